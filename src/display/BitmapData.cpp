@@ -1,0 +1,170 @@
+#include "display/BitmapData.h"
+
+#include "display/DisplayObject.h"
+#include "display/Renderer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <stdexcept>
+
+namespace display {
+namespace {
+QImage::Format formatFor(bool transparent) {
+    return transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillArgb)
+    : width_(width), height_(height), transparent_(transparent) {
+    if (width <= 0 || height <= 0) throw std::invalid_argument("Invalid BitmapData.");
+    image_ = std::make_unique<QImage>(width, height, formatFor(transparent));
+    if (image_->isNull()) throw std::bad_alloc();
+    if (!transparent) fillArgb |= 0xFF000000;
+    image_->fill(QColor::fromRgba(fillArgb));
+}
+
+BitmapData::~BitmapData() = default;
+
+std::shared_ptr<BitmapData> BitmapData::fromImage(const QImage& image, bool transparent) {
+    auto data = std::make_shared<BitmapData>(std::max(1, image.width()), std::max(1, image.height()), transparent, 0);
+    *data->image_ = image.convertToFormat(formatFor(transparent));
+    return data;
+}
+
+bool BitmapData::disposed() const { return !image_; }
+
+const QImage& BitmapData::image() const {
+    if (!image_) throw std::logic_error("Invalid BitmapData.");
+    return *image_;
+}
+
+QImage& BitmapData::image() {
+    if (!image_) throw std::logic_error("Invalid BitmapData.");
+    return *image_;
+}
+
+void BitmapData::markChanged() { changed.dispatch(); }
+
+std::uint32_t BitmapData::getPixel32(int x, int y) const {
+    if (!image_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    QRgb p = qUnpremultiply(image_->pixel(x, y));
+    return transparent_ ? p : (p | 0xFF000000);
+}
+
+void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
+    if (!image_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!transparent_) argb |= 0xFF000000;
+    image_->setPixel(x, y, qPremultiply(argb));
+    markChanged();
+}
+
+void BitmapData::fillRect(const Rect& rect, std::uint32_t argb) {
+    if (!image_) return;
+    if (!transparent_) argb |= 0xFF000000;
+    QPainter p(image_.get());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRectF(rect.x, rect.y, rect.width, rect.height).toAlignedRect(), QColor::fromRgba(argb));
+    p.end();
+    markChanged();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Point destination) {
+    if (!image_) return;
+    QPainter p(image_.get());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPointF(destination.x, destination.y), source.image(),
+                QRectF(sourceRect.x, sourceRect.y, sourceRect.width, sourceRect.height));
+    p.end();
+    markChanged();
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+    auto copy = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
+    *copy->image_ = image().copy();
+    return copy;
+}
+
+void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const ColorTransform* colorTransform,
+                      BlendMode blendMode, const Rect* clipRect, bool smoothing) {
+    if (!image_) throw std::logic_error("Invalid BitmapData.");
+    QTransform placement = matrix ? toQTransform(*matrix) : QTransform();
+    ColorTransform ct = colorTransform ? *colorTransform : ColorTransform{};
+    auto paint = [&](QImage& target) {
+        QPainter p(&target);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
+        if (clipRect) p.setClipRect(QRectF(clipRect->x, clipRect->y, clipRect->width, clipRect->height));
+        Renderer r(p, true);
+        r.renderRoot(source, placement, ct);
+    };
+    if (blendMode == BlendMode::Multiply) {
+        QImage layer(image_->size(), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        paint(layer);
+        QPainter p(image_.get());
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.drawImage(0, 0, layer);
+    } else {
+        paint(*image_);
+    }
+    markChanged();
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix* matrix, BlendMode blendMode, bool smoothing) {
+    if (!image_) throw std::logic_error("Invalid BitmapData.");
+    QPainter p(image_.get());
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
+    if (matrix) p.setWorldTransform(toQTransform(*matrix));
+    p.setCompositionMode(compositionFor(blendMode));
+    p.drawImage(0, 0, source.image());
+    p.end();
+    markChanged();
+}
+
+void BitmapData::applyFilter(const Filter& filter) {
+    if (!image_) return;
+    QImage work = image_->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    applyFilterToImage(work, filter);
+    *image_ = work.convertToFormat(formatFor(transparent_));
+    markChanged();
+}
+
+std::vector<std::uint8_t> BitmapData::getPixels() const {
+    const QImage& img = image();
+    std::vector<std::uint8_t> out(std::size_t(width_) * height_ * 4);
+    std::size_t i = 0;
+    for (int y = 0; y < height_; ++y) {
+        auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < width_; ++x) {
+            QRgb p = transparent_ ? qUnpremultiply(line[x]) : (line[x] | 0xFF000000);
+            out[i++] = std::uint8_t(p >> 24);
+            out[i++] = std::uint8_t(p >> 16);
+            out[i++] = std::uint8_t(p >> 8);
+            out[i++] = std::uint8_t(p);
+        }
+    }
+    return out;
+}
+
+bool BitmapData::setPixels(const std::vector<std::uint8_t>& bytes) {
+    QImage& img = image();
+    if (bytes.size() < std::size_t(width_) * height_ * 4) return false;
+    std::size_t i = 0;
+    for (int y = 0; y < height_; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < width_; ++x) {
+            QRgb p = (QRgb(bytes[i]) << 24) | (QRgb(bytes[i + 1]) << 16) | (QRgb(bytes[i + 2]) << 8) | bytes[i + 3];
+            i += 4;
+            line[x] = transparent_ ? qPremultiply(p) : (p | 0xFF000000);
+        }
+    }
+    markChanged();
+    return true;
+}
+
+void BitmapData::dispose() {
+    image_.reset();
+    markChanged();
+}
+
+}  // namespace display

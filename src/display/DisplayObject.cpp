@@ -1,0 +1,310 @@
+#include "display/DisplayObject.h"
+
+#include "display/DisplayObjectContainer.h"
+#include "display/RenderCache.h"
+#include "display/Stage.h"
+
+#include <cmath>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <numbers>
+#include <typeinfo>
+
+namespace display {
+
+struct DisplayObject::Listener {
+    ListenerId id;
+    std::string type;
+    EventListener callback;
+    bool useCapture;
+    bool active = true;
+};
+
+namespace {
+ListenerId nextListenerId = 0;
+}
+
+Point PointerEvent::localPoint() const {
+    return currentTarget() ? currentTarget()->globalToLocal(stagePoint_) : stagePoint_;
+}
+
+DisplayObject::DisplayObject() = default;
+DisplayObject::~DisplayObject() = default;
+
+void DisplayObject::setRenderCache(std::unique_ptr<RenderCache> cache) const { renderCache_ = std::move(cache); }
+
+std::string DisplayObject::className() const {
+    if (!assetClass_.empty()) return assetClass_;
+    int status = 0;
+    const char* mangled = typeid(*this).name();
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void DisplayObject::setX(double v) {
+    if (x_ == v) return;
+    x_ = v;
+    transformChanged();
+}
+void DisplayObject::setY(double v) {
+    if (y_ == v) return;
+    y_ = v;
+    transformChanged();
+}
+void DisplayObject::setPosition(double x, double y) {
+    if (x_ == x && y_ == y) return;
+    x_ = x;
+    y_ = y;
+    transformChanged();
+}
+void DisplayObject::setScaleX(double v) {
+    if (scaleX_ == v) return;
+    scaleX_ = v;
+    transformChanged();
+}
+void DisplayObject::setScaleY(double v) {
+    if (scaleY_ == v) return;
+    scaleY_ = v;
+    transformChanged();
+}
+void DisplayObject::setScale(double v) {
+    if (scaleX_ == v && scaleY_ == v) return;
+    scaleX_ = scaleY_ = v;
+    transformChanged();
+}
+void DisplayObject::setRotation(double degrees) {
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees > 180) degrees -= 360;
+    if (degrees <= -180) degrees += 360;
+    if (rotation_ == degrees) return;
+    rotation_ = degrees;
+    transformChanged();
+}
+void DisplayObject::setAlpha(double v) {
+    v = std::clamp(v, 0.0, 1.0);
+    if (alpha_ == v) return;
+    alpha_ = v;
+    transformChanged();
+}
+void DisplayObject::setVisible(bool v) {
+    if (visible_ == v) return;
+    visible_ = v;
+    transformChanged();
+}
+
+double DisplayObject::width() const { return getBounds(parent_).width; }
+double DisplayObject::height() const { return getBounds(parent_).height; }
+
+void DisplayObject::setWidth(double w) {
+    double current = width();
+    if (current == 0) return;
+    setScaleX(scaleX_ * w / current);
+}
+
+void DisplayObject::setHeight(double h) {
+    double current = height();
+    if (current == 0) return;
+    setScaleY(scaleY_ * h / current);
+}
+
+void DisplayObject::setColorTransform(const ColorTransform& ct) {
+    if (colorTransform_ == ct) return;
+    colorTransform_ = ct;
+    invalidate();
+}
+void DisplayObject::setFilters(FilterList filters) {
+    if (filters_ == filters) return;
+    filters_ = std::move(filters);
+    invalidate();
+}
+void DisplayObject::setBlendMode(BlendMode mode) {
+    if (blendMode_ == mode) return;
+    blendMode_ = mode;
+    invalidate();
+}
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
+    if (mask_) mask_->isMask_ = false;
+    mask_ = std::move(mask);
+    if (mask_) mask_->isMask_ = true;
+    invalidate();
+}
+void DisplayObject::setCacheAsBitmap(bool cache) {
+    if (cacheAsBitmap_ == cache) return;
+    cacheAsBitmap_ = cache;
+    if (!cache) renderCache_.reset();
+    invalidate();
+}
+void DisplayObject::setOpaqueBackground(std::optional<std::uint32_t> rgb) {
+    opaqueBackground_ = rgb;
+    invalidate();
+}
+
+Stage* DisplayObject::stage() const {
+    const DisplayObject* top = this;
+    while (top->parent_) top = top->parent_;
+    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
+}
+
+DisplayObject* DisplayObject::root() {
+    DisplayObject* top = this;
+    while (top->parent_ && !dynamic_cast<Stage*>(top->parent_)) top = top->parent_;
+    return top;
+}
+
+Matrix DisplayObject::transformMatrix() const {
+    double r = rotation_ * std::numbers::pi / 180;
+    double cs = std::cos(r), sn = std::sin(r);
+    if (rotation_ == 0) {
+        cs = 1;
+        sn = 0;
+    }
+    return {cs * scaleX_, sn * scaleX_, -sn * scaleY_, cs * scaleY_, x_, y_};
+}
+
+void DisplayObject::setTransformMatrix(const Matrix& m) {
+    x_ = m.tx;
+    y_ = m.ty;
+    scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
+    scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
+    if (m.a * m.d - m.b * m.c < 0) scaleY_ = -scaleY_;
+    rotation_ = std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+    transformChanged();
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+    Matrix m = transformMatrix();
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m = m.then(p->transformMatrix());
+    return m;
+}
+
+Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().map(p); }
+Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().map(p); }
+
+Rect DisplayObject::getBounds(const DisplayObject* space) const {
+    Rect local = localBounds();
+    if (space == this) return local;
+    Matrix toSpace = concatenatedMatrix();
+    if (space) toSpace = toSpace.then(space->concatenatedMatrix().inverted());
+    if (local.width == 0 && local.height == 0) {
+        Point origin = toSpace.map({0, 0});
+        return {origin.x, origin.y, 0, 0};
+    }
+    return toSpace.mapRect(local);
+}
+
+bool DisplayObject::hitsOwnContent(Point local) const {
+    Rect b = localBounds();
+    return b.contains(local.x, local.y);
+}
+
+bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
+    if (!shapeFlag) {
+        Rect b = concatenatedMatrix().mapRect(localBounds());
+        return b.contains(stageX, stageY);
+    }
+    Point local = globalToLocal({stageX, stageY});
+    if (mask_ && !mask_->hitTestPoint(stageX, stageY, true)) return false;
+    if (hitsOwnContent(local)) return true;
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(this)) {
+        for (auto& child : c->children()) {
+            if (child->visible() && !child->isMask() && child->hitTestPoint(stageX, stageY, true)) return true;
+        }
+    }
+    return false;
+}
+
+ListenerId DisplayObject::addEventListener(const std::string& type, EventListener listener, bool useCapture) {
+    auto id = ++nextListenerId;
+    listeners_.push_back(std::make_shared<Listener>(Listener{id, type, std::move(listener), useCapture}));
+    return id;
+}
+
+void DisplayObject::removeEventListener(ListenerId id) {
+    for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
+        if ((*it)->id == id) {
+            (*it)->active = false;
+            listeners_.erase(it);
+            return;
+        }
+    }
+}
+
+void DisplayObject::removeAllEventListeners() {
+    for (auto& l : listeners_) l->active = false;
+    listeners_.clear();
+}
+
+bool DisplayObject::hasEventListener(const std::string& type) const {
+    for (auto& l : listeners_)
+        if (l->type == type) return true;
+    return false;
+}
+
+void DisplayObject::handle(Event& event, EventPhase phase) {
+    event.currentTarget_ = this;
+    event.phase_ = phase;
+    auto snapshot = listeners_;
+    auto keepAlive = weak_from_this().lock();
+    for (auto& l : snapshot) {
+        if (!l->active || l->type != event.type()) continue;
+        if (phase == EventPhase::Capturing && !l->useCapture) continue;
+        if (phase == EventPhase::Bubbling && l->useCapture) continue;
+        if (phase == EventPhase::AtTarget && l->useCapture) continue;
+        l->callback(event);
+        if (event.immediateStopped_) return;
+    }
+}
+
+bool DisplayObject::dispatchEvent(Event& event) {
+    event.target_ = this;
+    event.propagationStopped_ = false;
+    event.immediateStopped_ = false;
+    // The path is fixed when the event starts, so listeners that move objects do not reroute it.
+    std::vector<std::shared_ptr<DisplayObject>> path;
+    for (DisplayObject* p = parent_; p; p = p->parent_) {
+        auto owner = p->weak_from_this().lock();
+        if (owner) path.push_back(owner);
+    }
+    for (auto it = path.rbegin(); it != path.rend() && !event.propagationStopped_; ++it)
+        (*it)->handle(event, EventPhase::Capturing);
+    if (!event.propagationStopped_) handle(event, EventPhase::AtTarget);
+    if (event.bubbles()) {
+        for (auto& p : path) {
+            if (event.propagationStopped_) break;
+            p->handle(event, EventPhase::Bubbling);
+        }
+    }
+    event.currentTarget_ = nullptr;
+    event.phase_ = EventPhase::None;
+    return !event.propagationStopped_;
+}
+
+void DisplayObject::invalidate() {
+    for (DisplayObject* p = this; p; p = p->parent_) ++p->version_;
+}
+
+void DisplayObject::transformChanged() {
+    for (DisplayObject* p = parent_; p; p = p->parent_) ++p->version_;
+    if (!parent_) ++version_;
+}
+
+void DisplayObject::render(Renderer&) const {}
+
+void DisplayObject::setParent(DisplayObjectContainer* parent) {
+    Stage* before = stage();
+    parent_ = parent;
+    Stage* after = stage();
+    if (before != after) notifyStage(after);
+}
+
+void DisplayObject::notifyStage(Stage* stage) { onStageChanged(stage); }
+
+void DisplayObject::onStageChanged(Stage* stage) {
+    Event e(stage ? EventType::AddedToStage : EventType::RemovedFromStage);
+    dispatchEvent(e);
+}
+
+}  // namespace display

@@ -1,0 +1,143 @@
+#include "display/Renderer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace display {
+namespace {
+
+// One box pass of `width` pixels along rows (horizontal) or columns, on premultiplied pixels.
+void boxPass(QImage& image, int width, bool horizontal) {
+    if (width <= 1) return;
+    const int w = image.width(), h = image.height();
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    const int before = (width - 1) / 2, after = width - 1 - before;
+    std::vector<std::uint32_t> line(length);
+    auto* bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    const int stride = image.bytesPerLine() / 4;
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> std::uint32_t& {
+            return horizontal ? bits[l * stride + i] : bits[i * stride + l];
+        };
+        for (int i = 0; i < length; ++i) line[i] = at(i);
+        long sum[4] = {0, 0, 0, 0};
+        auto add = [&](int i, int sign) {
+            if (i < 0 || i >= length) return;
+            std::uint32_t p = line[i];
+            sum[0] += sign * long(p >> 24);
+            sum[1] += sign * long((p >> 16) & 0xFF);
+            sum[2] += sign * long((p >> 8) & 0xFF);
+            sum[3] += sign * long(p & 0xFF);
+        };
+        for (int i = -before; i <= after - 1; ++i) add(i, 1);
+        for (int i = 0; i < length; ++i) {
+            add(i + after, 1);
+            auto ch = [&](int k) { return std::uint32_t((sum[k] + width / 2) / width); };
+            at(i) = (ch(0) << 24) | (ch(1) << 16) | (ch(2) << 8) | ch(3);
+            add(i - before, -1);
+        }
+    }
+}
+
+void blur(QImage& image, double blurX, double blurY, int quality) {
+    int wx = std::max(1, int(std::lround(blurX)));
+    int wy = std::max(1, int(std::lround(blurY)));
+    for (int q = 0; q < std::max(1, quality); ++q) {
+        boxPass(image, wx, true);
+        boxPass(image, wy, false);
+    }
+}
+
+void dropShadow(QImage& image, const DropShadowFilter& f) {
+    QImage shadow(image.size(), QImage::Format_ARGB32_Premultiplied);
+    const std::uint32_t r = (f.color >> 16) & 0xFF, g = (f.color >> 8) & 0xFF, b = f.color & 0xFF;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* src = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+        auto* dst = reinterpret_cast<std::uint32_t*>(shadow.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            double a = (src[x] >> 24) / 255.0;
+            if (f.inner) a = 1 - a;
+            a = std::clamp(a * f.alpha * f.strength, 0.0, 1.0);
+            auto pa = std::uint32_t(a * 255 + 0.5);
+            dst[x] = (pa << 24) | ((r * pa / 255) << 16) | ((g * pa / 255) << 8) | (b * pa / 255);
+        }
+    }
+    blur(shadow, f.blurX, f.blurY, f.quality);
+    double rad = f.angle * std::numbers::pi / 180;
+    QPointF shift(std::cos(rad) * f.distance, std::sin(rad) * f.distance);
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    if (f.inner) {
+        p.drawImage(0, 0, image);
+        p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        p.drawImage(shift, shadow);
+    } else {
+        p.drawImage(shift, shadow);
+        if (!f.knockout) {
+            p.drawImage(0, 0, image);
+        } else {
+            p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            p.drawImage(0, 0, image);
+        }
+    }
+    p.end();
+    image = out;
+}
+
+void colorMatrix(QImage& image, const ColorMatrixFilter& f) {
+    const auto& m = f.matrix;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb c = qUnpremultiply(px[x]);
+            double in[4] = {double(qRed(c)), double(qGreen(c)), double(qBlue(c)), double(qAlpha(c))};
+            int out[4];
+            for (int k = 0; k < 4; ++k) {
+                double v = m[k * 5] * in[0] + m[k * 5 + 1] * in[1] + m[k * 5 + 2] * in[2] + m[k * 5 + 3] * in[3] +
+                           m[k * 5 + 4];
+                out[k] = std::clamp(int(std::lround(v)), 0, 255);
+            }
+            px[x] = qPremultiply(qRgba(out[0], out[1], out[2], out[3]));
+        }
+    }
+}
+
+}  // namespace
+
+void applyFilterToImage(QImage& image, const Filter& filter) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (auto* b = std::get_if<BlurFilter>(&filter)) blur(image, b->blurX, b->blurY, b->quality);
+    if (auto* d = std::get_if<DropShadowFilter>(&filter)) dropShadow(image, *d);
+    if (auto* c = std::get_if<ColorMatrixFilter>(&filter)) colorMatrix(image, *c);
+}
+
+double filterMargin(const Filter& filter) {
+    if (auto* b = std::get_if<BlurFilter>(&filter)) return std::max(b->blurX, b->blurY) / 2 * std::max(1, b->quality);
+    if (auto* d = std::get_if<DropShadowFilter>(&filter))
+        return std::max(d->blurX, d->blurY) / 2 * std::max(1, d->quality) + d->distance;
+    return 0;
+}
+
+void applyColorTransformToImage(QImage& image, const ColorTransform& ct) {
+    if (ct.isIdentity()) return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb c = qUnpremultiply(px[x]);
+            if (qAlpha(c) == 0 && ct.alphaOffset <= 0) continue;
+            std::uint32_t out = ct.apply((std::uint32_t(qAlpha(c)) << 24) | (c & 0xFFFFFF));
+            px[x] = qPremultiply(out);
+        }
+    }
+}
+
+}  // namespace display

@@ -1,0 +1,193 @@
+#include "display/Renderer.h"
+
+#include "display/DisplayObjectContainer.h"
+#include "display/GraphicsCompiled.h"
+#include "display/RenderCache.h"
+#include "display/Shape.h"
+#include "display/Sprite.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace display {
+
+QTransform toQTransform(const Matrix& m) { return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty); }
+
+namespace {
+
+ColorTransform ownColorTransform(const DisplayObject& object) {
+    ColorTransform own = object.colorTransform();
+    own.alphaMultiplier *= object.alpha();
+    return own;
+}
+
+// The filled area of a mask, in the space its matrix leads to.
+void collectMaskPath(const DisplayObject& object, const QTransform& toDevice, QPainterPath& out) {
+    if (!object.visible()) return;
+    const Graphics* graphics = nullptr;
+    if (auto* shape = dynamic_cast<const Shape*>(&object)) graphics = &shape->graphics();
+    if (auto* sprite = dynamic_cast<const Sprite*>(&object)) graphics = &sprite->graphics();
+    if (graphics && !graphics->empty()) {
+        for (auto& item : graphics->compiled().items) {
+            QPainterPath p = toDevice.map(item.isFill ? item.path : item.outline);
+            out = out.isEmpty() ? p : out.united(p);
+        }
+    } else if (!dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        Rect b = object.localBounds();
+        QPainterPath p;
+        p.addRect(QRectF(b.x, b.y, b.width, b.height));
+        p = toDevice.map(p);
+        out = out.isEmpty() ? p : out.united(p);
+    }
+    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        for (auto& child : container->children())
+            collectMaskPath(*child, toQTransform(child->transformMatrix()) * toDevice, out);
+    }
+}
+
+// Clips the painter to the mask of `object`, drawn with `transform` to the device.
+void clipToMask(QPainter& painter, const DisplayObject& object, const QTransform& transform) {
+    const auto& mask = object.mask();
+    Matrix maskToObject = mask->concatenatedMatrix().then(object.concatenatedMatrix().inverted());
+    QPainterPath path;
+    collectMaskPath(*mask, toQTransform(maskToObject) * transform, path);
+    QTransform saved = painter.worldTransform();
+    painter.resetTransform();
+    painter.setClipPath(path, Qt::IntersectClip);
+    painter.setWorldTransform(saved);
+}
+
+}  // namespace
+
+Renderer::Renderer(QPainter& painter, bool highQuality) : painter_(painter), highQuality_(highQuality) {
+    painter_.setRenderHint(QPainter::Antialiasing, highQuality);
+    painter_.setRenderHint(QPainter::TextAntialiasing, highQuality);
+}
+
+QColor Renderer::color(std::uint32_t rgb, double alpha) const {
+    auto a = static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
+    std::uint32_t argb = colorTransform_.apply((a << 24) | (rgb & 0xFFFFFF));
+    return QColor::fromRgba(argb);
+}
+
+void Renderer::renderChild(const DisplayObject& object) {
+    if (!object.visible() || object.isMask()) return;
+    QTransform transform = toQTransform(object.transformMatrix()) * painter_.worldTransform();
+    renderPlaced(object, transform, colorTransform_.concat(ownColorTransform(object)), false);
+}
+
+void Renderer::renderRoot(const DisplayObject& object, const QTransform& placement, const ColorTransform& extra) {
+    renderPlaced(object, placement, extra, true);
+}
+
+bool Renderer::needsGroup(const DisplayObject& object) const {
+    return !object.filters().empty() || object.blendMode() != BlendMode::Normal || object.cacheAsBitmap();
+}
+
+void Renderer::renderPlaced(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct,
+                            bool asRoot) {
+    if (asRoot ? !object.filters().empty() : needsGroup(object)) {
+        renderGroup(object, transform, ct);
+        return;
+    }
+    painter_.save();
+    ColorTransform saved = colorTransform_;
+    colorTransform_ = ct;
+    painter_.setWorldTransform(transform);
+    if (object.mask()) clipToMask(painter_, object, transform);
+    if (auto bg = object.opaqueBackground()) {
+        Rect b = object.localBounds();
+        painter_.fillRect(QRectF(b.x, b.y, b.width, b.height), color(*bg, 1));
+    }
+    object.render(*this);
+    colorTransform_ = saved;
+    painter_.restore();
+}
+
+void Renderer::renderGroup(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct) {
+    Rect local = object.localBounds();
+    if (local.isEmpty()) return;
+    double margin = 0;
+    for (auto& f : object.filters()) margin += filterMargin(f);
+    QRectF device = transform.mapRect(QRectF(local.x, local.y, local.width, local.height));
+    device.adjust(-margin - 1, -margin - 1, margin + 1, margin + 1);
+    bool cached = object.cacheAsBitmap();
+    if (!cached) {
+        // Only what can reach the target surface needs drawing.
+        QRectF surface(-margin, -margin, painter_.device()->width() + 2 * margin,
+                       painter_.device()->height() + 2 * margin);
+        device = device.intersected(surface);
+    }
+    QRect area = device.toAlignedRect();
+    if (area.isEmpty()) return;
+    area.setWidth(std::min(area.width(), 8192));
+    area.setHeight(std::min(area.height(), 8192));
+
+    double groupAlpha = ct.alphaMultiplier;
+    ColorTransform inner = ct;
+    inner.alphaMultiplier = 1;
+
+    QTransform linear(transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0);
+    QPointF origin(transform.dx(), transform.dy());
+    QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+    QPointF fraction = origin - whole;
+
+    auto* cache = object.renderCache();
+    bool reuse = cached && cache && cache->version == object.version() && cache->linear == linear &&
+                 cache->colorTransform == inner && std::abs(cache->fraction.x() - fraction.x()) < 0.01 &&
+                 std::abs(cache->fraction.y() - fraction.y()) < 0.01;
+    QImage image;
+    QPointF offset;
+    if (reuse) {
+        image = cache->image;
+        offset = cache->offset;
+    } else {
+        if (cached) {
+            // A cache holds the whole object, wherever it is on the surface.
+            QRectF whole = transform.mapRect(QRectF(local.x, local.y, local.width, local.height));
+            whole.adjust(-margin - 1, -margin - 1, margin + 1, margin + 1);
+            area = whole.toAlignedRect();
+            area.setWidth(std::min(area.width(), 8192));
+            area.setHeight(std::min(area.height(), 8192));
+        }
+        image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            Renderer sub(p, highQuality_);
+            sub.colorTransform_ = inner;
+            QTransform toImage = transform * QTransform::fromTranslate(-area.x(), -area.y());
+            p.setWorldTransform(toImage);
+            if (object.mask()) clipToMask(p, object, toImage);
+            if (auto bg = object.opaqueBackground()) p.fillRect(QRectF(local.x, local.y, local.width, local.height), sub.color(*bg, 1));
+            object.render(sub);
+        }
+        for (auto& f : object.filters()) applyFilterToImage(image, f);
+        offset = QPointF(area.topLeft()) - origin;
+        if (cached) {
+            auto fresh = std::make_unique<DisplayObject::RenderCache>();
+            fresh->image = image;
+            fresh->offset = offset;
+            fresh->linear = linear;
+            fresh->fraction = fraction;
+            fresh->version = object.version();
+            fresh->colorTransform = inner;
+            object.setRenderCache(std::move(fresh));
+        }
+    }
+
+    painter_.save();
+    painter_.resetTransform();
+    painter_.setOpacity(painter_.opacity() * groupAlpha);
+    painter_.setCompositionMode(compositionFor(object.blendMode()));
+    painter_.drawImage(origin + offset, image);
+    painter_.restore();
+}
+
+QPainter::CompositionMode compositionFor(BlendMode mode) {
+    return mode == BlendMode::Multiply ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver;
+}
+
+}  // namespace display

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "display/ColorTransform.h"
+#include "display/DisplayObject.h"
+#include "display/Filters.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+
+namespace display {
+
+QTransform toQTransform(const Matrix& m);
+
+// Draws display objects through a QPainter: each object's transform, colour transform, filters,
+// blend mode, mask and bitmap cache. Objects draw their own content through it.
+class Renderer {
+public:
+    Renderer(QPainter& painter, bool highQuality);
+
+    QPainter& painter() { return painter_; }
+    const ColorTransform& colorTransform() const { return colorTransform_; }
+    bool highQuality() const { return highQuality_; }
+    // The current local-to-device transform.
+    QTransform transform() const { return painter_.worldTransform(); }
+
+    // Draws an object placed through its own transform (children of a container).
+    void renderChild(const DisplayObject& object);
+    // Draws an object as a root: `placement` instead of its own transform, and its own colour
+    // transform, filters and blend mode (BitmapData::draw).
+    void renderRoot(const DisplayObject& object, const QTransform& placement, const ColorTransform& extra);
+
+    // A colour through the current colour transform.
+    QColor color(std::uint32_t rgb, double alpha) const;
+
+private:
+    void renderPlaced(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct,
+                      bool asRoot);
+    bool needsGroup(const DisplayObject& object) const;
+    void renderGroup(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct);
+
+    QPainter& painter_;
+    bool highQuality_;
+    ColorTransform colorTransform_;
+};
+
+// Pixel operations the renderer and BitmapData share.
+void applyFilterToImage(QImage& image, const Filter& filter);
+void applyColorTransformToImage(QImage& image, const ColorTransform& ct);
+QPainter::CompositionMode compositionFor(BlendMode mode);
+// How far a filter spreads beyond the object's bounds, in device pixels.
+double filterMargin(const Filter& filter);
+
+}  // namespace display

@@ -1,0 +1,232 @@
+#include "display/Stage.h"
+
+#include "display/MovieClip.h"
+#include "display/Renderer.h"
+#include "display/TextField.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace display {
+namespace {
+
+// Whether anything drawn by `object` (or its children) lies under the stage point.
+bool hitsShape(const DisplayObject& object, const Matrix& toStage, Point p) {
+    if (!object.visible() || object.isMask()) return false;
+    if (object.mask() && !object.mask()->hitTestPoint(p.x, p.y, true)) return false;
+    Point local = toStage.inverted().map(p);
+    if (object.hitsOwnContent(local)) return true;
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+        for (auto it = c->children().rbegin(); it != c->children().rend(); ++it) {
+            if (hitsShape(**it, (*it)->transformMatrix().then(toStage), p)) return true;
+        }
+    }
+    return false;
+}
+
+// The interactive object that takes a press at the stage point, or null when it passes through.
+DisplayObject* findTarget(const DisplayObject& object, const Matrix& toStage, Point p) {
+    if (!object.visible() || object.isMask()) return nullptr;
+    if (object.mask() && !object.mask()->hitTestPoint(p.x, p.y, true)) return nullptr;
+    auto* self = const_cast<DisplayObject*>(&object);
+    auto* container = dynamic_cast<const DisplayObjectContainer*>(&object);
+    if (!container) {
+        if (!object.isInteractive() || !object.mouseEnabled()) return nullptr;
+        return object.hitsOwnContent(toStage.inverted().map(p)) ? self : nullptr;
+    }
+    if (!container->mouseChildren()) return object.mouseEnabled() && hitsShape(object, toStage, p) ? self : nullptr;
+    for (auto it = container->children().rbegin(); it != container->children().rend(); ++it) {
+        const DisplayObject& child = **it;
+        Matrix childToStage = child.transformMatrix().then(toStage);
+        if (child.isInteractive()) {
+            if (auto* t = findTarget(child, childToStage, p)) return t;
+        } else if (object.mouseEnabled() && hitsShape(child, childToStage, p)) {
+            // Plain shapes and bitmaps hand their taps to the container they stand in.
+            return self;
+        }
+    }
+    if (object.mouseEnabled() && object.hitsOwnContent(toStage.inverted().map(p))) return self;
+    return nullptr;
+}
+
+}  // namespace
+
+Stage::Stage(int width, int height) : width_(width), height_(height) {}
+Stage::~Stage() = default;
+
+void Stage::resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    forceRender_ = true;
+}
+
+void Stage::setColor(std::uint32_t rgb) {
+    color_ = rgb & 0xFFFFFF;
+    forceRender_ = true;
+}
+
+void Stage::setFrameRate(double fps) { frameRate_ = std::max(0.0, fps); }
+
+void Stage::setQuality(StageQuality quality) {
+    if (quality_ == quality) return;
+    quality_ = quality;
+    forceRender_ = true;
+}
+
+void Stage::setFocus(const std::shared_ptr<TextField>& field) {
+    auto old = focus_.lock();
+    if (old == field) return;
+    focus_ = field;
+    if (old) {
+        old->invalidate();
+        Event out(EventType::FocusOut, true);
+        old->dispatchEvent(out);
+    }
+    if (field) {
+        field->invalidate();
+        Event in(EventType::FocusIn, true);
+        field->dispatchEvent(in);
+    }
+}
+
+DisplayObject* Stage::objectUnderPoint(Point p) const {
+    Matrix identity;
+    for (auto it = children().rbegin(); it != children().rend(); ++it) {
+        const DisplayObject& child = **it;
+        if (auto* t = findTarget(child, child.transformMatrix().then(identity), p)) return t;
+    }
+    return const_cast<Stage*>(this);
+}
+
+void Stage::dispatchPointer(const char* type, DisplayObject* target, Point p) {
+    PointerEvent e(type, p);
+    target->dispatchEvent(e);
+}
+
+void Stage::pointerDown(Point p) {
+    pointer_ = p;
+    pointerDown_ = true;
+    stagePointerDown.dispatch(p);
+    DisplayObject* target = objectUnderPoint(p);
+    auto targetRef = target->weak_from_this().lock();
+    downTarget_ = targetRef;
+    overTarget_ = targetRef;
+    // An input field takes focus when tapped; a tap anywhere else takes it away.
+    auto field = std::dynamic_pointer_cast<TextField>(targetRef);
+    if (field && field->type() == TextFieldType::Input)
+        setFocus(field);
+    else
+        setFocus(nullptr);
+    dispatchPointer(EventType::PointerDown, target, p);
+}
+
+void Stage::pointerMove(Point p) {
+    pointer_ = p;
+    stagePointerMove.dispatch(p);
+    followDrag();
+    DisplayObject* target = objectUnderPoint(p);
+    auto previous = overTarget_.lock();
+    if (previous && previous.get() != target) dispatchPointer(EventType::PointerOut, previous.get(), p);
+    auto targetRef = target->weak_from_this().lock();
+    if (previous.get() != target) {
+        overTarget_ = targetRef;
+        dispatchPointer(EventType::PointerOver, target, p);
+    }
+    dispatchPointer(EventType::PointerMove, target, p);
+}
+
+void Stage::pointerUp(Point p) {
+    pointer_ = p;
+    pointerDown_ = false;
+    followDrag();
+    stagePointerUp.dispatch(p);
+    DisplayObject* target = objectUnderPoint(p);
+    auto keep = target->weak_from_this().lock();
+    dispatchPointer(EventType::PointerUp, target, p);
+    auto down = downTarget_.lock();
+    downTarget_.reset();
+    if (down && down.get() == target && down->stage() == this) dispatchPointer(EventType::Click, target, p);
+}
+
+void Stage::keyDown(Key key, const std::string& text) {
+    auto field = focus();
+    if (field && field->stage() == this) {
+        if (key == Key::Backspace) field->backspace();
+        if (key == Key::Enter && field->multiline()) field->typeText("\n");
+    }
+    KeyEvent e(key, text);
+    if (field && field->stage() == this)
+        field->dispatchEvent(e);
+    else
+        dispatchEvent(e);
+}
+
+void Stage::typeText(const std::string& text) {
+    auto field = focus();
+    if (field && field->stage() == this) field->typeText(text);
+}
+
+void Stage::beginDrag(Sprite& sprite, bool lockCenter, std::optional<Rect> bounds) {
+    Drag d;
+    d.sprite = std::static_pointer_cast<Sprite>(sprite.shared_from_this());
+    d.bounds = bounds;
+    if (!lockCenter) {
+        Point inParent = sprite.parent() ? sprite.parent()->globalToLocal(pointer_) : pointer_;
+        d.grabOffset = {sprite.x() - inParent.x, sprite.y() - inParent.y};
+    }
+    drag_ = d;
+    followDrag();
+}
+
+void Stage::endDrag(const Sprite& sprite) {
+    if (drag_ && drag_->sprite.lock().get() == &sprite) drag_.reset();
+}
+
+void Stage::followDrag() {
+    if (!drag_) return;
+    auto sprite = drag_->sprite.lock();
+    if (!sprite || sprite->stage() != this) {
+        drag_.reset();
+        return;
+    }
+    Point inParent = sprite->parent() ? sprite->parent()->globalToLocal(pointer_) : pointer_;
+    double x = inParent.x + drag_->grabOffset.x;
+    double y = inParent.y + drag_->grabOffset.y;
+    if (drag_->bounds) {
+        const Rect& b = *drag_->bounds;
+        x = std::clamp(x, b.left(), std::max(b.left(), b.right()));
+        y = std::clamp(y, b.top(), std::max(b.top(), b.bottom()));
+    }
+    sprite->setPosition(x, y);
+}
+
+void Stage::advanceFrame() {
+    MovieClip::advancePlayingClips(*this);
+    enterFrame.dispatch();
+}
+
+bool Stage::needsRender() const { return forceRender_ || version() != renderedVersion_; }
+
+const QImage& Stage::render() {
+    if (!needsRender() && frame_) return *frame_;
+    return renderNow();
+}
+
+const QImage& Stage::renderNow() {
+    if (!frame_ || frame_->width() != width_ || frame_->height() != height_)
+        frame_ = std::make_unique<QImage>(width_, height_, QImage::Format_ARGB32_Premultiplied);
+    frame_->fill(QColor::fromRgb(color_));
+    {
+        QPainter p(frame_.get());
+        Renderer r(p, quality_ == StageQuality::High);
+        for (auto& c : children()) r.renderChild(*c);
+    }
+    renderedVersion_ = version();
+    forceRender_ = false;
+    ++framesDrawn_;
+    return *frame_;
+}
+
+}  // namespace display

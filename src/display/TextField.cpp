@@ -1,0 +1,288 @@
+#include "display/TextField.h"
+
+#include "display/Renderer.h"
+#include "display/Stage.h"
+#include "display/TextFieldLayout.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace display {
+namespace {
+
+constexpr double Gutter = 2;  // space between the box and the text, as editors lay it out
+
+QFont fontFor(const TextFormat& f) {
+    QFont font(QString::fromStdString(f.font.value_or(defaultFontFamily())));
+    font.setPixelSize(std::max(1, int(std::lround(f.size.value_or(12)))));
+    font.setBold(f.bold.value_or(false));
+    font.setItalic(f.italic.value_or(false));
+    return font;
+}
+
+}  // namespace
+
+TextFormat TextFormat::merged(const TextFormat& o) const {
+    TextFormat r = *this;
+    if (o.font) r.font = o.font;
+    if (o.size) r.size = o.size;
+    if (o.color) r.color = o.color;
+    if (o.bold) r.bold = o.bold;
+    if (o.italic) r.italic = o.italic;
+    if (o.align) r.align = o.align;
+    if (o.leading) r.leading = o.leading;
+    return r;
+}
+
+std::string defaultFontFamily() {
+    static const std::string family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const char* wanted : {"Andika", "DejaVu Sans"}) {
+            if (families.contains(QString(wanted))) return std::string(wanted);
+        }
+        return QFont().defaultFamily().toStdString();
+    }();
+    return family;
+}
+
+TextField::TextField() {
+    defaultFormat_.font = defaultFontFamily();
+    defaultFormat_.size = 12;
+    defaultFormat_.color = 0x000000;
+    defaultFormat_.align = TextAlign::Left;
+}
+
+TextField::~TextField() = default;
+
+int TextField::length() const { return QString::fromStdString(text_).size(); }
+
+void TextField::changed() {
+    layout_.reset();
+    invalidate();
+}
+
+void TextField::clampRuns() {
+    int n = length();
+    for (auto& r : runs_) {
+        r.begin = std::clamp(r.begin, 0, n);
+        r.end = std::clamp(r.end, 0, n);
+    }
+    runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [](const Run& r) { return r.end <= r.begin; }), runs_.end());
+    caret_ = std::clamp(caret_, 0, n);
+}
+
+void TextField::setText(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    // New text takes the default format, as when a field is filled from code.
+    runs_.clear();
+    caret_ = length();
+    changed();
+}
+
+void TextField::appendText(const std::string& text) { replaceText(length(), length(), text); }
+
+void TextField::replaceText(int begin, int end, const std::string& text) {
+    QString s = QString::fromStdString(text_);
+    begin = std::clamp(begin, 0, int(s.size()));
+    end = std::clamp(end, begin, int(s.size()));
+    QString inserted = QString::fromStdString(text);
+    s.replace(begin, end - begin, inserted);
+    int delta = int(inserted.size()) - (end - begin);
+    for (auto& r : runs_) {
+        if (r.begin >= end) r.begin += delta;
+        if (r.end >= end) r.end += delta;
+    }
+    text_ = s.toStdString();
+    caret_ = begin + int(inserted.size());
+    clampRuns();
+    changed();
+}
+
+void TextField::setType(TextFieldType type) {
+    type_ = type;
+    changed();
+}
+
+void TextField::setDefaultTextFormat(const TextFormat& format) {
+    defaultFormat_ = defaultFormat_.merged(format);
+    changed();
+}
+
+void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
+    if (begin < 0) {
+        begin = 0;
+        end = length();
+        // A format for the whole field also sets how the field looks as a whole (alignment).
+        if (format.align) defaultFormat_.align = format.align;
+    }
+    if (end < 0) end = begin + 1;
+    runs_.push_back({begin, end, format});
+    clampRuns();
+    changed();
+}
+
+TextFormat TextField::getTextFormat(int index) const {
+    TextFormat f = defaultFormat_;
+    for (auto& r : runs_)
+        if (index >= r.begin && index < r.end) f = f.merged(r.format);
+    return f;
+}
+
+void TextField::setMultiline(bool m) {
+    multiline_ = m;
+    changed();
+}
+void TextField::setWordWrap(bool w) {
+    wordWrap_ = w;
+    changed();
+}
+
+double TextField::width() const { return DisplayObject::width(); }
+double TextField::height() const { return DisplayObject::height(); }
+void TextField::setWidth(double w) { setBox(w / (scaleX() == 0 ? 1 : scaleX()), boxHeight_); }
+void TextField::setHeight(double h) { setBox(boxWidth_, h / (scaleY() == 0 ? 1 : scaleY())); }
+void TextField::setBox(double w, double h) {
+    boxWidth_ = std::max(0.0, w);
+    boxHeight_ = std::max(0.0, h);
+    changed();
+}
+
+const TextField::Layout& TextField::layout() const {
+    if (layout_) return *layout_;
+    auto l = std::make_unique<Layout>();
+    QString s = QString::fromStdString(text_);
+    s.replace(QChar('\r'), QChar('\n'));
+    s.replace(QChar('\n'), QChar::LineSeparator);
+    l->string = s;
+    l->text = std::make_unique<QTextLayout>(s, fontFor(defaultFormat_));
+    QList<QTextLayout::FormatRange> ranges;
+    for (int i = 0; i < s.size();) {
+        TextFormat f = getTextFormat(i);
+        int j = i + 1;
+        while (j < s.size()) {
+            TextFormat g = getTextFormat(j);
+            if (g.font != f.font || g.size != f.size || g.color != f.color || g.bold != f.bold || g.italic != f.italic)
+                break;
+            ++j;
+        }
+        QTextLayout::FormatRange range;
+        range.start = i;
+        range.length = j - i;
+        range.format.setFont(fontFor(f));
+        range.format.setForeground(QColor::fromRgb(f.color.value_or(0)));
+        ranges.append(range);
+        i = j;
+    }
+    l->text->setFormats(ranges);
+    QTextOption option;
+    TextAlign align = defaultFormat_.align.value_or(TextAlign::Left);
+    option.setAlignment(align == TextAlign::Center  ? Qt::AlignHCenter
+                        : align == TextAlign::Right ? Qt::AlignRight
+                        : align == TextAlign::Justify ? Qt::AlignJustify
+                                                      : Qt::AlignLeft);
+    option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    l->text->setTextOption(option);
+    double lineWidth = std::max(1.0, boxWidth_ - 2 * Gutter);
+    double leading = defaultFormat_.leading.value_or(0);
+    l->text->beginLayout();
+    double y = Gutter;
+    for (;;) {
+        QTextLine line = l->text->createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(Gutter, y));
+        y += line.height() + leading;
+        l->textWidth = std::max(l->textWidth, line.naturalTextWidth());
+        ++l->lines;
+    }
+    l->text->endLayout();
+    l->textHeight = std::max(0.0, y - Gutter - leading);
+    if (l->lines == 0) l->textHeight = QFontMetricsF(fontFor(defaultFormat_)).height();
+    layout_ = std::move(l);
+    return *layout_;
+}
+
+double TextField::textWidth() const { return layout().textWidth; }
+double TextField::textHeight() const { return layout().textHeight; }
+int TextField::numLines() const { return std::max(1, layout().lines); }
+
+bool TextField::hasFocus() const {
+    Stage* s = stage();
+    return s && s->focus().get() == this;
+}
+
+void TextField::setSelection(int begin, int end) {
+    caret_ = std::clamp(std::max(begin, end), 0, length());
+    invalidate();
+}
+
+void TextField::typeText(const std::string& typed) {
+    if (type_ != TextFieldType::Input) return;
+    QString in = QString::fromStdString(typed);
+    if (!multiline_) in.remove(QChar('\n')).remove(QChar('\r'));
+    if (maxChars_ > 0) {
+        int room = maxChars_ - length();
+        if (room <= 0) return;
+        in = in.left(room);
+    }
+    if (in.isEmpty()) return;
+    replaceText(caret_, caret_, in.toStdString());
+    Event change(EventType::Change, true);
+    dispatchEvent(change);
+}
+
+void TextField::backspace() {
+    if (type_ != TextFieldType::Input || caret_ == 0) return;
+    QString s = QString::fromStdString(text_);
+    int before = caret_ - 1;
+    if (before > 0 && s.at(before).isLowSurrogate()) --before;
+    replaceText(before, caret_, "");
+    Event change(EventType::Change, true);
+    dispatchEvent(change);
+}
+
+Rect TextField::localBounds() const { return {0, 0, boxWidth_, boxHeight_}; }
+
+bool TextField::hitsOwnContent(Point local) const { return localBounds().contains(local.x, local.y); }
+
+void TextField::render(Renderer& renderer) const {
+    const Layout& l = layout();
+    QPainter& p = renderer.painter();
+    p.save();
+    p.setClipRect(QRectF(0, 0, boxWidth_, boxHeight_), Qt::IntersectClip);
+    const ColorTransform& ct = renderer.colorTransform();
+    if (ct.isIdentity()) {
+        l.text->draw(&p, QPointF(0, 0));
+    } else {
+        // Colours go through the colour transform: draw with transformed format colours.
+        QList<QTextLayout::FormatRange> ranges = l.text->formats();
+        for (auto& r : ranges) {
+            QColor c = r.format.foreground().color();
+            r.format.setForeground(renderer.color(c.rgb() & 0xFFFFFF, 1));
+        }
+        l.text->draw(&p, QPointF(0, 0), ranges);
+    }
+    if (type_ == TextFieldType::Input && hasFocus()) {
+        QPointF caretTop(Gutter, Gutter);
+        double caretHeight = QFontMetricsF(fontFor(defaultFormat_)).height();
+        if (l.lines > 0) {
+            QTextLine line = l.text->lineForTextPosition(std::min(caret_, int(l.string.size())));
+            if (!line.isValid()) line = l.text->lineAt(l.lines - 1);
+            caretTop = QPointF(line.cursorToX(caret_), line.y());
+            caretHeight = line.height();
+        } else {
+            TextAlign align = defaultFormat_.align.value_or(TextAlign::Left);
+            if (align == TextAlign::Center) caretTop.setX(boxWidth_ / 2);
+            if (align == TextAlign::Right) caretTop.setX(boxWidth_ - Gutter);
+        }
+        p.fillRect(QRectF(caretTop.x(), caretTop.y(), 2, caretHeight),
+                   renderer.color(defaultFormat_.color.value_or(0), 1));
+    }
+    p.restore();
+}
+
+}  // namespace display

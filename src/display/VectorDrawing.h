@@ -1,0 +1,57 @@
+#pragma once
+
+#include "display/DisplayObject.h"
+
+#include <memory>
+#include <string>
+
+namespace display {
+
+// A parsed SVG file, shared by every drawing made from it.
+class SvgDocument {
+public:
+    // Parses the file; throws std::runtime_error naming it when it cannot be read.
+    static std::shared_ptr<SvgDocument> load(const std::string& path);
+    ~SvgDocument();
+
+    const std::string& path() const { return path_; }
+    bool hasElement(const std::string& id) const;
+    // Bounds of an element (the whole document when id is empty) in document units.
+    Rect elementBounds(const std::string& id) const;
+
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+private:
+    SvgDocument(std::string path, std::unique_ptr<Impl> impl);
+    std::string path_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Vector art from an SVG file (one element of it, or the whole document), drawn sharp at every
+// scale. Document units are local units, shifted so that `origin` of the document is at (0, 0).
+// Taps hit only where it is painted.
+class VectorDrawing : public DisplayObject {
+public:
+    VectorDrawing(std::shared_ptr<SvgDocument> document, std::string elementId = {}, Point origin = {});
+    ~VectorDrawing() override;
+
+    const std::shared_ptr<SvgDocument>& document() const { return document_; }
+    const std::string& elementId() const { return elementId_; }
+    Point origin() const { return origin_; }
+
+    Rect localBounds() const override { return bounds_; }
+    bool hitsOwnContent(Point local) const override;
+    void render(Renderer& renderer) const override;
+
+    struct Cache;
+
+private:
+    std::shared_ptr<SvgDocument> document_;
+    std::string elementId_;
+    Point origin_;
+    Rect bounds_;
+    mutable std::unique_ptr<Cache> cache_;
+};
+
+}  // namespace display
