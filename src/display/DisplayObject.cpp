@@ -183,8 +183,14 @@ Matrix DisplayObject::concatenatedMatrix() const {
 Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().map(p); }
 Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().map(p); }
 
-Rect DisplayObject::getBounds(const DisplayObject* space) const {
+Rect DisplayObject::visibleLocalBounds() const {
     Rect local = localBounds();
+    if (mask_ && mask_->parent()) local = local.intersected(mask_->getBounds(this));
+    return local;
+}
+
+Rect DisplayObject::getBounds(const DisplayObject* space) const {
+    Rect local = visibleLocalBounds();
     if (space == this) return local;
     Matrix toSpace = concatenatedMatrix();
     if (space) toSpace = toSpace.then(space->concatenatedMatrix().inverted());

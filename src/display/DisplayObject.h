@@ -97,6 +97,8 @@ public:
     Rect getBounds(const DisplayObject* space) const;
     // Bounds in this object's own space, without its own transform.
     virtual Rect localBounds() const = 0;
+    // The local bounds cut to what the mask lets show.
+    Rect visibleLocalBounds() const;
 
     // Whether the stage point lies on the drawn shape (shapeFlag) or within the bounds.
     bool hitTestPoint(double stageX, double stageY, bool shapeFlag = true) const;

@@ -119,12 +119,9 @@ Rect DisplayObjectContainer::localBounds() const {
     Rect r = ownBounds();
     for (auto& c : children_) {
         if (c->isMask()) continue;
-        Rect b = c->transformMatrix().mapRect(c->localBounds());
-        if (c->mask() && c->mask()->parent()) {
-            // A masked child shows no more than its mask does.
-            Rect m = c->mask()->getBounds(this);
-            b = b.intersected(m);
-        }
+        Rect local = c->visibleLocalBounds();
+        if (local.width == 0 && local.height == 0) continue;
+        Rect b = c->transformMatrix().mapRect(local);
         if (b.width == 0 && b.height == 0) continue;
         r = r.united(b);
     }

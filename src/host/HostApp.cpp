@@ -1,0 +1,76 @@
+#include "host/HostApp.h"
+
+#include "host/AppDescriptor.h"
+#include "host/StageWindow.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <iostream>
+
+namespace host {
+
+DeviceFacts HostApp::measureDevice(const Options& options, const std::string& descriptorPath) {
+    DeviceFacts f;
+    AppDescriptor d = AppDescriptor::load(descriptorPath);
+    f.appId = d.id;
+    f.appName = d.name;
+    f.appVersion = d.versionNumber;
+    if (QScreen* screen = QGuiApplication::primaryScreen(); screen && !options.headless) {
+        QSize size = screen->size();
+        // The app runs in landscape whatever way the device is held.
+        f.screenWidth = std::max(size.width(), size.height());
+        f.screenHeight = std::min(size.width(), size.height());
+        f.dpi = screen->physicalDotsPerInch();
+        if (!options.fullscreen) {
+            f.screenWidth = 1024;
+            f.screenHeight = 768;
+        }
+    }
+    f.os = QSysInfo::prettyProductName().toStdString();
+    if (options.screenWidth) {
+        f.screenWidth = *options.screenWidth;
+        f.screenHeight = *options.screenHeight;
+    }
+    if (options.dpi) f.dpi = *options.dpi;
+    if (options.os) f.os = *options.os;
+    if (options.dataDir) {
+        f.storageDir = *options.dataDir;
+    } else {
+        QCoreApplication::setApplicationName(QString::fromStdString(f.appId));
+        f.storageDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+    }
+    QDir().mkpath(QString::fromStdString(f.storageDir));
+#ifndef NDEBUG
+    f.debugBuild = true;
+#endif
+    return f;
+}
+
+int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hooks) {
+    if (options.headless) {
+        if (!options.script) {
+            std::cerr << "--headless needs --script FILE\n";
+            return 2;
+        }
+        ScriptRunner runner(stage, std::move(hooks));
+        auto result = runner.runFile(*options.script);
+        if (!result.ok) {
+            std::cerr << *options.script << ":" << result.line << ": " << result.reason << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    StageWindow window(stage, std::move(hooks));
+    if (options.fullscreen)
+        window.showFullScreen();
+    else
+        window.show();
+    return QGuiApplication::exec();
+}
+
+}  // namespace host

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "display/Stage.h"
+#include "host/DeviceFacts.h"
+#include "host/Options.h"
+#include "host/ScriptRunner.h"
+
+#include <string>
+
+namespace host {
+
+// Where the app meets the operating system: the device it runs on, and its run loop (a window
+// on a display, or a script on virtual time).
+class HostApp {
+public:
+    // Reads the device facts from the screen, the descriptor and the flags (which win).
+    static DeviceFacts measureDevice(const Options& options, const std::string& descriptorPath);
+    // Runs until the window closes or the script ends; the process exit code.
+    static int run(const Options& options, display::Stage& stage, ScriptHooks hooks);
+};
+
+}  // namespace host

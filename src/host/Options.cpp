@@ -1,0 +1,72 @@
+#include "host/Options.h"
+
+#include <stdexcept>
+
+namespace host {
+
+Options Options::parse(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + a);
+            return args[++i];
+        };
+        if (a == "--screen") {
+            std::string v = value();
+            auto x = v.find('x');
+            try {
+                if (x == std::string::npos) throw std::invalid_argument(v);
+                o.screenWidth = std::stoi(v.substr(0, x));
+                o.screenHeight = std::stoi(v.substr(x + 1));
+            } catch (const std::exception&) {
+                throw std::invalid_argument("--screen takes WIDTHxHEIGHT, not " + v);
+            }
+            if (*o.screenWidth <= 0 || *o.screenHeight <= 0) throw std::invalid_argument("--screen takes positive sizes");
+        } else if (a == "--dpi") {
+            std::string v = value();
+            try {
+                o.dpi = std::stod(v);
+            } catch (const std::exception&) {
+                throw std::invalid_argument("--dpi takes a number, not " + v);
+            }
+            if (*o.dpi <= 0) throw std::invalid_argument("--dpi takes a positive number");
+        } else if (a == "--os") {
+            o.os = value();
+        } else if (a == "--data-dir") {
+            o.dataDir = value();
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            o.script = value();
+        } else if (a == "--asset-sheet") {
+            o.assetSheet = value();
+        } else if (a == "--analytics-log") {
+            o.analyticsLog = value();
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            throw std::invalid_argument("unknown flag " + a + " (see --help)");
+        }
+    }
+    if (o.script && !o.headless) throw std::invalid_argument("--script runs only with --headless");
+    return o;
+}
+
+std::string Options::usage() {
+    return "Usage: smudge [flags]\n"
+           "  --screen WxH          emulate a screen of W x H pixels (default 1024x768)\n"
+           "  --dpi N               emulate a screen of N dots per inch\n"
+           "  --os TEXT             emulate an operating system, e.g. \"iPhone OS 6.1\" or \"Android\"\n"
+           "  --data-dir DIR        the app's private storage directory\n"
+           "  --fullscreen          open the window full screen\n"
+           "  --headless            run without a window or audio device, on virtual time\n"
+           "  --script FILE         with --headless: run the commands of FILE, then exit\n"
+           "  --asset-sheet FILE    render every asset of the library to a contact sheet PNG and exit\n"
+           "  --analytics-log FILE  append every analytics hit to FILE, one JSON object a line\n"
+           "  --help                this list\n";
+}
+
+}  // namespace host

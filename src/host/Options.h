@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// The command line of the app.
+struct Options {
+    std::optional<int> screenWidth, screenHeight;  // --screen WxH
+    std::optional<double> dpi;                      // --dpi N
+    std::optional<std::string> os;                  // --os TEXT
+    std::optional<std::string> dataDir;             // --data-dir DIR
+    bool fullscreen = false;                        // --fullscreen
+    bool headless = false;                          // --headless
+    std::optional<std::string> script;              // --script FILE
+    std::optional<std::string> assetSheet;          // --asset-sheet FILE.png
+    std::optional<std::string> analyticsLog;        // --analytics-log FILE
+    bool help = false;
+
+    // Parses the arguments after the program name; throws std::invalid_argument naming a bad one.
+    static Options parse(const std::vector<std::string>& args);
+    static std::string usage();
+};
+
+}  // namespace host

@@ -1,0 +1,129 @@
+#include "host/StageWindow.h"
+
+#include "display/TextField.h"
+#include "host/UiThread.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+
+#include <cmath>
+
+namespace host {
+
+StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks) : stage_(stage), hooks_(std::move(hooks)) {
+    resize(stage.stageWidth(), stage.stageHeight());
+    setTitle("Smudge");
+    clock_.start();
+    lastTick_ = clock_.elapsed();
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    timer_.start(25);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
+        auto& hook = state == Qt::ApplicationActive ? hooks_.activate : hooks_.deactivate;
+        if (hook) hook();
+    });
+}
+
+void StageWindow::tick() {
+    qint64 now = clock_.elapsed();
+    double elapsed = double(now - lastTick_);
+    lastTick_ = now;
+    UiThread::runPending();
+    if (hooks_.advanceClock) hooks_.advanceClock(elapsed);
+    double fps = stage_.frameRate();
+    if (fps > 0) {
+        int interval = int(std::lround(1000.0 / fps));
+        if (timer_.interval() != interval) timer_.setInterval(interval);
+        stage_.advanceFrame();
+        if (stage_.needsRender()) update();
+    } else if (timer_.interval() != 250) {
+        // While deactivated the app only keeps its clock going, slowly.
+        timer_.setInterval(250);
+    }
+    updateSoftKeyboard();
+}
+
+void StageWindow::updateSoftKeyboard() {
+    auto field = stage_.focus();
+    bool wanted = field && field->type() == display::TextFieldType::Input;
+    if (wanted == keyboardShown_) return;
+    keyboardShown_ = wanted;
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    if (wanted)
+        QGuiApplication::inputMethod()->show();
+    else
+        QGuiApplication::inputMethod()->hide();
+}
+
+display::Point StageWindow::toStage(QPointF p) const {
+    double sx = double(stage_.stageWidth()) / std::max(1, width());
+    double sy = double(stage_.stageHeight()) / std::max(1, height());
+    return {p.x() * sx, p.y() * sy};
+}
+
+void StageWindow::paintEvent(QPaintEvent*) {
+    const QImage& frame = stage_.render();
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(0, 0, width(), height()), frame);
+}
+
+void StageWindow::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) stage_.pointerDown(toStage(e->position()));
+}
+void StageWindow::mouseMoveEvent(QMouseEvent* e) { stage_.pointerMove(toStage(e->position())); }
+void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) stage_.pointerUp(toStage(e->position()));
+}
+
+void StageWindow::touchEvent(QTouchEvent* e) {
+    // Only the first finger drives the pointer.
+    if (e->points().isEmpty()) return;
+    const QEventPoint& first = e->points().first();
+    display::Point p = toStage(first.position());
+    switch (first.state()) {
+        case QEventPoint::Pressed: stage_.pointerDown(p); break;
+        case QEventPoint::Updated: stage_.pointerMove(p); break;
+        case QEventPoint::Released: stage_.pointerUp(p); break;
+        default: break;
+    }
+    e->accept();
+}
+
+void StageWindow::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Back: stage_.keyDown(display::Key::Back); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: stage_.keyDown(display::Key::Enter); return;
+        case Qt::Key_Backspace: stage_.keyDown(display::Key::Backspace); return;
+        default: break;
+    }
+    QString text = e->text();
+    if (!text.isEmpty() && text.at(0).isPrint()) stage_.typeText(text.toStdString());
+}
+
+bool StageWindow::event(QEvent* e) {
+    if (e->type() == QEvent::InputMethodQuery) {
+        auto* query = static_cast<QInputMethodQueryEvent*>(e);
+        auto field = stage_.focus();
+        query->setValue(Qt::ImEnabled, bool(field));
+        if (field) query->setValue(Qt::ImSurroundingText, QString::fromStdString(field->text()));
+        query->accept();
+        return true;
+    }
+    if (e->type() == QEvent::InputMethod) {
+        auto* im = static_cast<QInputMethodEvent*>(e);
+        if (!im->commitString().isEmpty()) stage_.typeText(im->commitString().toStdString());
+        im->accept();
+        return true;
+    }
+    return QRasterWindow::event(e);
+}
+
+}  // namespace host

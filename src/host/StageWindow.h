@@ -1,0 +1,40 @@
+#pragma once
+
+#include "display/Stage.h"
+#include "host/ScriptRunner.h"
+
+#include <QElapsedTimer>
+#include <QRasterWindow>
+#include <QTimer>
+
+namespace host {
+
+// The window that shows the stage: it turns mouse, touch and keys into the stage's one pointer
+// and keys, and runs frames at the stage's frame rate on the monotonic clock.
+class StageWindow final : public QRasterWindow {
+public:
+    StageWindow(display::Stage& stage, ScriptHooks hooks);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void touchEvent(QTouchEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void tick();
+    display::Point toStage(QPointF p) const;
+    void updateSoftKeyboard();
+
+    display::Stage& stage_;
+    ScriptHooks hooks_;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 lastTick_ = 0;
+    bool keyboardShown_ = false;
+};
+
+}  // namespace host
