@@ -1,0 +1,268 @@
+// Renders a reference scene through the display tree and the same primitives straight through
+// QPainter, at two sizes, and counts the frames an idle stage draws in one second.
+#include "display/Bitmap.h"
+#include "display/BitmapData.h"
+#include "display/MovieClip.h"
+#include "display/Shape.h"
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "display/TextField.h"
+#include "display/Renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace display;
+
+namespace {
+
+// One primitive of the scene, described once and built both ways.
+struct Item {
+    enum Kind { Circle, Rect, Curve, Picture, Text } kind;
+    double x, y, size;
+    std::uint32_t color;
+};
+
+std::vector<Item> sceneItems() {
+    std::vector<Item> items;
+    std::uint32_t palette[] = {0xFF5865, 0x9DD4A5, 0xF97F53, 0xBCBD72, 0x534741, 0x3080FF};
+    for (int i = 0; i < 200; ++i) {
+        Item::Kind kind = i % 20 == 0 ? Item::Text : i % 10 == 5 ? Item::Picture : Item::Kind(i % 3);
+        items.push_back({kind, double((i * 97) % 960), double((i * 53) % 700), 20.0 + (i * 7) % 40, palette[i % 6]});
+    }
+    return items;
+}
+
+std::shared_ptr<BitmapData> picture() {
+    static auto data = [] {
+        auto d = std::make_shared<BitmapData>(64, 64, true, 0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) d->setPixel32(x, y, 0xFF000000 | (x * 4 << 16) | (y * 4 << 8) | 0x80);
+        return d;
+    }();
+    return data;
+}
+
+QPainterPath curvePath(const Item& it) {
+    QPainterPath p;
+    p.moveTo(0, 0);
+    p.quadTo(it.size, -it.size, 2 * it.size, 0);
+    p.quadTo(it.size, it.size, 0, 0);
+    return p;
+}
+
+std::shared_ptr<DisplayObject> build(const Item& it) {
+    std::shared_ptr<DisplayObject> o;
+    if (it.kind == Item::Picture) {
+        o = std::make_shared<Bitmap>(picture());
+    } else if (it.kind == Item::Text) {
+        auto t = std::make_shared<TextField>();
+        TextFormat f;
+        f.size = 18;
+        f.color = it.color;
+        t->setDefaultTextFormat(f);
+        t->setBox(200, 30);
+        t->setText("Cuadro guardado correctamente");
+        o = t;
+    } else {
+        auto s = std::make_shared<Shape>();
+        auto& g = s->graphics();
+        g.beginFill(it.color);
+        if (it.kind == Item::Circle) g.drawCircle(0, 0, it.size / 2);
+        if (it.kind == Item::Rect) g.drawRect(0, 0, it.size, it.size * 0.7);
+        if (it.kind == Item::Curve) {
+            g.moveTo(0, 0);
+            g.curveTo(it.size, -it.size, 2 * it.size, 0);
+            g.curveTo(it.size, it.size, 0, 0);
+        }
+        g.endFill();
+        o = s;
+    }
+    o->setPosition(it.x, it.y);
+    return o;
+}
+
+struct TreeScene {
+    std::unique_ptr<Stage> stage;
+    explicit TreeScene(double scale) {
+        stage = std::make_unique<Stage>(int(1024 * scale), int(768 * scale));
+        auto root = std::make_shared<Sprite>();
+        root->setScale(scale);
+        auto items = sceneItems();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            auto o = build(items[i]);
+            if (i == 30) o->setColorTransform(ColorTransform::tint(0x00AA00));
+            if (i == 60) o->setFilters({BlurFilter{6, 6, 3}});
+            if (i == 90) o->setBlendMode(BlendMode::Multiply);
+            if (i == 120) {
+                auto clip = std::make_shared<MovieClip>();
+                clip->setFrames({{{o}, "rest", {}}});
+                clip->setPosition(o->x(), o->y());
+                o->setPosition(0, 0);
+                clip->setColorTransform(ColorTransform::tint(0x2040FF));
+                o = clip;
+            }
+            root->addChild(o);
+        }
+        stage->addChild(root);
+    }
+};
+
+// The same scene with QPainter alone: paths, images and text layouts made once, as any careful
+// hand-written renderer would.
+struct DirectScene {
+    double scale;
+    std::vector<Item> items = sceneItems();
+    std::vector<QPainterPath> paths;
+    std::vector<std::unique_ptr<QTextLayout>> texts;
+    QImage image = picture()->image();
+    explicit DirectScene(double s) : scale(s) {
+        for (auto& it : items) {
+            QPainterPath p;
+            if (it.kind == Item::Circle) p.addEllipse(QPointF(0, 0), it.size / 2, it.size / 2);
+            if (it.kind == Item::Rect) p.addRect(0, 0, it.size, it.size * 0.7);
+            if (it.kind == Item::Curve) p = curvePath(it);
+            paths.push_back(p);
+            std::unique_ptr<QTextLayout> layout;
+            if (it.kind == Item::Text) {
+                QFont font(QString::fromStdString(defaultFontFamily()));
+                font.setPixelSize(18);
+                layout = std::make_unique<QTextLayout>("Cuadro guardado correctamente", font);
+                layout->beginLayout();
+                QTextLine line = layout->createLine();
+                line.setLineWidth(196);
+                line.setPosition(QPointF(2, 2));
+                layout->endLayout();
+            }
+            texts.push_back(std::move(layout));
+        }
+    }
+    void paintItem(QPainter& p, std::size_t i, std::uint32_t color) {
+        const Item& it = items[i];
+        if (it.kind == Item::Picture)
+            p.drawImage(0, 0, image);
+        else if (it.kind == Item::Text) {
+            p.setPen(QColor::fromRgb(color));
+            texts[i]->draw(&p, QPointF(0, 0));
+        } else
+            p.fillPath(paths[i], QColor::fromRgb(color));
+    }
+    void render(QImage& target) {
+        target.fill(QColor::fromRgb(0xFFFFFF));
+        QPainter p(&target);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const Item& it = items[i];
+            QTransform t = QTransform::fromTranslate(it.x, it.y) * QTransform::fromScale(scale, scale);
+            if (i == 60) {
+                QRectF r = t.mapRect(paths[i].boundingRect()).adjusted(-10, -10, 10, 10);
+                QImage layer(r.toAlignedRect().size(), QImage::Format_ARGB32_Premultiplied);
+                layer.fill(Qt::transparent);
+                QPainter lp(&layer);
+                lp.setRenderHint(QPainter::Antialiasing);
+                lp.setWorldTransform(t * QTransform::fromTranslate(-r.toAlignedRect().x(), -r.toAlignedRect().y()));
+                paintItem(lp, i, it.color);
+                lp.end();
+                applyFilterToImage(layer, BlurFilter{6 * scale, 6 * scale, 3});
+                p.resetTransform();
+                p.drawImage(r.toAlignedRect().topLeft(), layer);
+                continue;
+            }
+            if (i == 90) {
+                QRectF r = t.mapRect(paths[i].boundingRect()).adjusted(-1, -1, 1, 1);
+                QImage layer(r.toAlignedRect().size(), QImage::Format_ARGB32_Premultiplied);
+                layer.fill(Qt::transparent);
+                QPainter lp(&layer);
+                lp.setRenderHint(QPainter::Antialiasing);
+                lp.setWorldTransform(t * QTransform::fromTranslate(-r.toAlignedRect().x(), -r.toAlignedRect().y()));
+                paintItem(lp, i, it.color);
+                lp.end();
+                p.resetTransform();
+                p.setCompositionMode(QPainter::CompositionMode_Multiply);
+                p.drawImage(r.toAlignedRect().topLeft(), layer);
+                p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+                continue;
+            }
+            p.setWorldTransform(t);
+            std::uint32_t color = i == 30 ? 0x00AA00 : i == 120 ? 0x2040FF : it.color;
+            if ((i == 30 || i == 120) && it.kind == Item::Picture) {
+                QImage tinted = image.copy();
+                applyColorTransformToImage(tinted, ColorTransform::tint(color));
+                p.drawImage(0, 0, tinted);
+            } else {
+                paintItem(p, i, color);
+            }
+        }
+    }
+};
+
+std::vector<double> treeTimes, directTimes;
+
+void BM_Tree(benchmark::State& state) {
+    double scale = state.range(0) / 1024.0;
+    TreeScene scene(scale);
+    for (auto _ : state) {
+        const QImage& img = scene.stage->renderNow();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+}
+
+void BM_Direct(benchmark::State& state) {
+    double scale = state.range(0) / 1024.0;
+    DirectScene scene(scale);
+    QImage target(int(1024 * scale), int(768 * scale), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        scene.render(target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+
+BENCHMARK(BM_Tree)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Direct)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Collects the medians for the closing lines.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    double tree2048 = 0, direct2048 = 0;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (auto& r : runs) {
+            if (r.aggregate_name != "median") continue;
+            std::string name = r.benchmark_name();
+            if (name.find("BM_Tree/2048") == 0) tree2048 = r.GetAdjustedRealTime();
+            if (name.find("BM_Direct/2048") == 0) direct2048 = r.GetAdjustedRealTime();
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    TreeScene idle(1);
+    idle.stage->render();
+    auto before = idle.stage->framesDrawn();
+    for (int frame = 0; frame < 40; ++frame) {
+        idle.stage->advanceFrame();
+        if (idle.stage->needsRender()) idle.stage->render();
+    }
+    std::printf("tree/direct at 2048x1536: %.2f\n", reporter.direct2048 > 0 ? reporter.tree2048 / reporter.direct2048 : 0.0);
+    std::printf("idle frames per second: %llu\n", static_cast<unsigned long long>(idle.stage->framesDrawn() - before));
+    return 0;
+}

@@ -1,0 +1,170 @@
+#include "host/ScriptRunner.h"
+
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "display/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <sstream>
+
+using namespace display;
+using host::ScriptHooks;
+using host::ScriptRunner;
+
+namespace {
+
+// A small scene: a button that counts taps, a sprite that follows drags, an input field.
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    ScriptRunnerTest() : stage(400, 300) {
+        button = std::make_shared<Sprite>();
+        button->setName("okButton");
+        button->setScriptId("ok");
+        button->graphics().beginFill(0x3080FF);
+        button->graphics().drawRoundRect(0, 0, 100, 40, 20, 20);
+        button->graphics().endFill();
+        button->setPosition(20, 20);
+        button->addEventListener(EventType::Click, [this](Event&) { ++taps; });
+
+        ball = std::make_shared<Sprite>();
+        ball->setName("ball");
+        ball->graphics().beginFill(0xFF4040);
+        ball->graphics().drawCircle(0, 0, 20);
+        ball->graphics().endFill();
+        ball->setPosition(200, 150);
+        ball->addEventListener(EventType::PointerDown, [this](Event&) { ball->startDrag(); });
+        ball->addEventListener(EventType::PointerUp, [this](Event&) { ball->stopDrag(); });
+
+        field = std::make_shared<TextField>();
+        field->setName("userInput");
+        field->setType(TextFieldType::Input);
+        TextFormat f;
+        f.size = 24;
+        field->setDefaultTextFormat(f);
+        field->setBox(200, 40);
+        field->setPosition(150, 230);
+
+        stage.addChild(button);
+        stage.addChild(ball);
+        stage.addChild(field);
+        clockMs = 0;
+    }
+
+    ScriptRunner::Result run(const std::string& script) {
+        ScriptHooks hooks;
+        hooks.advanceClock = [this](double ms) { clockMs += ms; };
+        hooks.currentScreen = [] { return std::string("TestScreen"); };
+        ScriptRunner runner(stage, hooks);
+        std::istringstream in(script);
+        return runner.run(in);
+    }
+
+    Stage stage;
+    std::shared_ptr<Sprite> button, ball;
+    std::shared_ptr<TextField> field;
+    int taps = 0;
+    double clockMs = 0;
+};
+
+}  // namespace
+
+TEST_F(ScriptRunnerTest, TapsDragsTypesAndRecords) {
+    QTemporaryDir dir;
+    std::string shot = dir.filePath("scene.png").toStdString();
+    std::string tree = dir.filePath("scene.json").toStdString();
+    auto result = run("# a tour of the scene\n"
+                      "tap id=ok\n"
+                      "tap name=okButton\n"
+                      "drag name=ball 300 100 200\n"
+                      "tap userInput\n"
+                      "tap name=userInput\n"
+                      "type Mi cara ñ\n"
+                      "wait 1000\n"
+                      "expect class=Sprite#1\n"
+                      "expect-none name=nothing\n"
+                      "expect-screen TestScreen\n"
+                      "shot " + shot + "\n"
+                      "tree " + tree + "\n"
+                      "quit\n"
+                      "this line is never read\n");
+    // "tap userInput" is not a selector: the runner stops there.
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 5);
+    EXPECT_EQ(taps, 2);
+    EXPECT_DOUBLE_EQ(ball->x(), 300);
+    EXPECT_DOUBLE_EQ(ball->y(), 100);
+
+    result = run("tap name=userInput\n"
+                 "type Mi cara ñ\n"
+                 "wait 1000\n"
+                 "expect class=Sprite#1\n"
+                 "expect-none name=nothing\n"
+                 "expect-screen TestScreen\n"
+                 "shot " + shot + "\n"
+                 "tree " + tree + "\n"
+                 "quit\n"
+                 "this line is never read\n");
+    EXPECT_TRUE(result.ok) << result.line << ": " << result.reason;
+    EXPECT_TRUE(result.quit);
+    EXPECT_EQ(field->text(), "Mi cara ñ");
+    EXPECT_GE(clockMs, 1000);
+
+    QImage image(QString::fromStdString(shot));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(400, 300));
+    EXPECT_EQ(image.pixel(300, 100) & 0xFFFFFF, 0xFF4040u);
+
+    QFile file(QString::fromStdString(tree));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    auto json = QJsonDocument::fromJson(file.readAll()).object();
+    EXPECT_EQ(json["class"].toString(), "Stage");
+    auto children = json["children"].toArray();
+    ASSERT_EQ(children.size(), 3);
+    EXPECT_EQ(children[0].toObject()["id"].toString(), "ok");
+    EXPECT_EQ(children[2].toObject()["text"].toString(), "Mi cara ñ");
+    auto bounds = children[1].toObject()["bounds"].toArray();
+    EXPECT_DOUBLE_EQ(bounds[0].toDouble(), 280);
+}
+
+TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"wait 10\nexpect name=ghost\n", 2, "expected name=ghost, found none"},
+        {"expect-none name=ball\n", 1, "expected no name=ball, found 1"},
+        {"jump 3\n", 1, "unknown command jump"},
+        {"expect-screen HomeScreen\n", 1, "expected screen HomeScreen, found TestScreen"},
+        {"tap colour=red\n", 1, "unknown selector key colour"},
+        {"wait soon\n", 1, "wait takes a number"},
+    };
+    for (const auto& c : cases) {
+        auto r = run(c.script);
+        EXPECT_FALSE(r.ok) << c.script;
+        EXPECT_EQ(r.line, c.line) << c.script;
+        EXPECT_EQ(r.reason, c.reason) << c.script;
+    }
+}
+
+TEST_F(ScriptRunnerTest, SelectorsMatchVisibleObjectsTopmostFirst) {
+    ScriptRunner runner(stage, {});
+    std::string error;
+    auto sprites = runner.select("class=Sprite", error);
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0], ball.get());
+    ball->setVisible(false);
+    EXPECT_EQ(runner.select("class=Sprite", error).size(), 1u);
+    EXPECT_EQ(runner.select("class^=Spr,parent=Stage", error).size(), 1u);
+    EXPECT_TRUE(runner.select("class=Sprite#3", error).empty());
+}
