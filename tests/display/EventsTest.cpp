@@ -35,8 +35,8 @@ protected:
     void log(const std::shared_ptr<DisplayObject>& o, const std::string& type, bool capture = false) {
         o->addEventListener(
             type,
-            [this, o, capture](Event& e) {
-                heard.push_back(o->name() + (capture ? ":capture:" : ":") + e.type() + ":" + e.target()->name());
+            [this, target = o.get(), capture](Event& e) {
+                heard.push_back(target->name() + (capture ? ":capture:" : ":") + e.type() + ":" + e.target()->name());
             },
             capture);
     }
