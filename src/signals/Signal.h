@@ -13,13 +13,15 @@ using SubscriptionId = std::uint64_t;
 
 // A typed list of callbacks. Subscribing or unsubscribing during a dispatch is safe: a callback
 // removed in the middle of a dispatch is not called afterwards in it, and one added is first
-// called at the next dispatch.
+// called at the next dispatch. A callback may even destroy the signal (a dialog released by its
+// own onClose subscriber): the rest of that dispatch is then dropped.
 template <typename... Args>
 class Signal {
 public:
     using Callback = std::function<void(Args...)>;
 
     Signal() = default;
+    ~Signal() { unsubscribeAll(); }
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
 
@@ -43,6 +45,7 @@ public:
     void dispatch(Args... args) {
         // A copy of the list, so callbacks may change the real one while we walk it.
         auto snapshot = slots_;
+        // Only active slots touch the signal itself, and a destroyed signal has none left.
         for (auto& slot : snapshot) {
             if (!slot->active) continue;
             if (slot->once) unsubscribe(slot->id);
