@@ -1,0 +1,24 @@
+#pragma once
+
+#include "smudge/canvas/model/business/Snapshot.h"
+
+#include <optional>
+#include <string>
+
+namespace smudge {
+
+// A saved canvas painted into bitmaps (the Splatter and Poster modes). Both bitmaps are raw
+// pixel files in the content folder, of the canvas's default size.
+class DrawingCanvasSnapshot final : public Snapshot {
+public:
+    DrawingCanvasSnapshot() = default;
+
+    void fields(RecordFields& fields) override;
+    // Deletes what the base deletes, then the background and the drawing files.
+    void dispose() override;
+
+    std::optional<std::string> backgroundBitmapDataFile;  // the Poster photo; none without one
+    std::optional<std::string> drawingBitmapDataFile;     // the painted strokes; none without any
+};
+
+}  // namespace smudge

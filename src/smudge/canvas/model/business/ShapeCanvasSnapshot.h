@@ -1,0 +1,23 @@
+#pragma once
+
+#include "smudge/canvas/model/business/ShapeSpec.h"
+#include "smudge/canvas/model/business/Snapshot.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace smudge {
+
+// A saved canvas of placed shapes (the Collage and Bloom modes).
+class ShapeCanvasSnapshot final : public Snapshot {
+public:
+    ShapeCanvasSnapshot() = default;
+
+    void fields(RecordFields& fields) override;
+
+    std::int32_t backgroundColor = -1;  // 0xRRGGBB of the plain background layer; -1: never changed
+    std::vector<std::shared_ptr<ShapeSpec>> shapes;  // bottom-most first
+};
+
+}  // namespace smudge

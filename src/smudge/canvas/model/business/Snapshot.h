@@ -1,0 +1,37 @@
+#pragma once
+
+#include "kestrel/IDisposable.h"
+#include "smudge/services/Record.h"
+
+#include <filesystem>
+#include <string>
+
+namespace smudge {
+
+// A saved picture: the record that says how to rebuild its canvas and names its files in the
+// app's storage directory. The record owns those files: disposing it deletes them (the stored
+// record itself is left to the caller).
+class Snapshot : public Record, public kestrel::IDisposable {
+public:
+    // Gives a new record its identity: a fresh UUID and the current local time. A record read
+    // back from the storage keeps the ones it was saved with.
+    void init();
+
+    void fields(RecordFields& fields) override;
+    // Deletes the thumbnail, then the picture, each when it exists.
+    void dispose() override;
+
+    std::string id;         // also the storage key of the record
+    std::string date;       // canonical text of DateUtil
+    std::string name;       // as typed when saving; renaming changes only the gallery entry
+    std::string thumbnail;  // raw pixel file in the thumbnail folder
+    std::string picture;    // JPEG file in the content folder
+
+protected:
+    Snapshot() = default;
+    // Deletes a file of this record when it exists. Only a plain file name is used, so a
+    // damaged record can never make this delete a folder or anything outside it.
+    static void deleteFile(const std::filesystem::path& folder, const std::string& fileName);
+};
+
+}  // namespace smudge

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "smudge/services/IStorage.h"
+#include "smudge/services/RecordAliases.h"
+
+#include <filesystem>
+#include <string>
+
+struct sqlite3;
+
+namespace smudge {
+
+// The object storage on SQLite: one database file `<name>.db` in the app's private storage
+// directory with one table of keys and JSON values. Every change is committed before the call
+// returns, so nothing that was saved is lost when the app is ended.
+class LocalObjectStorage final : public IStorage {
+public:
+    // Opens the store, creating the directory and the file when missing. Records are read back
+    // through `aliases`, which must therefore hold every record class before any read.
+    LocalObjectStorage(const std::string& name, const std::filesystem::path& directory,
+                       RecordAliases aliases);
+    ~LocalObjectStorage() override;
+    LocalObjectStorage(const LocalObjectStorage&) = delete;
+    LocalObjectStorage& operator=(const LocalObjectStorage&) = delete;
+
+    // A value that cannot be read back (damaged text, an alias nobody registered) reads as null
+    // and is logged.
+    StoredValue getObject(const std::string& key) override;
+    void saveObject(const std::string& key, const StoredValue& value) override;
+    bool deleteObject(const std::string& key) override;
+    void clear() override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void logFailure(const std::string& what) const;
+
+    std::filesystem::path file_;
+    RecordAliases aliases_;
+    sqlite3* db_ = nullptr;  // null when the file could not be opened: every call then fails and logs
+};
+
+}  // namespace smudge

@@ -1,0 +1,107 @@
+#include "smudge/utils/BitmapDataUtil.h"
+
+#include "display/Bitmap.h"
+#include "display/BitmapData.h"
+#include "display/ImageCodec.h"
+#include "display/Sprite.h"
+#include "host/DeviceFacts.h"
+#include "kestrel/Kestrel.h"
+#include "smudge/utils/Base64Encoder.h"
+#include "smudge/utils/FileStreamAsyncWritterQueue.h"
+#include "smudge/utils/UuidUtil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace smudge {
+namespace {
+
+std::filesystem::path storagePath(const std::string& folder, const std::string& fileName) {
+    return std::filesystem::path(host::DeviceFacts::current().storageDir) / folder / fileName;
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    std::ifstream in;
+    if (!ec) in.open(file, std::ios::binary);
+    if (ec || !in) {
+        std::string reason = ec ? ec.message() : "cannot open it";
+        throw std::runtime_error("Cannot read the file " + file.string() + ": " + reason);
+    }
+    std::vector<std::uint8_t> bytes(size);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+    bytes.resize(std::size_t(in.gcount()));
+    return bytes;
+}
+
+}  // namespace
+
+std::shared_ptr<display::BitmapData> BitmapDataUtil::resizeBitmapData(
+    const std::shared_ptr<display::BitmapData>& source, double width, double height, bool disposeSource) {
+    if (source->width() == width && source->height() == height) return source;
+
+    auto result = std::make_shared<display::BitmapData>(int(width), int(height), false);
+    {
+        auto container = std::make_shared<display::Sprite>();
+        container->graphics().beginFill(0x000000);
+        container->graphics().drawRect(0, 0, width, height);
+        container->graphics().endFill();
+        auto picture = std::make_shared<display::Bitmap>(source);
+        double scale = std::max(width / source->width(), height / source->height());
+        picture->setScale(scale);
+        picture->setPosition((width - source->width() * scale) / 2, (height - source->height() * scale) / 2);
+        container->addChild(picture);
+        result->draw(*container, nullptr, nullptr, display::BlendMode::Normal, nullptr, false);
+    }
+    if (disposeSource) source->dispose();
+    return result;
+}
+
+std::string BitmapDataUtil::saveToFile(const display::BitmapData& bitmap, const std::string& folder,
+                                       const std::string& fileName, const std::string& extension,
+                                       int quality) {
+    std::string name =
+        fileName.empty() ? UuidUtil::create() + (extension.empty() ? ".ba" : "." + extension) : fileName;
+    std::vector<std::uint8_t> bytes = extension.empty()    ? bitmap.getPixels()
+                                      : extension == "png" ? pngEncode(bitmap)
+                                                           : jpgEncode(bitmap, quality);
+    auto queue = kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>();
+    queue->enqueue(std::make_shared<FileStreamAsyncWritter>(storagePath(folder, name), std::move(bytes)));
+    return name;
+}
+
+std::shared_ptr<display::BitmapData> BitmapDataUtil::getFromByteArrayFile(const std::string& folder,
+                                                                          const std::string& fileName,
+                                                                          const display::Rect& rect) {
+    auto file = storagePath(folder, fileName);
+    auto bytes = readWholeFile(file);
+    auto bitmap = std::make_shared<display::BitmapData>(int(rect.width), int(rect.height), true, 0xFFFFFFFF);
+    if (!bitmap->setPixels(bytes)) {
+        throw std::runtime_error("End of file was encountered in " + file.string() + ": " +
+                                 std::to_string(bytes.size()) + " bytes for " +
+                                 std::to_string(bitmap->width()) + " x " + std::to_string(bitmap->height()) +
+                                 " pixels");
+    }
+    return bitmap;
+}
+
+std::vector<std::uint8_t> BitmapDataUtil::pngEncode(const display::BitmapData& bitmap, bool fastCompression) {
+    return display::ImageCodec::encodePng(bitmap, fastCompression);
+}
+
+std::vector<std::uint8_t> BitmapDataUtil::jpgEncode(const display::BitmapData& bitmap, double quality) {
+    return display::ImageCodec::encodeJpeg(bitmap, int(std::lround(quality)));
+}
+
+std::string BitmapDataUtil::base64FileEncode(const std::string& folder, const std::string& fileName) {
+    Base64Encoder encoder;
+    encoder.encodeBytes(readWholeFile(storagePath(folder, fileName)));
+    return encoder.toString();
+}
+
+}  // namespace smudge

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "display/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace display {
+class BitmapData;
+}
+
+namespace smudge {
+
+// Every pixel the app keeps on the device passes through here. Raw pixel files (".ba") are the
+// pixels alone, row by row, 4 bytes each (A, R, G, B, not premultiplied), with no header: the
+// reader supplies the size. Writes go through the writer queue; reads are synchronous.
+class BitmapDataUtil final {
+public:
+    // A bitmap of the given size that the source covers, centred and scaled proportionally, on
+    // black. A source that already has the size is returned itself and never disposed.
+    static std::shared_ptr<display::BitmapData> resizeBitmapData(
+        const std::shared_ptr<display::BitmapData>& source, double width, double height,
+        bool disposeSource = false);
+
+    // Queues the bitmap for writing into `folder` of the app's storage directory and returns the
+    // file name at once: `fileName` as given, or else a new UUID with the extension. No
+    // extension writes a raw pixel file (".ba"), "png" a PNG, any other a JPEG of `quality`. An
+    // empty name or extension counts as none.
+    static std::string saveToFile(const display::BitmapData& bitmap, const std::string& folder,
+                                  const std::string& fileName = {}, const std::string& extension = {},
+                                  int quality = 95);
+
+    // Reads a raw pixel file of the rectangle's size. Throws std::runtime_error when the file is
+    // missing or shorter than the size needs.
+    static std::shared_ptr<display::BitmapData> getFromByteArrayFile(const std::string& folder,
+                                                                     const std::string& fileName,
+                                                                     const display::Rect& rect);
+
+    static std::vector<std::uint8_t> pngEncode(const display::BitmapData& bitmap,
+                                               bool fastCompression = false);
+    static std::vector<std::uint8_t> jpgEncode(const display::BitmapData& bitmap, double quality = 95);
+
+    // The whole file as Base64 text with a line feed after every 76 characters. Throws
+    // std::runtime_error when the file cannot be read.
+    static std::string base64FileEncode(const std::string& folder, const std::string& fileName);
+};
+
+}  // namespace smudge

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "kestrel/IDisposable.h"
+#include "signals/Signal.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace smudge {
+
+class AsyncFileStream;
+
+// One background write: a target file and every byte to put in it. It ends once, either with
+// `completed` or with `onError`; the queue then disposes it, which releases the bytes.
+class FileStreamAsyncWritter final : public kestrel::IDisposable,
+                                     public std::enable_shared_from_this<FileStreamAsyncWritter> {
+public:
+    FileStreamAsyncWritter(std::filesystem::path file, std::vector<std::uint8_t> bytes);
+
+    const std::filesystem::path& file() const { return file_; }
+    std::size_t byteCount() const { return bytes_ ? bytes_->size() : 0; }
+
+    // Hands the bytes to the shared stream; the outcome arrives later on the UI thread. The job
+    // must be owned by a shared_ptr.
+    void start(AsyncFileStream& stream);
+    // Drops the listeners, the bytes and the file; an outcome still on its way is then ignored.
+    void dispose() override;
+
+    signals::Signal<> completed;
+    signals::Signal<std::string, std::string> onError;  // kind, text
+
+private:
+    std::filesystem::path file_;
+    std::shared_ptr<std::vector<std::uint8_t>> bytes_;
+    bool disposed_ = false;
+};
+
+}  // namespace smudge

@@ -1,0 +1,110 @@
+#include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
+#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
+#include "smudge/utils/StorageDirFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+namespace smudge {
+namespace {
+
+class SnapshotTest : public testing::StorageDirFixture {
+protected:
+    // Every file below the storage directory, as "folder/name".
+    std::set<std::string> files() const {
+        std::set<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir_)) {
+            if (e.is_regular_file()) out.insert(std::filesystem::relative(e.path(), dir_).string());
+        }
+        return out;
+    }
+
+    void touch(const std::string& relative) { writeFile(dir_ / relative, {1}); }
+};
+
+TEST_F(SnapshotTest, InitGivesEveryRecordANewIdAndTheCurrentDate) {
+    ShapeCanvasSnapshot first;
+    DrawingCanvasSnapshot second;
+    first.init();
+    second.init();
+    EXPECT_EQ(first.id.size(), 36u);
+    EXPECT_NE(first.id, second.id);
+    EXPECT_EQ(first.date.size(), 14u);
+    std::string id = first.id;
+    first.init();
+    EXPECT_NE(first.id, id);
+}
+
+TEST_F(SnapshotTest, DisposeDeletesExactlyTheRecordsOwnFiles) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<Snapshot>()> make;
+        std::set<std::string> deleted;
+    };
+    const Case cases[] = {
+        {"shape canvas",
+         [] {
+             auto s = std::make_shared<ShapeCanvasSnapshot>();
+             s->thumbnail = "t.ba";
+             s->picture = "p.jpg";
+             return s;
+         },
+         {"thumbnails/t.ba", "contents/p.jpg"}},
+        {"poster drawing",
+         [] {
+             auto s = std::make_shared<DrawingCanvasSnapshot>();
+             s->thumbnail = "t.ba";
+             s->picture = "p.jpg";
+             s->backgroundBitmapDataFile = "b.ba";
+             s->drawingBitmapDataFile = "d.ba";
+             return s;
+         },
+         {"thumbnails/t.ba", "contents/p.jpg", "contents/b.ba", "contents/d.ba"}},
+        {"splatter drawing, no background",
+         [] {
+             auto s = std::make_shared<DrawingCanvasSnapshot>();
+             s->thumbnail = "t.ba";
+             s->picture = "p.jpg";
+             s->drawingBitmapDataFile = "d.ba";
+             return s;
+         },
+         {"thumbnails/t.ba", "contents/p.jpg", "contents/d.ba"}},
+    };
+    // Another picture's files, and same-named files in the wrong folders, stay.
+    const std::set<std::string> others = {"thumbnails/other.ba", "contents/other.jpg", "contents/t.ba",
+                                          "thumbnails/p.jpg",    "thumbnails/d.ba",    "cache/b.ba"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& f : others) touch(f);
+        for (const auto& f : c.deleted) touch(f);
+
+        c.make()->dispose();
+
+        EXPECT_EQ(files(), others);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+}
+
+TEST_F(SnapshotTest, DisposeSkipsFilesThatAreMissingOrNotPlainNames) {
+    touch("contents/p.jpg");
+    touch("outside.ba");
+    std::filesystem::create_directories(dir_ / "thumbnails" / "sub");
+    DrawingCanvasSnapshot record;
+    record.thumbnail = "";  // never written
+    record.picture = "p.jpg";
+    record.backgroundBitmapDataFile = "../outside.ba";
+    record.drawingBitmapDataFile = "gone.ba";
+    record.dispose();
+    EXPECT_EQ(files(), std::set<std::string>{"outside.ba"});
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "thumbnails" / "sub"));
+
+    record.thumbnail = "sub";
+    record.dispose();
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "thumbnails" / "sub"));
+}
+
+}  // namespace
+}  // namespace smudge

@@ -1,0 +1,193 @@
+#include "smudge/utils/BitmapDataUtil.h"
+
+#include "display/BitmapData.h"
+#include "display/ImageCodec.h"
+#include "smudge/utils/Base64Encoder.h"
+#include "smudge/utils/WriterQueueFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+
+namespace smudge {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using display::BitmapData;
+
+std::shared_ptr<BitmapData> noise(int width, int height, bool transparent, unsigned seed) {
+    std::mt19937 random(seed);
+    auto bitmap = std::make_shared<BitmapData>(width, height, transparent);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t argb = random();
+            // Alpha 0 keeps no colour, so every pixel stays visible to compare it.
+            if (transparent && (argb >> 24) == 0) argb |= 0x01000000;
+            bitmap->setPixel32(x, y, argb);
+        }
+    }
+    return bitmap;
+}
+
+class BitmapDataUtilTest : public testing::WriterQueueFixture {};
+
+TEST_F(BitmapDataUtilTest, WritesARawPixelFileAsBigEndianArgbWithoutAHeader) {
+    BitmapData bitmap(2, 1, false);
+    bitmap.setPixel32(0, 0, 0xFFFF0000);
+    bitmap.setPixel32(1, 0, 0xFF0000FF);
+
+    std::string name = BitmapDataUtil::saveToFile(bitmap, "thumbnails");
+    settle();
+
+    EXPECT_EQ(name.size(), 36u + 3u);
+    EXPECT_EQ(name.substr(36), ".ba");
+    EXPECT_EQ(readFile(dir_ / "thumbnails" / name), (Bytes{0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF}));
+}
+
+TEST_F(BitmapDataUtilTest, ReadsARawPixelFileBackPixelForPixel) {
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        auto written = noise(37, 23, transparent, 7);
+        std::string name = BitmapDataUtil::saveToFile(*written, "contents");
+        settle();
+
+        auto read = BitmapDataUtil::getFromByteArrayFile("contents", name, {0, 0, 37.9, 23.9});
+        ASSERT_EQ(read->width(), 37);
+        ASSERT_EQ(read->height(), 23);
+        EXPECT_EQ(read->getPixels(), written->getPixels());
+    }
+}
+
+TEST_F(BitmapDataUtilTest, AFileLongerThanTheSizeIsReadFromItsStart) {
+    writeFile(dir_ / "cache" / "long.ba", {0xFF, 0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66, 9, 9, 9, 9});
+    auto read = BitmapDataUtil::getFromByteArrayFile("cache", "long.ba", {0, 0, 2, 1});
+    EXPECT_EQ(read->getPixels(), (Bytes{0xFF, 0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66}));
+}
+
+TEST_F(BitmapDataUtilTest, AMissingOrShortFileIsAnErrorForTheCaller) {
+    writeFile(dir_ / "cache" / "short.ba", Bytes(4 * 10 * 10 - 1, 0xFF));
+    std::filesystem::create_directories(dir_ / "cache" / "folder.ba");
+    for (const char* name : {"short.ba", "missing.ba", "folder.ba"}) {
+        EXPECT_THROW(BitmapDataUtil::getFromByteArrayFile("cache", name, {0, 0, 10, 10}), std::runtime_error)
+            << name;
+    }
+}
+
+TEST_F(BitmapDataUtilTest, NamesFilesByTheGivenNameOrANewUuidWithTheExtension) {
+    auto bitmap = noise(16, 8, false, 3);
+    struct Case {
+        std::string fileName;
+        std::string extension;
+        std::string expectedSuffix;  // after the UUID, or the whole name when one was given
+        const char* format;          // what the bytes are
+    };
+    const Case cases[] = {
+        {"undo-copy", "", "undo-copy", "raw"},
+        {"", "", ".ba", "raw"},
+        {"", "png", ".png", "png"},
+        {"", "jpg", ".jpg", "jpeg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::string name = BitmapDataUtil::saveToFile(*bitmap, "contents", c.fileName, c.extension);
+        if (c.fileName.empty()) {
+            EXPECT_EQ(name.substr(36), c.expectedSuffix);
+        } else {
+            EXPECT_EQ(name, c.expectedSuffix);
+        }
+        settle();
+        Bytes bytes = readFile(dir_ / "contents" / name);
+        if (std::string(c.format) == "raw") {
+            EXPECT_EQ(bytes, bitmap->getPixels());
+            continue;
+        }
+        auto decoded = display::ImageCodec::decode(bytes);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded->width(), 16);
+        EXPECT_EQ(decoded->height(), 8);
+        if (std::string(c.format) == "png") {
+            EXPECT_EQ(decoded->getPixels(), bitmap->getPixels());
+        }
+        EXPECT_EQ(bytes[0], std::string(c.format) == "png" ? 0x89 : 0xFF);
+    }
+}
+
+TEST_F(BitmapDataUtilTest, JpegQualityIsHonoured) {
+    auto bitmap = noise(64, 64, false, 11);
+    Bytes low = BitmapDataUtil::jpgEncode(*bitmap, 20);
+    Bytes standard = BitmapDataUtil::jpgEncode(*bitmap);
+    EXPECT_LT(low.size() * 2, standard.size());
+}
+
+// Columns 0-49 red, 50-149 green, 150-199 blue, two marker pixels where the kept part starts and ends.
+std::shared_ptr<BitmapData> wideSource() {
+    auto source = std::make_shared<BitmapData>(200, 100, false);
+    source->fillRect({0, 0, 50, 100}, 0xFFFF0000);
+    source->fillRect({50, 0, 100, 100}, 0xFF00FF00);
+    source->fillRect({150, 0, 50, 100}, 0xFF0000FF);
+    source->setPixel32(50, 0, 0xFF123456);
+    source->setPixel32(149, 99, 0xFF654321);
+    return source;
+}
+
+TEST_F(BitmapDataUtilTest, ResizingToASquareCutsTheStripsLeftAndRight) {
+    auto source = wideSource();
+    auto result = BitmapDataUtil::resizeBitmapData(source, 100, 100, true);
+    ASSERT_EQ(result->width(), 100);
+    ASSERT_EQ(result->height(), 100);
+    EXPECT_FALSE(result->transparent());
+    EXPECT_TRUE(source->disposed());
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            std::uint32_t expected = x == 0 && y == 0     ? 0xFF123456
+                                     : x == 99 && y == 99 ? 0xFF654321
+                                                          : 0xFF00FF00;
+            ASSERT_EQ(result->getPixel32(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(BitmapDataUtilTest, ResizingToAFlatStripHalvesTheSourceAndCutsTopAndBottom) {
+    // Rows 0-24 red, 25-74 green, 75-99 blue; the left half of the columns darker than the right.
+    auto source = std::make_shared<BitmapData>(200, 100, false);
+    source->fillRect({0, 0, 200, 25}, 0xFFFF0000);
+    source->fillRect({0, 25, 100, 50}, 0xFF008000);
+    source->fillRect({100, 25, 100, 50}, 0xFF00FF00);
+    source->fillRect({0, 75, 200, 25}, 0xFF0000FF);
+
+    auto result = BitmapDataUtil::resizeBitmapData(source, 100, 25);
+    ASSERT_EQ(result->width(), 100);
+    ASSERT_EQ(result->height(), 25);
+    EXPECT_FALSE(source->disposed());
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            ASSERT_EQ(result->getPixel32(x, y), x < 50 ? 0xFF008000u : 0xFF00FF00u) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(BitmapDataUtilTest, ResizingShowsTransparentPartsOnBlack) {
+    auto source = std::make_shared<BitmapData>(10, 10, true, 0x00FFFFFF);
+    auto result = BitmapDataUtil::resizeBitmapData(source, 5, 5);
+    EXPECT_EQ(result->getPixel32(2, 2), 0xFF000000u);
+}
+
+TEST_F(BitmapDataUtilTest, ResizingToTheOwnSizeReturnsTheSourceUndisposed) {
+    auto source = wideSource();
+    EXPECT_EQ(BitmapDataUtil::resizeBitmapData(source, 200, 100, true), source);
+    EXPECT_FALSE(source->disposed());
+}
+
+TEST_F(BitmapDataUtilTest, Base64OfAFileIsTheEncoderOutputOfAllItsBytes) {
+    Bytes bytes(1000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 7);
+    writeFile(dir_ / "contents" / "picture.jpg", bytes);
+    Base64Encoder encoder;
+    encoder.encodeBytes(bytes);
+    EXPECT_EQ(BitmapDataUtil::base64FileEncode("contents", "picture.jpg"), encoder.toString());
+    EXPECT_THROW(BitmapDataUtil::base64FileEncode("contents", "gone.jpg"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace smudge
