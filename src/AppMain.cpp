@@ -1,0 +1,67 @@
+// The process: reads the flags, measures the device, puts Main on a stage and runs it in a
+// window, or headless under a script on virtual time.
+#include "Main.h"
+#include "display/Stage.h"
+#include "host/DeviceFacts.h"
+#include "host/audio/AudioOutput.h"
+#include "host/HostApp.h"
+#include "host/Options.h"
+#include "kestrel/Kestrel.h"
+#include "kestrel/media/SoundManager.h"
+#include "motion/Juggler.h"
+
+#include <QGuiApplication>
+
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string assetsRoot() {
+    if (const char* override = std::getenv("SMUDGE_ASSETS")) return override;
+    return std::string(SMUDGE_SOURCE_DIR) + "/assets";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::Options options;
+    try {
+        options = host::Options::parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "smudge: " << e.what() << "\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << host::Options::usage();
+        return 0;
+    }
+    if (options.headless || options.assetSheet) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    try {
+        host::DeviceFacts::set(host::HostApp::measureDevice(options, assetsRoot() + "/smudge-app.xml"));
+    } catch (const std::exception& e) {
+        std::cerr << "smudge: " << e.what() << "\n";
+        return 1;
+    }
+    const auto& device = host::DeviceFacts::current();
+    display::Stage stage(device.screenWidth, device.screenHeight);
+    // Headless runs have no sound card: the silent sink keeps sounds moving on virtual time.
+    host::AudioOutput audio(kestrel::SoundManager::Instance().mixer(), !options.headless);
+    auto root = std::make_shared<Main>();
+
+    host::ScriptHooks hooks;
+    hooks.advanceClock = [](double ms) { motion::Juggler::main().advance(ms); };
+    hooks.activate = [&root] { root->activate(); };
+    hooks.deactivate = [&root] { root->deactivate(); };
+    hooks.currentScreen = [] {
+        auto navigator = kestrel::Kestrel::navigator();
+        return navigator ? navigator->currentScreenClassName() : std::string();
+    };
+    stage.addChild(root);
+    return host::HostApp::run(options, stage, hooks);
+}

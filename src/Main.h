@@ -1,0 +1,21 @@
+#pragma once
+
+#include "display/Sprite.h"
+
+// The root display container of the app. Once it is on the stage it sets the stage up, measures
+// the device, starts the framework and pushes the first screen. The host tells it when the
+// system puts the app in the background and brings it back.
+class Main final : public display::Sprite {
+public:
+    Main();
+
+    // Runs start-up when Main is on the stage and has not started yet; otherwise does nothing.
+    // Being added to the stage runs it too.
+    void startUp();
+
+    void activate();
+    void deactivate();
+
+private:
+    bool started_ = false;
+};

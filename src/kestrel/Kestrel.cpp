@@ -1,0 +1,77 @@
+#include "kestrel/Kestrel.h"
+
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "kestrel/Locator.h"
+#include "kestrel/dialogs/KestrelDialogService.h"
+#include "kestrel/media/SoundManager.h"
+#include "kestrel/navigation/NavigationBar.h"
+#include "kestrel/navigation/Navigator.h"
+#include "motion/Juggler.h"
+
+#include <stdexcept>
+
+namespace kestrel {
+namespace {
+
+struct Framework {
+    std::shared_ptr<ILocator> locator;
+    std::shared_ptr<INavigator> navigator;
+    std::weak_ptr<display::DisplayObjectContainer> root;
+};
+
+Framework& framework() {
+    static Framework f;
+    return f;
+}
+
+void setStage(double frameRate, display::StageQuality quality) {
+    auto root = framework().root.lock();
+    auto* stage = root ? root->stage() : nullptr;
+    if (!stage) return;
+    stage->setQuality(quality);
+    stage->setFrameRate(frameRate);
+}
+
+}  // namespace
+
+Kestrel::Kestrel() {
+    throw std::logic_error("Kestrel should not be instantiated. Use static members intead");
+}
+
+std::shared_ptr<ILocator> Kestrel::locator() { return framework().locator; }
+std::shared_ptr<INavigator> Kestrel::navigator() { return framework().navigator; }
+
+void Kestrel::init(const std::shared_ptr<display::DisplayObjectContainer>& root) {
+    auto screenLayer = std::make_shared<display::Sprite>();
+    auto dialogLayer = std::make_shared<display::Sprite>();
+    root->addChild(screenLayer);
+    root->addChild(dialogLayer);
+
+    auto dialogService = std::make_shared<KestrelDialogService>(dialogLayer);
+    auto navigator = Navigator::make(screenLayer);
+    auto locator = std::make_shared<Locator>();
+
+    auto& f = framework();
+    f.root = root;
+    f.navigator = navigator;
+    f.locator = locator;
+    // The camera's own interface (ICustomCameraUi) joins these once the media services exist.
+    locator->RegisterConstant<IDialogService>(dialogService)
+        .RegisterConstant<INavigator>(navigator)
+        .Register<NavigationBar, INavigationToolbar>();
+}
+
+void Kestrel::pause() {
+    motion::Juggler::main().pauseAll();
+    SoundManager::Instance().muteAllSounds();
+    setStage(0, display::StageQuality::Low);
+}
+
+void Kestrel::resume() {
+    motion::Juggler::main().resumeAll();
+    SoundManager::Instance().unmuteAllSounds();
+    setStage(40, display::StageQuality::High);
+}
+
+}  // namespace kestrel

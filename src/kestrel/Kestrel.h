@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kestrel/ILocator.h"
+#include "kestrel/navigation/INavigator.h"
+
+#include <memory>
+
+namespace display {
+class DisplayObjectContainer;
+}
+
+namespace kestrel {
+
+// The framework's facade: the one locator and the one navigator of the app, valid after init
+// (null before). It also pauses the whole app while the system has it in the background.
+class Kestrel final {
+public:
+    // Only the static members are meant to be used.
+    Kestrel();
+
+    static std::shared_ptr<ILocator> locator();
+    static std::shared_ptr<INavigator> navigator();
+
+    // Puts the screen layer and, above it, the dialog layer under the root; creates the navigator,
+    // the dialog service and the locator, and registers the framework's services.
+    static void init(const std::shared_ptr<display::DisplayObjectContainer>& root);
+
+    // The app went to the background: tweens and delayed calls freeze where they stand, every
+    // sound is muted, and the stage draws nothing. Repeating either call does no harm.
+    static void pause();
+    // The app is in front again: everything goes on from where it stood.
+    static void resume();
+};
+
+}  // namespace kestrel
