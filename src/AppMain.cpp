@@ -1,6 +1,8 @@
 // The process: reads the flags, measures the device, puts Main on a stage and runs it in a
 // window, or headless under a script on virtual time.
 #include "Main.h"
+#include "assets/ContactSheet.h"
+#include "assets/Library.h"
 #include "display/Stage.h"
 #include "host/DeviceFacts.h"
 #include "host/audio/AudioOutput.h"
@@ -18,14 +20,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-std::string assetsRoot() {
-    if (const char* override = std::getenv("SMUDGE_ASSETS")) return override;
-    return std::string(SMUDGE_SOURCE_DIR) + "/assets";
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     host::Options options;
@@ -43,10 +37,18 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     try {
-        host::DeviceFacts::set(host::HostApp::measureDevice(options, assetsRoot() + "/smudge-app.xml"));
+        host::DeviceFacts::set(host::HostApp::measureDevice(options, assets::Library::defaultRoot() + "/smudge-app.xml"));
     } catch (const std::exception& e) {
         std::cerr << "smudge: " << e.what() << "\n";
         return 1;
+    }
+    if (options.assetSheet) {
+        assets::Library library;
+        if (!assets::renderContactSheet(library, *options.assetSheet)) {
+            std::cerr << "smudge: cannot write " << *options.assetSheet << "\n";
+            return 1;
+        }
+        return 0;
     }
     const auto& device = host::DeviceFacts::current();
     display::Stage stage(device.screenWidth, device.screenHeight);

@@ -6,6 +6,15 @@
 #include "kestrel/navigation/NavigationBar.h"
 #include "kestrel/navigation/ViewScreen.h"
 #include "kestrel/utils/Log.h"
+#include "assets/Library.h"
+#include "gestures/Settings.h"
+#include "kestrel/media/AssetSoundLibrary.h"
+#include "kestrel/media/SoundManager.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/model/business/SnapshotRecordAliases.h"
+#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/services/RecordAliases.h"
+#include "smudge/utils/FileStreamAsyncWritterQueue.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,7 +25,6 @@ constexpr std::uint32_t StageColor = 0x534741;
 constexpr double ActiveFrameRate = 40;
 constexpr std::int32_t DesignWidth = 1024;
 constexpr std::int32_t DesignHeight = 768;
-constexpr const char* CacheFolder = "cache";
 
 // The root screen until the intro exists: the painted stage and an empty bar.
 class StartScreen final : public kestrel::ViewScreen {};
@@ -25,9 +33,24 @@ void purgeCache() {
     const auto& storage = kestrel::Device::appStoragePath();
     if (storage.empty()) return;
     std::error_code error;
-    std::filesystem::remove_all(std::filesystem::path(storage) / CacheFolder, error);
+    std::filesystem::remove_all(std::filesystem::path(storage) / smudge::Constants::CacheFolder, error);
     // Stale cache files only cost room; the app starts all the same.
     if (error) kestrel::Log::line("Cache not purged: " + error.message());
+}
+
+// The app's stored-record aliases and its services.
+void registerStuff(kestrel::ILocator& locator) {
+    // One asset library serves every screen, control and sound of the app.
+    auto library = std::make_shared<assets::Library>();
+    locator.RegisterConstant<assets::Library>(library);
+    kestrel::SoundManager::Instance().setLibrary(std::make_shared<kestrel::AssetSoundLibrary>(library));
+
+    smudge::RecordAliases aliases;
+    smudge::registerSnapshotRecordAliases(aliases);
+    auto storage = std::make_shared<smudge::LocalObjectStorage>(kestrel::Device::appId(),
+                                                                kestrel::Device::appStoragePath(), aliases);
+    locator.RegisterConstant<smudge::IStorage>(storage);
+    locator.RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();
 }
 
 }  // namespace
@@ -51,9 +74,10 @@ void Main::startUp() {
     kestrel::NavigationBar::DefaultHorizontalPadding = Device::isTablet() ? 35 : 30;
     kestrel::NavigationBar::DefaultItemMargin = Device::isTablet() ? 45 : 50;
 
+    gestures::Settings::setDpi(Device::dpi());
+
     kestrel::Kestrel::init(std::static_pointer_cast<display::DisplayObjectContainer>(shared()));
-    // The app's stored-record aliases and services, then screen tracking and the crash record,
-    // come here, in that order: the first screen must find all of them.
+    registerStuff(*kestrel::Kestrel::locator());
 
     purgeCache();
     kestrel::Kestrel::navigator()->push<StartScreen>();

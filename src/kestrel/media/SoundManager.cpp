@@ -4,7 +4,7 @@
 #include "host/audio/Mixer.h"
 #include "host/audio/Sound.h"
 #include "host/audio/SoundChannel.h"
-#include "kestrel/media/ManifestSoundLibrary.h"
+#include "kestrel/media/AssetSoundLibrary.h"
 #include "motion/Juggler.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ class SoundManager::SingletonLock {};
 
 SoundManager::SoundManager(SingletonLock)
     : mixer_(std::make_shared<host::Mixer>()),
-      library_(std::make_shared<ManifestSoundLibrary>(assets::Library::defaultRoot() + "/sounds.json")) {
+      library_(std::make_shared<AssetSoundLibrary>(std::make_shared<assets::Library>())) {
     groups_[DefaultGroup];
     groups_[MusicGroup];
 }

@@ -2,7 +2,8 @@
 #include "host/audio/Sound.h"
 #include "host/audio/SoundChannel.h"
 #include "kestrel/media/ISoundLibrary.h"
-#include "kestrel/media/ManifestSoundLibrary.h"
+#include "kestrel/media/AssetSoundLibrary.h"
+#include "assets/Library.h"
 #include "kestrel/media/SoundManager.h"
 #include "motion/Juggler.h"
 
@@ -26,7 +27,7 @@ class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         juggler().reset();
-        manager.setLibrary(std::make_shared<ManifestSoundLibrary>(SMUDGE_SOURCE_DIR "/assets/sounds.json"));
+        manager.setLibrary(std::make_shared<AssetSoundLibrary>(std::make_shared<assets::Library>()));
         manager.stopAllSounds(false);
         manager.removeAllSounds();
         if (!manager.on()) manager.setOn(true);
