@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     display::Stage stage(device.screenWidth, device.screenHeight);
     // Headless runs have no sound card: the silent sink keeps sounds moving on virtual time.
     host::AudioOutput audio(kestrel::SoundManager::Instance().mixer(), !options.headless);
-    auto root = std::make_shared<Main>();
+    auto root = std::make_shared<Main>(options.analyticsLog);
 
     host::ScriptHooks hooks;
     hooks.advanceClock = [](double ms) { motion::Juggler::main().advance(ms); };

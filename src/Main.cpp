@@ -12,6 +12,9 @@
 #include "kestrel/media/SoundManager.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
+#include "smudge/model/UncaughtError.h"
+#include "smudge/services/ITrackerService.h"
+#include "smudge/services/Tracking.h"
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
@@ -39,23 +42,31 @@ void purgeCache() {
 }
 
 // The app's stored-record aliases and its services.
-void registerStuff(kestrel::ILocator& locator) {
+void registerStuff(kestrel::ILocator& locator, const std::shared_ptr<display::DisplayObjectContainer>& root,
+                   const std::optional<std::string>& analyticsLog) {
     // One asset library serves every screen, control and sound of the app.
     auto library = std::make_shared<assets::Library>();
     locator.RegisterConstant<assets::Library>(library);
     kestrel::SoundManager::Instance().setLibrary(std::make_shared<kestrel::AssetSoundLibrary>(library));
 
     smudge::RecordAliases aliases;
+    aliases.registerClassAlias<smudge::UncaughtError>(smudge::UncaughtError::Alias);
     smudge::registerSnapshotRecordAliases(aliases);
+
+    auto settings = smudge::TrackingSettings::fromBuild();
+    settings.analyticsLog = analyticsLog;
+    auto tracker = smudge::buildTrackers(settings, root);
+
     auto storage = std::make_shared<smudge::LocalObjectStorage>(kestrel::Device::appId(),
                                                                 kestrel::Device::appStoragePath(), aliases);
+    locator.RegisterConstant<smudge::ITrackerService>(tracker);
     locator.RegisterConstant<smudge::IStorage>(storage);
     locator.RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();
 }
 
 }  // namespace
 
-Main::Main() {
+Main::Main(std::optional<std::string> analyticsLog) : analyticsLog_(std::move(analyticsLog)) {
     addEventListener(display::EventType::AddedToStage, [this](display::Event&) { startUp(); });
 }
 
@@ -77,7 +88,9 @@ void Main::startUp() {
     gestures::Settings::setDpi(Device::dpi());
 
     kestrel::Kestrel::init(std::static_pointer_cast<display::DisplayObjectContainer>(shared()));
-    registerStuff(*kestrel::Kestrel::locator());
+    auto root = std::static_pointer_cast<display::DisplayObjectContainer>(shared());
+    registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_);
+    smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());
 
     purgeCache();
     kestrel::Kestrel::navigator()->push<StartScreen>();

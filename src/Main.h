@@ -2,12 +2,16 @@
 
 #include "display/Sprite.h"
 
+#include <optional>
+#include <string>
+
 // The root display container of the app. Once it is on the stage it sets the stage up, measures
 // the device, starts the framework and pushes the first screen. The host tells it when the
 // system puts the app in the background and brings it back.
 class Main final : public display::Sprite {
 public:
-    Main();
+    // analyticsLog: a file that receives every analytics hit, one JSON object a line.
+    explicit Main(std::optional<std::string> analyticsLog = std::nullopt);
 
     // Runs start-up when Main is on the stage and has not started yet; otherwise does nothing.
     // Being added to the stage runs it too.
@@ -17,5 +21,6 @@ public:
     void deactivate();
 
 private:
+    std::optional<std::string> analyticsLog_;
     bool started_ = false;
 };

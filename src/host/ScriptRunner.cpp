@@ -3,6 +3,7 @@
 #include "display/MovieClip.h"
 #include "display/TextField.h"
 #include "host/UiThread.h"
+#include "host/UncaughtErrors.h"
 
 #include <QFile>
 #include <QImage>
@@ -355,6 +356,8 @@ ScriptRunner::Result ScriptRunner::run(std::istream& script) {
         try {
             ok = runLine(line, reason, quit);
         } catch (const std::exception& e) {
+            // The app keeps a crash record of it as it would in a window; the script stops here.
+            host::UncaughtErrors::report("host::ScriptRunner", std::current_exception());
             reason = std::string("error: ") + e.what();
         }
         if (!ok) {

@@ -2,6 +2,7 @@
 
 #include "display/TextField.h"
 #include "host/UiThread.h"
+#include "host/UncaughtErrors.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -21,11 +22,12 @@ StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks) : stage_(stag
     clock_.start();
     lastTick_ = clock_.elapsed();
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    QObject::connect(&timer_, &QTimer::timeout,
+                     [this] { UncaughtErrors::guard("host::StageWindow::tick", [this] { tick(); }); });
     timer_.start(25);
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         auto& hook = state == Qt::ApplicationActive ? hooks_.activate : hooks_.deactivate;
-        if (hook) hook();
+        if (hook) UncaughtErrors::guard("host::StageWindow::applicationStateChanged", hook);
     });
 }
 
@@ -67,18 +69,27 @@ display::Point StageWindow::toStage(QPointF p) const {
 }
 
 void StageWindow::paintEvent(QPaintEvent*) {
-    const QImage& frame = stage_.render();
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(0, 0, width(), height()), frame);
+    UncaughtErrors::guard("host::StageWindow::paintEvent", [this] {
+        const QImage& frame = stage_.render();
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(0, 0, width(), height()), frame);
+    });
 }
 
 void StageWindow::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) stage_.pointerDown(toStage(e->position()));
+    UncaughtErrors::guard("host::StageWindow::mousePressEvent", [&] {
+        if (e->button() == Qt::LeftButton) stage_.pointerDown(toStage(e->position()));
+    });
 }
-void StageWindow::mouseMoveEvent(QMouseEvent* e) { stage_.pointerMove(toStage(e->position())); }
+void StageWindow::mouseMoveEvent(QMouseEvent* e) {
+    UncaughtErrors::guard("host::StageWindow::mouseMoveEvent",
+                          [&] { stage_.pointerMove(toStage(e->position())); });
+}
 void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) stage_.pointerUp(toStage(e->position()));
+    UncaughtErrors::guard("host::StageWindow::mouseReleaseEvent", [&] {
+        if (e->button() == Qt::LeftButton) stage_.pointerUp(toStage(e->position()));
+    });
 }
 
 void StageWindow::touchEvent(QTouchEvent* e) {
@@ -86,26 +97,30 @@ void StageWindow::touchEvent(QTouchEvent* e) {
     if (e->points().isEmpty()) return;
     const QEventPoint& first = e->points().first();
     display::Point p = toStage(first.position());
-    switch (first.state()) {
-        case QEventPoint::Pressed: stage_.pointerDown(p); break;
-        case QEventPoint::Updated: stage_.pointerMove(p); break;
-        case QEventPoint::Released: stage_.pointerUp(p); break;
-        default: break;
-    }
+    UncaughtErrors::guard("host::StageWindow::touchEvent", [&] {
+        switch (first.state()) {
+            case QEventPoint::Pressed: stage_.pointerDown(p); break;
+            case QEventPoint::Updated: stage_.pointerMove(p); break;
+            case QEventPoint::Released: stage_.pointerUp(p); break;
+            default: break;
+        }
+    });
     e->accept();
 }
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Back: stage_.keyDown(display::Key::Back); return;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: stage_.keyDown(display::Key::Enter); return;
-        case Qt::Key_Backspace: stage_.keyDown(display::Key::Backspace); return;
-        default: break;
-    }
-    QString text = e->text();
-    if (!text.isEmpty() && text.at(0).isPrint()) stage_.typeText(text.toStdString());
+    UncaughtErrors::guard("host::StageWindow::keyPressEvent", [&] {
+        switch (e->key()) {
+            case Qt::Key_Escape:
+            case Qt::Key_Back: stage_.keyDown(display::Key::Back); return;
+            case Qt::Key_Return:
+            case Qt::Key_Enter: stage_.keyDown(display::Key::Enter); return;
+            case Qt::Key_Backspace: stage_.keyDown(display::Key::Backspace); return;
+            default: break;
+        }
+        QString text = e->text();
+        if (!text.isEmpty() && text.at(0).isPrint()) stage_.typeText(text.toStdString());
+    });
 }
 
 bool StageWindow::event(QEvent* e) {
@@ -119,7 +134,9 @@ bool StageWindow::event(QEvent* e) {
     }
     if (e->type() == QEvent::InputMethod) {
         auto* im = static_cast<QInputMethodEvent*>(e);
-        if (!im->commitString().isEmpty()) stage_.typeText(im->commitString().toStdString());
+        UncaughtErrors::guard("host::StageWindow::inputMethodEvent", [&] {
+            if (!im->commitString().isEmpty()) stage_.typeText(im->commitString().toStdString());
+        });
         im->accept();
         return true;
     }

@@ -1,5 +1,7 @@
 #include "host/UiThread.h"
 
+#include "host/UncaughtErrors.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -44,7 +46,8 @@ void UiThread::runPending() {
             task = std::move(queue().tasks.front());
             queue().tasks.pop_front();
         }
-        task();
+        // A failing result must not hold back the ones posted after it.
+        UncaughtErrors::guard("host::UiThread::runPending", task);
     }
 }
 
