@@ -1,0 +1,72 @@
+#pragma once
+
+#include "display/MovieClip.h"
+#include "display/Sprite.h"
+#include "signals/Signal.h"
+#include "smudge/canvas/ICanvasLayer.h"
+
+#include <memory>
+#include <vector>
+
+namespace gestures {
+class Gesture;
+}
+
+namespace smudge {
+
+class IStep;
+
+// A canvas layer of vector shapes, its display children in stacking order (the first lowest).
+// A long press or a double tap selects a shape, which then pulses green; a click on the
+// background clears the selection; the selected shapes can be deleted as one undoable step.
+// Subclasses decide how shapes arrive and move.
+class AbstractShapeLayer : public display::Sprite, public ICanvasLayer {
+public:
+    // True each time a shape joins the selection, false when the selection is emptied.
+    signals::Signal<bool> selectionChanged;
+
+    void setParentCanvas(Canvas& canvas) override { canvas_ = &canvas; }
+    bool hasOwnContainer() const override { return true; }
+    std::shared_ptr<display::DisplayObject> container() override { return shared(); }
+    // The canvas must have its background layer by now: its clicks clear the selection.
+    void init() override;
+    void reset() override;
+    void dispose() override;
+
+    virtual void setShape(std::shared_ptr<display::MovieClip> shape);
+    // Deletes the selected shapes that are still in the layer, as one "shapeDeleteStep".
+    void removeSelectedShapes();
+    // A long press or a double tap on the shape selects it.
+    void addShapeSelectionGestures(const std::shared_ptr<display::MovieClip>& shape);
+    // What makes a shape react to the pointer beyond selection; nothing here.
+    virtual void addShapeMouseListeners(const std::shared_ptr<display::MovieClip>& shape);
+
+    const std::vector<std::shared_ptr<display::MovieClip>>& selections() const { return selections_; }
+    const std::shared_ptr<display::MovieClip>& currentShape() const { return currentShape_; }
+
+protected:
+    AbstractShapeLayer() = default;
+
+    // Undoes addShapeMouseListeners, for shapes that leave the layer by deletion or reset.
+    virtual void removeShapeMouseListeners(const std::shared_ptr<display::MovieClip>& shape);
+    void unSelectShapes();
+    // Raises a history event of `type` carrying `step` from this layer.
+    void raise(const std::string& type, std::shared_ptr<IStep> step);
+    std::shared_ptr<AbstractShapeLayer> self();
+
+    Canvas* canvas() const { return canvas_; }
+    std::shared_ptr<display::MovieClip> currentShape_;
+
+private:
+    void select(const std::shared_ptr<display::MovieClip>& shape);
+    void disposeGesturesOf(const std::vector<std::shared_ptr<display::MovieClip>>& shapes);
+    // Empties the layer; `notify` tells whether the emptied selection is announced.
+    void clear(bool notify);
+
+    Canvas* canvas_ = nullptr;                                     // the canvas owns this layer
+    std::vector<std::shared_ptr<display::MovieClip>> selections_;  // in the order of selection
+    std::vector<std::shared_ptr<gestures::Gesture>> gestures_;
+    signals::SubscriptionId backgroundClickSubscription_ = 0;
+};
+
+}  // namespace smudge

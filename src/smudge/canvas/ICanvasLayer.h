@@ -1,0 +1,30 @@
+#pragma once
+
+#include "kestrel/IDisposable.h"
+
+#include <memory>
+
+namespace display {
+class DisplayObject;
+}
+
+namespace smudge {
+
+class Canvas;
+
+// One layer of a canvas: the canvas tells it where it belongs, builds it once and empties it on
+// every new picture.
+class ICanvasLayer : public kestrel::IDisposable {
+public:
+    // Called when the layer is added, before init.
+    virtual void setParentCanvas(Canvas& canvas) = 0;
+    // Whether the canvas must show container() among its children.
+    virtual bool hasOwnContainer() const = 0;
+    virtual std::shared_ptr<display::DisplayObject> container() = 0;
+    // Back to the empty, freshly initialised look.
+    virtual void reset() = 0;
+    // Builds the content; the parent canvas and its defaultBounds are known by now.
+    virtual void init() = 0;
+};
+
+}  // namespace smudge

@@ -1,0 +1,97 @@
+#include "smudge/canvas/model/CanvasState.h"
+
+#include "kestrel/Device.h"
+#include "kestrel/Kestrel.h"
+#include "kestrel/media/SoundManager.h"
+#include "kestrel/utils/Log.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/model/HistoryEvent.h"
+#include "smudge/canvas/model/IStep.h"
+#include "smudge/services/ITrackerService.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+
+namespace smudge {
+namespace {
+
+constexpr const char* Category = "Canvas";
+constexpr const char* EditAction = "Edit canvas";
+
+// Each history type carries one kind of step, so the type names the edit.
+const std::map<std::string, std::string>& editLabels() {
+    static const std::map<std::string, std::string> labels = {
+        {HistoryEvent::TypeShapeAddStep, "Add shape"},
+        {HistoryEvent::TypeShapeMoveStep, "Move shape"},
+        {HistoryEvent::TypeShapeDeleteStep, "Delete shape"},
+        {HistoryEvent::TypeBackgroundStep, "Change background color"},
+        {HistoryEvent::TypeDrawingStep, "Draw"},
+    };
+    return labels;
+}
+
+}  // namespace
+
+CanvasState::CanvasState(Canvas& canvas)
+    : canvas_(&canvas), tracker_(kestrel::Kestrel::locator()->GetService<ITrackerService>()) {
+    for (const auto& type : HistoryEvent::Types)
+        listeners_.push_back(canvas.addEventListener(type, [this](display::Event& event) { record(event); }));
+    kestrel::SoundManager::Instance().addLibrarySound("SaveCanvasSound", "saveCanvas");
+}
+
+void CanvasState::stepBack() {
+    if (history_.empty()) return;
+    auto step = history_.back();
+    history_.pop_back();
+    step->back().dispose();
+    if (history_.empty()) setDirty(false);
+    tracker_->trackEvent(Category, EditAction, std::string("Step back"));
+}
+
+void CanvasState::reset() {
+    disposeSteps();
+    setDirty(false);
+}
+
+void CanvasState::dispose() {
+    if (canvas_)
+        for (auto id : listeners_) canvas_->removeEventListener(id);
+    listeners_.clear();
+    disposeSteps();
+    const auto& storage = kestrel::Device::appStoragePath();
+    if (!storage.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(std::filesystem::path(storage) / Constants::CacheFolder, error);
+        // What is left there is removed again at the next start.
+        if (error) kestrel::Log::line("Cache not deleted: " + error.message());
+    }
+    changed.unsubscribeAll();
+    canvas_ = nullptr;
+    tracker_.reset();
+    dirty_ = false;
+}
+
+void CanvasState::record(const display::Event& event) {
+    const auto* history = dynamic_cast<const HistoryEvent*>(&event);
+    if (!history || !history->step()) return;
+    history_.push_back(history->step());
+    setDirty(true);
+    tracker_->trackEvent(Category, EditAction, editLabels().at(event.type()));
+}
+
+void CanvasState::setDirty(bool dirty) {
+    if (dirty_ == dirty) return;
+    dirty_ = dirty;
+    changed.dispatch(dirty);
+}
+
+void CanvasState::disposeSteps() {
+    // Oldest first, as they were recorded.
+    for (const auto& step : history_) step->dispose();
+    history_.clear();
+}
+
+}  // namespace smudge

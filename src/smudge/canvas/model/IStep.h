@@ -1,0 +1,14 @@
+#pragma once
+
+#include "kestrel/IDisposable.h"
+
+namespace smudge {
+
+// One recorded change of a picture, holding just enough to undo it.
+class IStep : public kestrel::IDisposable {
+public:
+    // Undoes the change; returns the step so that the caller can dispose it in the same breath.
+    virtual IStep& back() = 0;
+};
+
+}  // namespace smudge

@@ -1,0 +1,12 @@
+#include "smudge/canvas/model/steps/BackgroundStep.h"
+
+#include "smudge/canvas/BackgroundLayer.h"
+
+namespace smudge {
+
+IStep& BackgroundStep::back() {
+    if (auto layer = layer_.lock()) layer->setBackgroundColor(oldColor_, false);
+    return *this;
+}
+
+}  // namespace smudge
