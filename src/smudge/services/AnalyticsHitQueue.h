@@ -1,11 +1,10 @@
 #pragma once
 
 #include "host/analytics/IHitStore.h"
+#include "smudge/services/SqliteDatabase.h"
 
 #include <cstdint>
 #include <filesystem>
-
-struct sqlite3;
 
 namespace smudge {
 
@@ -30,9 +29,8 @@ public:
 private:
     void logFailure(const std::string& what) const;
 
-    std::filesystem::path file_;
+    SqliteDatabase db_;
     std::int64_t maxHits_;
-    sqlite3* db_ = nullptr;
 };
 
 }  // namespace smudge

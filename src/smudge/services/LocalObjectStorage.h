@@ -1,12 +1,12 @@
 #pragma once
 
 #include "smudge/services/IStorage.h"
+#include "smudge/services/SqliteDatabase.h"
 #include "smudge/services/RecordAliases.h"
 
 #include <filesystem>
 #include <string>
 
-struct sqlite3;
 
 namespace smudge {
 
@@ -30,14 +30,13 @@ public:
     bool deleteObject(const std::string& key) override;
     void clear() override;
 
-    const std::filesystem::path& file() const { return file_; }
+    const std::filesystem::path& file() const { return db_.file(); }
 
 private:
     void logFailure(const std::string& what) const;
 
-    std::filesystem::path file_;
     RecordAliases aliases_;
-    sqlite3* db_ = nullptr;  // null when the file could not be opened: every call then fails and logs
+    SqliteDatabase db_;  // when it could not be opened, every call fails and logs
 };
 
 }  // namespace smudge

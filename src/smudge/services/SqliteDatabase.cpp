@@ -1,0 +1,56 @@
+#include "smudge/services/SqliteDatabase.h"
+
+#include <system_error>
+
+#include <sqlite3.h>
+
+namespace smudge {
+namespace {
+// Each connection keeps no statement open across calls, so a short wait covers the other one.
+constexpr int BusyTimeoutMs = 250;
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, const char* schema) : file_(file) {
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_busy_timeout(db_, BusyTimeoutMs) != SQLITE_OK ||
+        sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        openError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
+
+std::string SqliteDatabase::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : "not open: " + openError_; }
+std::int64_t SqliteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+int SqliteDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+SqliteDatabase::Statement::Statement(const SqliteDatabase& database, const char* sql) {
+    ok_ = database.db_ && sqlite3_prepare_v2(database.db_, sql, -1, &stmt_, nullptr) == SQLITE_OK;
+}
+
+SqliteDatabase::Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool SqliteDatabase::Statement::bind(int index, const std::string& text) {
+    ok_ = ok_ && sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    return ok_;
+}
+
+bool SqliteDatabase::Statement::bind(int index, std::int64_t number) {
+    ok_ = ok_ && sqlite3_bind_int64(stmt_, index, number) == SQLITE_OK;
+    return ok_;
+}
+
+int SqliteDatabase::Statement::step() { return ok_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+
+std::int64_t SqliteDatabase::Statement::columnInt(int index) { return sqlite3_column_int64(stmt_, index); }
+
+std::string SqliteDatabase::Statement::columnText(int index) {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+    return text ? std::string(text, std::size_t(sqlite3_column_bytes(stmt_, index))) : std::string();
+}
+
+}  // namespace smudge
