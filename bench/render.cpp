@@ -102,7 +102,7 @@ struct TreeScene {
         for (std::size_t i = 0; i < items.size(); ++i) {
             auto o = build(items[i]);
             if (i == 30) o->setColorTransform(ColorTransform::tint(0x00AA00));
-            if (i == 60) o->setFilters({BlurFilter{6, 6, 3}});
+            if (i == 61) o->setFilters({BlurFilter{6, 6, 3}});
             if (i == 90) o->setBlendMode(BlendMode::Multiply);
             if (i == 120) {
                 auto clip = std::make_shared<MovieClip>();
@@ -165,32 +165,22 @@ struct DirectScene {
         for (std::size_t i = 0; i < items.size(); ++i) {
             const Item& it = items[i];
             QTransform t = QTransform::fromTranslate(it.x, it.y) * QTransform::fromScale(scale, scale);
-            if (i == 60) {
-                QRectF r = t.mapRect(paths[i].boundingRect()).adjusted(-10, -10, 10, 10);
-                QImage layer(r.toAlignedRect().size(), QImage::Format_ARGB32_Premultiplied);
+            if (i == 61 || i == 90) {
+                // The blurred and the multiplied item go through a layer of their own, as any
+                // renderer must draw them.
+                double margin = i == 61 ? filterMargin(BlurFilter{6, 6, 3}) + 1 : 1;
+                QRect r = t.mapRect(paths[i].boundingRect()).adjusted(-margin, -margin, margin, margin).toAlignedRect();
+                QImage layer(r.size(), QImage::Format_ARGB32_Premultiplied);
                 layer.fill(Qt::transparent);
                 QPainter lp(&layer);
                 lp.setRenderHint(QPainter::Antialiasing);
-                lp.setWorldTransform(t * QTransform::fromTranslate(-r.toAlignedRect().x(), -r.toAlignedRect().y()));
+                lp.setWorldTransform(t * QTransform::fromTranslate(-r.x(), -r.y()));
                 paintItem(lp, i, it.color);
                 lp.end();
-                applyFilterToImage(layer, BlurFilter{6 * scale, 6 * scale, 3});
+                if (i == 61) applyFilterToImage(layer, BlurFilter{6, 6, 3});
                 p.resetTransform();
-                p.drawImage(r.toAlignedRect().topLeft(), layer);
-                continue;
-            }
-            if (i == 90) {
-                QRectF r = t.mapRect(paths[i].boundingRect()).adjusted(-1, -1, 1, 1);
-                QImage layer(r.toAlignedRect().size(), QImage::Format_ARGB32_Premultiplied);
-                layer.fill(Qt::transparent);
-                QPainter lp(&layer);
-                lp.setRenderHint(QPainter::Antialiasing);
-                lp.setWorldTransform(t * QTransform::fromTranslate(-r.toAlignedRect().x(), -r.toAlignedRect().y()));
-                paintItem(lp, i, it.color);
-                lp.end();
-                p.resetTransform();
-                p.setCompositionMode(QPainter::CompositionMode_Multiply);
-                p.drawImage(r.toAlignedRect().topLeft(), layer);
+                p.setCompositionMode(i == 90 ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver);
+                p.drawImage(r.topLeft(), layer);
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 continue;
             }
