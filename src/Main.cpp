@@ -4,7 +4,6 @@
 #include "kestrel/Device.h"
 #include "kestrel/Kestrel.h"
 #include "kestrel/navigation/NavigationBar.h"
-#include "kestrel/navigation/ViewScreen.h"
 #include "kestrel/utils/Log.h"
 #include "assets/Library.h"
 #include "gestures/Settings.h"
@@ -18,6 +17,7 @@
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
+#include "smudge/views/IntroScreen.h"
 
 #include <filesystem>
 #include <system_error>
@@ -28,9 +28,6 @@ constexpr std::uint32_t StageColor = 0x534741;
 constexpr double ActiveFrameRate = 40;
 constexpr std::int32_t DesignWidth = 1024;
 constexpr std::int32_t DesignHeight = 768;
-
-// The root screen until the intro exists: the painted stage and an empty bar.
-class StartScreen final : public kestrel::ViewScreen {};
 
 void purgeCache() {
     const auto& storage = kestrel::Device::appStoragePath();
@@ -93,7 +90,7 @@ void Main::startUp() {
     smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());
 
     purgeCache();
-    kestrel::Kestrel::navigator()->push<StartScreen>();
+    kestrel::Kestrel::navigator()->push<smudge::IntroScreen>();
 }
 
 void Main::activate() { kestrel::Kestrel::resume(); }

@@ -69,6 +69,8 @@ INavigationToolbar& NavigationBar::addToRight(std::shared_ptr<display::DisplayOb
 
 void NavigationBar::add(Items& side, std::shared_ptr<display::DisplayObject> item, const std::string& id) {
     if (!item) throw std::invalid_argument("The item with id " + id + " is missing");
+    // Scripts and tests find a bar's items by their ids.
+    item->setScriptId(id);
     side.push_back(item);
     ids_.emplace_back(item, id);
     if (built_) {

@@ -62,8 +62,10 @@ protected:
 
     bool _historyEnabled = false;
 
-private:
+    // The "show:" and "hide:" lines of every transition.
     void log(const char* label, const std::string& action) const;
+
+private:
 
     std::weak_ptr<INavigator> navigator_;  // the navigator owns its screens
     std::shared_ptr<INavigationToolbar> navigationToolbar_;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "display/FitArea.h"
+#include "display/MovieClip.h"
+#include "display/Sprite.h"
+#include "kestrel/IDisposable.h"
+#include "signals/MappedPointerSignal.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace smudge {
+
+// One painter's tile on the home menu: the painter's tile art centred on a rectangle of the
+// painter's colour. A tap names the painter screen that the tile opens.
+class HomeMenuItem final : public display::Sprite, public kestrel::IDisposable {
+public:
+    // The size of every tile; the home screen sets them before it builds its tiles.
+    static inline double ItemWidth = 0;
+    static inline double ItemHeight = 0;
+
+    // `clip` has the children "animation", a clip resting on its frame 1, and "text", the caption.
+    HomeMenuItem(std::uint32_t color, std::string screenClass, std::shared_ptr<display::MovieClip> clip);
+
+    // Every tap, with the class name of the tile's painter screen.
+    signals::MappedPointerSignal<std::string>& Clicked() { return clicked_; }
+    const std::string& screenClass() const { return clicked_.value(); }
+
+    // Plays the tile's animation through once.
+    void playAnimation();
+    void dispose() override;
+
+private:
+    std::shared_ptr<display::MovieClip> clip_;
+    std::shared_ptr<display::FitArea> area_;
+    signals::MappedPointerSignal<std::string> clicked_;
+};
+
+}  // namespace smudge

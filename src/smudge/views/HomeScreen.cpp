@@ -1,0 +1,198 @@
+#include "smudge/views/HomeScreen.h"
+
+#include "assets/Library.h"
+#include "display/FitArea.h"
+#include "kestrel/Device.h"
+#include "kestrel/media/SoundManager.h"
+#include "kestrel/navigation/INavigationToolbar.h"
+#include "kestrel/utils/Log.h"
+#include "motion/Juggler.h"
+#include "smudge/Constants.h"
+#include "smudge/controls/HomeMenuItem.h"
+#include "smudge/views/IntroScreen.h"
+#include "smudge/views/ParentsInfoScreen.h"
+#include "smudge/views/ScreenRegistry.h"
+
+#include <array>
+
+namespace smudge {
+namespace {
+
+struct Tile {
+    const char* clip;
+    std::uint32_t color;
+    const char* screenClass;
+    display::HorizontalAlign horizontal;
+    display::VerticalAlign vertical;
+};
+
+// In the order built and stacked.
+constexpr std::array<Tile, 4> Tiles{{
+    {"Collage", Constants::CollageColor, ScreenRegistry::CollageScreen, display::HorizontalAlign::Left,
+     display::VerticalAlign::Top},
+    {"Bloom", Constants::BloomColor, ScreenRegistry::BloomScreen, display::HorizontalAlign::Right,
+     display::VerticalAlign::Top},
+    {"Poster", Constants::PosterColor, ScreenRegistry::PosterScreen, display::HorizontalAlign::Right,
+     display::VerticalAlign::Bottom},
+    {"Splatter", Constants::SplatterColor, ScreenRegistry::SplatterScreen, display::HorizontalAlign::Left,
+     display::VerticalAlign::Bottom},
+}};
+
+// The tiles slide in clockwise from the top left.
+constexpr std::array<const char*, 4> EntranceOrder{ScreenRegistry::CollageScreen,
+                                                   ScreenRegistry::SplatterScreen,
+                                                   ScreenRegistry::BloomScreen, ScreenRegistry::PosterScreen};
+
+constexpr double FadeSeconds = 0.4;
+constexpr double EntranceDelay = 0.4;
+constexpr double EntranceSeconds = 0.4;
+constexpr double EntranceStagger = 0.12;
+constexpr double GrowSeconds = 0.4;
+constexpr double MusicFadeSeconds = 3;
+constexpr std::int32_t MusicLoops = 100000;
+
+}  // namespace
+
+void HomeScreen::create() {
+    ViewScreen::create();
+    leaving_ = false;
+    auto library = GetService<assets::Library>();
+    navigationToolbar()
+        ->setBackground(library->create("NavigationToolbarBackground"))
+        .addTitleView(library->create("SmudgeryTitle"))
+        .addToRight(library->create("ForParentsButton"), "parents")
+        .addToRight(library->create("GalleryButton"), "gallery");
+
+    const auto& content = kestrel::Device::contentSize();
+    HomeMenuItem::ItemWidth = content.width * 0.5;
+    HomeMenuItem::ItemHeight = content.height * 0.5;
+    for (const auto& tile : Tiles) {
+        auto item =
+            std::make_shared<HomeMenuItem>(tile.color, tile.screenClass, library->createClip(tile.clip));
+        addChild(item);
+        // Unscaled in its corner: the four tiles fill the content area exactly.
+        auto place = display::FitArea::place(item->localBounds(), content, display::ScaleMode::None,
+                                             tile.horizontal, tile.vertical);
+        item->setPosition(place.x, place.y);
+        items_.push_back(item);
+        itemsByScreen_[tile.screenClass] = item;
+        listenTo(*item);
+    }
+
+    // Building the screen again keeps the sounds as they are: the first registration of a key wins.
+    auto& sounds = kestrel::SoundManager::Instance();
+    sounds.addLibrarySound("HomeMusic", MusicSound, kestrel::SoundManager::MusicGroup);
+    sounds.addLibrarySound("SelectArtistSound", SelectArtistSound);
+    sounds.addLibrarySound("PopupSound", PopupSound);
+}
+
+void HomeScreen::listenTo(HomeMenuItem& item) {
+    item.Clicked().subscribeOnce([this](const std::string& screenClass) { onMenuItemClicked(screenClass); });
+}
+
+std::shared_ptr<display::DisplayObject> HomeScreen::toolbarView() const {
+    return std::dynamic_pointer_cast<display::DisplayObject>(navigationToolbar());
+}
+
+void HomeScreen::show(const std::string& action) {
+    if (action != IntroScreen::FromIntroAction) {
+        ViewScreen::show(action);
+        return;
+    }
+    log("show:", action);
+    kestrel::SoundManager::Instance().playSound(MusicSound, 1, 0, MusicLoops);
+    auto& juggler = motion::Juggler::main();
+    if (auto bar = toolbarView()) {
+        bar->setCacheAsBitmap(true);
+        juggler.from(bar, FadeSeconds,
+                     motion::TweenVars().alpha(0).delay(EntranceDelay).onComplete([raw = bar.get()] {
+                         raw->setCacheAsBitmap(false);
+                     }));
+    }
+    const double start = kestrel::Device::contentSize().width;
+    auto remaining = std::make_shared<std::size_t>(EntranceOrder.size());
+    for (std::size_t i = 0; i < EntranceOrder.size(); ++i) {
+        auto item = itemsByScreen_.at(EntranceOrder[i]);
+        item->setCacheAsBitmap(true);
+        juggler.from(item, EntranceSeconds,
+                     motion::TweenVars()
+                         .x(start)
+                         .delay(EntranceDelay + double(i) * EntranceStagger)
+                         .ease(motion::Ease::quadOut)
+                         .onComplete([this, raw = item.get(), remaining] {
+                             raw->setCacheAsBitmap(false);
+                             if (--*remaining == 0) shown().dispatch();
+                         }));
+    }
+}
+
+void HomeScreen::hide(const std::string& action) {
+    if (action == kestrel::INavigator::PushModalAction) {
+        ViewScreen::hide(action);
+        return;
+    }
+    log("hide:", action);
+    if (auto bar = toolbarView()) {
+        bar->setCacheAsBitmap(true);
+        motion::Juggler::main().to(bar, FadeSeconds, motion::TweenVars().alpha(0));
+    }
+    for (auto& item : items_) item->Clicked().unsubscribeAll();
+    hidden().dispatch();
+    kestrel::SoundManager::Instance().fadeSound(MusicSound, 0, MusicFadeSeconds);
+}
+
+void HomeScreen::onResume() { kestrel::SoundManager::Instance().fadeSound(MusicSound, 1, MusicFadeSeconds); }
+
+void HomeScreen::onMenuItemClicked(const std::string& screenClass) {
+    auto found = itemsByScreen_.find(screenClass);
+    if (leaving_ || found == itemsByScreen_.end()) return;
+    auto item = found->second;
+    item->playAnimation();
+    kestrel::SoundManager::Instance().playSound(SelectArtistSound);
+    if (!ScreenRegistry::has(screenClass)) {
+        // This painter is not part of the app yet: the child stays here and may try again.
+        kestrel::Log::line("No screen for: " + screenClass);
+        listenTo(*item);
+        return;
+    }
+    // The first tile chosen wins; a second tap while it grows would push a second screen.
+    leaving_ = true;
+    auto top = getChildAt(numChildren() - 1);
+    if (top != item) swapChildren(*item, *top);
+    const auto& content = kestrel::Device::contentSize();
+    item->setCacheAsBitmap(true);
+    // By scale, not by bounds: the art may reach beyond its tile while its animation plays.
+    motion::Juggler::main().to(item, GrowSeconds,
+                               motion::TweenVars()
+                                   .x(0)
+                                   .y(content.y)
+                                   .scaleX(content.width / HomeMenuItem::ItemWidth)
+                                   .scaleY(content.height / HomeMenuItem::ItemHeight)
+                                   .ease(motion::Ease::quartOut)
+                                   .onComplete([this, raw = item.get(), screenClass] {
+                                       raw->setCacheAsBitmap(false);
+                                       ScreenRegistry::open(screenClass, *navigator());
+                                   }));
+}
+
+void HomeScreen::onNavigationToolbarAction(const std::string& itemId) {
+    if (leaving_) return;
+    if (itemId == "parents") {
+        navigator()->pushModal<ParentsInfoScreen>();
+        kestrel::SoundManager::Instance().playSound(PopupSound);
+    } else if (itemId == "gallery") {
+        if (!ScreenRegistry::open(ScreenRegistry::GalleryScreen, *navigator()))
+            kestrel::Log::line(std::string("No screen for: ") + ScreenRegistry::GalleryScreen);
+    }
+}
+
+void HomeScreen::dispose() {
+    // Their completions speak to this cycle of the screen.
+    for (auto& item : items_) motion::Juggler::main().killTweensOf(item.get());
+    ViewScreen::dispose();
+    for (auto& item : items_) item->dispose();
+    items_.clear();
+    itemsByScreen_.clear();
+}
+
+}  // namespace smudge

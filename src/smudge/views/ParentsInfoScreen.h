@@ -1,0 +1,30 @@
+#pragma once
+
+#include "display/FitArea.h"
+#include "kestrel/navigation/ModalViewScreen.h"
+
+#include <memory>
+#include <string>
+
+namespace smudge {
+
+// The page for parents, drawn in the editor, with the app's version filled in. It rises over the
+// home screen and goes with its close button or the back key.
+class ParentsInfoScreen final : public kestrel::ModalViewScreen {
+public:
+    static constexpr std::uint32_t ToolbarColor = 0x3E3733;
+    static constexpr std::uint32_t PageColor = 0x8848C5;
+
+    std::string trackingName() const override { return "For parents"; }
+
+    void create() override;
+    void dispose() override;
+
+protected:
+    void onNavigationToolbarAction(const std::string& itemId) override;
+
+private:
+    std::shared_ptr<display::FitArea> page_;
+};
+
+}  // namespace smudge

@@ -1,0 +1,35 @@
+#include "smudge/views/ScreenRegistry.h"
+
+#include "kestrel/navigation/INavigator.h"
+
+#include <map>
+
+namespace smudge {
+namespace {
+
+// Filled at start-up, before the first screen is pushed, and read from then on.
+std::map<std::string, ScreenRegistry::Opener>& openers() {
+    static std::map<std::string, ScreenRegistry::Opener> table;
+    return table;
+}
+
+}  // namespace
+
+void ScreenRegistry::add(const std::string& screenClass, Opener opener) {
+    openers()[screenClass] = std::move(opener);
+}
+
+void ScreenRegistry::remove(const std::string& screenClass) { openers().erase(screenClass); }
+
+bool ScreenRegistry::has(const std::string& screenClass) { return openers().count(screenClass) > 0; }
+
+bool ScreenRegistry::open(const std::string& screenClass, kestrel::INavigator& navigator) {
+    auto it = openers().find(screenClass);
+    if (it == openers().end()) return false;
+    // A copy: the opener may change the table while it runs.
+    auto opener = it->second;
+    opener(navigator);
+    return true;
+}
+
+}  // namespace smudge

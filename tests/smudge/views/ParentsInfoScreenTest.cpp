@@ -1,0 +1,78 @@
+#include "smudge/views/ParentsInfoScreen.h"
+
+#include "display/TextField.h"
+#include "smudge/views/HomeScreen.h"
+#include "smudge/views/IntroScreen.h"
+#include "smudge/views/ViewsFixture.h"
+
+namespace smudge::testing {
+namespace {
+
+class ParentsInfoScreenTest : public ViewsFixture {
+public:
+    // The page as the parents' button of the home screen opens it.
+    std::shared_ptr<ParentsInfoScreen> openFromHome() {
+        navigator()->pushWithTransitionAction<HomeScreen>(IntroScreen::FromIntroAction);
+        home = current<HomeScreen>();
+        advance(1.2);
+        tapToolbarItem(home, "parents");
+        auto page = current<ParentsInfoScreen>();
+        advance(0.5);
+        return page;
+    }
+
+    std::shared_ptr<HomeScreen> home;
+};
+
+TEST_F(ParentsInfoScreenTest, ThePageShowsTheAppsVersionInItsOwnColours) {
+    start({.appVersion = "2.4.1"});
+    std::vector<std::string> tracked;
+    navigator()->onNavigatedTo().subscribe([&](const std::shared_ptr<kestrel::IViewScreen>& screen) {
+        tracked.push_back(screen->trackingName());
+    });
+    auto page = openFromHome();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(tracked.back(), "For parents");
+
+    auto content = findAsset(*page, "ParentsInfoContent");
+    ASSERT_TRUE(content);
+    auto version = std::dynamic_pointer_cast<display::DisplayObjectContainer>(content)
+                       ->getChildByNameAs<display::TextField>("version");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text(), "Versión 2.4.1");
+
+    // In proportion, inside the area below the toolbar and in its middle.
+    auto b = content->getBounds(stage.get());
+    EXPECT_GE(b.y, 60 - 1e-9);
+    EXPECT_LE(b.bottom(), 768 + 1e-9);
+    EXPECT_NEAR(b.x + b.width / 2, 512, 1e-9);
+    EXPECT_NEAR(b.y + b.height / 2, 60 + 708 / 2.0, 1e-9);
+
+    EXPECT_EQ(pixel({500, 30}), ParentsInfoScreen::ToolbarColor);
+    EXPECT_EQ(pixel({10, 400}), ParentsInfoScreen::PageColor);
+    EXPECT_TRUE(page->navigationToolbar()->hasItem("close"));
+}
+
+TEST_F(ParentsInfoScreenTest, TheCloseButtonOrTheBackKeyGivesTheHomeScreenBackAsItWas) {
+    enum class Way { CloseButton, BackKey };
+    for (auto way : {Way::CloseButton, Way::BackKey}) {
+        SCOPED_TRACE(int(way));
+        start({});
+        auto page = openFromHome();
+        if (way == Way::CloseButton)
+            tapToolbarItem(page, "close");
+        else
+            stage->keyDown(display::Key::Back);
+        advance(0.5);
+        EXPECT_EQ(navigator()->currentScreen(), home);
+        EXPECT_EQ(navigator()->stack().size(), 1u);
+        EXPECT_EQ(page->parent(), nullptr);
+        EXPECT_EQ(home->y(), 0);
+        EXPECT_TRUE(home->mouseChildren());
+        advance(3);
+        EXPECT_DOUBLE_EQ(sounds().getSoundVolume(HomeScreen::MusicSound), 1);
+    }
+}
+
+}  // namespace
+}  // namespace smudge::testing

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "assets/Library.h"
+#include "display/DisplayObjectContainer.h"
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "host/DeviceFacts.h"
+#include "host/audio/Mixer.h"
+#include "kestrel/Device.h"
+#include "kestrel/Kestrel.h"
+#include "kestrel/media/SoundManager.h"
+#include "kestrel/navigation/NavigationBar.h"
+#include "kestrel/navigation/Navigator.h"
+#include "kestrel/navigation/ScreenProbe.h"
+#include "motion/Juggler.h"
+#include "smudge/views/ScreenRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace smudge::testing {
+
+// Stands in for a painter screen or the gallery, which the home screen opens by name.
+class ProbeScreen final : public kestrel::test::ScreenProbe<kestrel::ViewScreen> {};
+
+struct DeviceSetup {
+    int width = 1024;
+    int height = 768;
+    double dpi = 132;
+    std::string appVersion = "1.0.0";
+    bool debugBuild = false;
+};
+
+// The app's own asset library, read once for all tests.
+inline std::shared_ptr<assets::Library> appLibrary() {
+    static auto library = std::make_shared<assets::Library>();
+    return library;
+}
+
+// The framework started on a device (a 1024 x 768 tablet unless a test starts another one), the
+// app's assets and sounds, and a clock that only the test moves, one stage frame at a time.
+class ViewsFixture : public ::testing::Test {
+public:
+    void SetUp() override {
+        previousFacts_ = host::DeviceFacts::current();
+        start({});
+    }
+
+    void TearDown() override {
+        for (const auto& name : registered_) ScreenRegistry::remove(name);
+        motion::Juggler::main().reset();
+        host::DeviceFacts::set(previousFacts_);
+    }
+
+    void start(const DeviceSetup& setup) {
+        motion::Juggler::main().reset();
+        host::DeviceFacts facts;
+        facts.screenWidth = setup.width;
+        facts.screenHeight = setup.height;
+        facts.dpi = setup.dpi;
+        facts.appVersion = setup.appVersion;
+        facts.debugBuild = setup.debugBuild;
+        host::DeviceFacts::set(facts);
+        stage = std::make_shared<display::Stage>(setup.width, setup.height);
+        kestrel::Device::init(*stage, 1024, 768);
+        kestrel::Device::setToolbarHeight(kestrel::Device::standardToolbarHeight());
+        root = std::make_shared<display::Sprite>();
+        stage->addChild(root);
+        kestrel::Kestrel::init(root);
+        kestrel::Kestrel::locator()->RegisterConstant<assets::Library>(appLibrary());
+        kestrel::SoundManager::Instance().removeAllSounds();
+    }
+
+    // The screen of that name becomes a probe; `opened` lists the names opened so far.
+    void provide(const std::string& screenClass) {
+        registered_.push_back(screenClass);
+        ScreenRegistry::add(screenClass, [this, screenClass](kestrel::INavigator& navigator) {
+            opened.push_back(screenClass);
+            navigator.push<ProbeScreen>();
+        });
+    }
+
+    static std::shared_ptr<kestrel::Navigator> navigator() {
+        return std::dynamic_pointer_cast<kestrel::Navigator>(kestrel::Kestrel::navigator());
+    }
+    template <class Screen>
+    static std::shared_ptr<Screen> current() {
+        return std::dynamic_pointer_cast<Screen>(navigator()->currentScreen());
+    }
+
+    // Time passes in stage frames of 25 ms at most, as in the app.
+    void advance(double seconds) {
+        for (double ms = seconds * 1000; ms > 1e-9; ms -= 25) {
+            motion::Juggler::main().advance(std::min(ms, 25.0));
+            stage->advanceFrame();
+        }
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) advance(0.025);
+    }
+
+    void tap(display::Point p) {
+        stage->pointerDown(p);
+        stage->pointerUp(p);
+    }
+    // At the centre of what the object covers on the stage.
+    void tap(const display::DisplayObject& object) {
+        auto b = object.getBounds(stage.get());
+        tap({b.x + b.width / 2, b.y + b.height / 2});
+    }
+    void tapToolbarItem(const std::shared_ptr<kestrel::IViewScreen>& screen, const std::string& id) {
+        tap(*screen->navigationToolbar()->getItem(id));
+    }
+
+    // The colour drawn at a stage point.
+    std::uint32_t pixel(display::Point p) {
+        return QColor(stage->renderNow().pixel(int(p.x), int(p.y))).rgb() & 0xFFFFFF;
+    }
+
+    // The first descendant made from the asset class.
+    static std::shared_ptr<display::DisplayObject> findAsset(const display::DisplayObject& under,
+                                                             const std::string& assetClass) {
+        auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&under);
+        if (!container) return nullptr;
+        for (const auto& child : container->children()) {
+            if (child->assetClass() == assetClass) return child;
+            if (auto found = findAsset(*child, assetClass)) return found;
+        }
+        return nullptr;
+    }
+
+    static kestrel::SoundManager& sounds() { return kestrel::SoundManager::Instance(); }
+    static std::shared_ptr<const kestrel::SoundRecord> soundRecord(const std::string& key) {
+        for (const auto& record : sounds().sounds())
+            if (record->name == key) return record;
+        return nullptr;
+    }
+    // Playbacks started so far; nothing renders them, so every one stays counted.
+    static std::size_t plays() { return sounds().mixer()->playingCount(); }
+
+    std::shared_ptr<display::Stage> stage;
+    std::shared_ptr<display::Sprite> root;
+    std::vector<std::string> opened;
+
+private:
+    host::DeviceFacts previousFacts_;
+    std::vector<std::string> registered_;
+};
+
+}  // namespace smudge::testing
