@@ -1,6 +1,6 @@
 #pragma once
 
-#include "assets/AssetSpec.h"
+#include "assets/ManifestEntries.h"
 
 #include <map>
 #include <memory>

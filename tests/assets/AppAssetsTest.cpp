@@ -1,6 +1,6 @@
 // The app's own asset library: every entry loads, and the classes have the structure that the
 // screens, dialogs and controls look for.
-#include "assets/AssetSpec.h"
+#include "assets/ManifestEntries.h"
 #include "assets/Library.h"
 #include "assets/ManifestReader.h"
 #include "display/MovieClip.h"

@@ -86,15 +86,6 @@ TEST_F(ScriptRunnerTest, TapsDragsTypesAndRecords) {
                       "tap name=okButton\n"
                       "drag name=ball 300 100 200\n"
                       "tap userInput\n"
-                      "tap name=userInput\n"
-                      "type Mi cara ñ\n"
-                      "wait 1000\n"
-                      "expect class=Sprite#1\n"
-                      "expect-none name=nothing\n"
-                      "expect-screen TestScreen\n"
-                      "shot " + shot + "\n"
-                      "tree " + tree + "\n"
-                      "quit\n"
                       "this line is never read\n");
     // "tap userInput" is not a selector: the runner stops there.
     EXPECT_FALSE(result.ok);
