@@ -34,16 +34,20 @@ bool Bitmap::hitsOwnContent(Point local) const { return localBounds().contains(l
 void Bitmap::render(Renderer& renderer) const {
     if (!data_ || data_->disposed()) return;
     QPainter& p = renderer.painter();
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
     const ColorTransform& ct = renderer.colorTransform();
     if (ct.onlyAlpha()) {
-        p.setOpacity(p.opacity() * ct.alphaMultiplier);
+        const double opacity = p.opacity();
+        p.setOpacity(opacity * ct.alphaMultiplier);
         p.drawImage(0, 0, data_->image());
-        return;
+        p.setOpacity(opacity);
+    } else {
+        QImage tinted = data_->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        applyColorTransformToImage(tinted, ct);
+        p.drawImage(0, 0, tinted);
     }
-    QImage tinted = data_->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    applyColorTransformToImage(tinted, ct);
-    p.drawImage(0, 0, tinted);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 }  // namespace display

@@ -92,18 +92,25 @@ void Renderer::renderPlaced(const DisplayObject& object, const QTransform& trans
         renderGroup(object, transform, ct);
         return;
     }
-    painter_.save();
+    // A full save of the painter per object costs more than drawing most shapes: only a mask,
+    // which clips, needs one; everything else puts back what it changes.
+    const bool clips = object.mask() != nullptr;
+    const QTransform outer = painter_.worldTransform();
+    if (clips) painter_.save();
     ColorTransform saved = colorTransform_;
     colorTransform_ = ct;
     painter_.setWorldTransform(transform);
-    if (object.mask()) clipToMask(painter_, object, transform);
+    if (clips) clipToMask(painter_, object, transform);
     if (auto bg = object.opaqueBackground()) {
         Rect b = object.localBounds();
         painter_.fillRect(QRectF(b.x, b.y, b.width, b.height), color(*bg, 1));
     }
     object.render(*this);
     colorTransform_ = saved;
-    painter_.restore();
+    if (clips)
+        painter_.restore();
+    else
+        painter_.setWorldTransform(outer);
 }
 
 void Renderer::renderGroup(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct) {
@@ -178,12 +185,15 @@ void Renderer::renderGroup(const DisplayObject& object, const QTransform& transf
         }
     }
 
-    painter_.save();
+    const QTransform outer = painter_.worldTransform();
+    const double opacity = painter_.opacity();
     painter_.resetTransform();
-    painter_.setOpacity(painter_.opacity() * groupAlpha);
+    painter_.setOpacity(opacity * groupAlpha);
     painter_.setCompositionMode(compositionFor(object.blendMode()));
     painter_.drawImage(origin + offset, image);
-    painter_.restore();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setOpacity(opacity);
+    painter_.setWorldTransform(outer);
 }
 
 QPainter::CompositionMode compositionFor(BlendMode mode) {

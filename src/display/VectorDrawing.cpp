@@ -119,11 +119,12 @@ void VectorDrawing::render(Renderer& renderer) const {
         cache->colorTransform = inner;
         cache_ = std::move(cache);
     }
-    p.save();
+    const double opacity = p.opacity();
     p.resetTransform();
-    p.setOpacity(p.opacity() * ct.alphaMultiplier);
+    p.setOpacity(opacity * ct.alphaMultiplier);
     p.drawImage(origin + cache_->offset, cache_->image);
-    p.restore();
+    p.setOpacity(opacity);
+    p.setWorldTransform(t);
 }
 
 }  // namespace display
