@@ -18,6 +18,7 @@
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/views/IntroScreen.h"
+#include "smudge/views/artists/CollageScreen.h"
 
 #include <filesystem>
 #include <system_error>
@@ -87,6 +88,7 @@ void Main::startUp() {
     kestrel::Kestrel::init(std::static_pointer_cast<display::DisplayObjectContainer>(shared()));
     auto root = std::static_pointer_cast<display::DisplayObjectContainer>(shared());
     registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_);
+    smudge::CollageScreen::registerScreen();
     smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());
 
     purgeCache();

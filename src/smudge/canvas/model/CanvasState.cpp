@@ -6,6 +6,7 @@
 #include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/IStep.h"
 #include "smudge/services/ITrackerService.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr const char* Category = "Canvas";
 constexpr const char* EditAction = "Edit canvas";
+constexpr const char* SaveAction = "Save canvas";
+constexpr const char* SaveSound = "saveCanvas";
 
 // Each history type carries one kind of step, so the type names the edit.
 const std::map<std::string, std::string>& editLabels() {
@@ -39,7 +42,14 @@ CanvasState::CanvasState(Canvas& canvas)
     : canvas_(&canvas), tracker_(kestrel::Kestrel::locator()->GetService<ITrackerService>()) {
     for (const auto& type : HistoryEvent::Types)
         listeners_.push_back(canvas.addEventListener(type, [this](display::Event& event) { record(event); }));
-    kestrel::SoundManager::Instance().addLibrarySound("SaveCanvasSound", "saveCanvas");
+    kestrel::SoundManager::Instance().addLibrarySound("SaveCanvasSound", SaveSound);
+}
+
+void CanvasState::save(const std::string& name) {
+    if (!dirty_) return;
+    SnapshotManager(*canvas_).takeSnapshot(name).save().dispose();
+    tracker_->trackEvent(Category, SaveAction, std::string(SaveAction));
+    kestrel::SoundManager::Instance().playSound(SaveSound);
 }
 
 void CanvasState::stepBack() {

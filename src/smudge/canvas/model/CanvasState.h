@@ -5,6 +5,7 @@
 #include "signals/Signal.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace smudge {
@@ -22,6 +23,9 @@ public:
     bool dirty() const { return dirty_; }
     signals::Signal<bool> changed;  // the new value of dirty, on every change and only then
 
+    // Stores the picture under `name` as a new gallery entry; nothing for a clean picture. The
+    // picture stays dirty: leaving it asks again.
+    void save(const std::string& name);
     // Undoes and forgets the newest step; nothing at all when there is none.
     void stepBack();
     // Forgets every step: a new picture.

@@ -1,0 +1,193 @@
+// Saving a Collage picture: the time the UI thread spends in a save (two captures of the canvas,
+// the thumbnail, the JPEG, the record and the gallery list in the store), on a 1024 x 768 tablet
+// and on a 2048 x 1536 one, whose canvas has four times the pixels. The parts of the save are
+// measured on their own too, to show where the time goes.
+#include "assets/Library.h"
+#include "display/BitmapData.h"
+#include "display/MovieClip.h"
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "host/DeviceFacts.h"
+#include "host/UiThread.h"
+#include "kestrel/Device.h"
+#include "kestrel/Kestrel.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/BackgroundLayer.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/artists/CollageLayer.h"
+#include "smudge/canvas/model/CanvasState.h"
+#include "smudge/canvas/model/business/SnapshotRecordAliases.h"
+#include "smudge/services/ITrackerService.h"
+#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/services/RecordAliases.h"
+#include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/utils/FileStreamAsyncWritterQueue.h"
+#include "smudge/views/artists/ArtistScreen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+class SilentTracker final : public smudge::ITrackerService {
+public:
+    bool isSupported() const override { return true; }
+    void trackScreenView(const std::string&) override {}
+    void trackEvent(const std::string&, const std::string&, const std::optional<std::string>&,
+                    double) override {}
+    void trackException(const std::exception&, bool) override {}
+};
+
+const std::filesystem::path& storageDir() {
+    static const auto dir = std::filesystem::temp_directory_path() / "smudge-bench-save";
+    return dir;
+}
+
+// A Collage canvas as a child leaves it: a face, eyes, a nose and a mouth on a coloured
+// background, on a device of the given width (4:3, so the scale factor is width / 1024).
+struct Picture {
+    std::shared_ptr<display::Stage> stage;
+    std::shared_ptr<smudge::Canvas> canvas;
+    std::shared_ptr<smudge::IStorage> storage;
+
+    explicit Picture(int width) {
+        std::filesystem::remove_all(storageDir());
+        host::DeviceFacts facts;
+        facts.screenWidth = width;
+        facts.screenHeight = width * 3 / 4;
+        facts.storageDir = storageDir().string();
+        host::DeviceFacts::set(facts);
+        stage = std::make_shared<display::Stage>(facts.screenWidth, facts.screenHeight);
+        kestrel::Device::init(*stage, 1024, 768);
+        kestrel::Device::setToolbarHeight(kestrel::Device::standardToolbarHeight());
+        auto root = std::make_shared<display::Sprite>();
+        stage->addChild(root);
+        kestrel::Kestrel::init(root);
+
+        smudge::RecordAliases aliases;
+        smudge::registerSnapshotRecordAliases(aliases);
+        storage = std::make_shared<smudge::LocalObjectStorage>("bench", storageDir(), aliases);
+        auto library = std::make_shared<assets::Library>();
+        kestrel::Kestrel::locator()
+            ->RegisterConstant<smudge::ITrackerService>(std::make_shared<SilentTracker>())
+            .RegisterConstant<smudge::IStorage>(storage)
+            .RegisterConstant<assets::Library>(library)
+            .RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();
+
+        canvas = std::make_shared<smudge::Canvas>(smudge::ArtistScreen::canvasWidth(),
+                                                  smudge::ArtistScreen::canvasHeight());
+        auto background = std::make_shared<smudge::BackgroundLayer>();
+        auto layer = std::make_shared<smudge::CollageLayer>();
+        canvas->addLayer(background).addLayer(layer).init();
+        root->addChild(canvas);
+
+        const double s = kestrel::Device::scaleFactor();
+        const double cx = canvas->defaultBounds().width / 2, cy = canvas->defaultBounds().height / 2;
+        const struct {
+            const char* part;
+            double x, y;
+        } parts[] = {{"CollageFaces_3", cx - 160 * s, cy - 200 * s},
+                     {"CollageEyes_2", cx - 80 * s, cy - 90 * s},
+                     {"CollageNoses_5", cx - 70 * s, cy - 10 * s},
+                     {"CollageMouths_1", cx - 70 * s, cy + 80 * s}};
+        for (const auto& p : parts) {
+            auto clip = library->createClip(p.part);
+            clip->setScale(s);
+            clip->setPosition(p.x, p.y);
+            layer->addRecoveredShape(clip);
+        }
+        // The colour change is the step that makes the picture worth saving.
+        background->setBackgroundColor(smudge::Constants::CollageColor);
+    }
+
+    ~Picture() {
+        settle();
+        canvas->dispose();
+        std::filesystem::remove_all(storageDir());
+    }
+
+    static void settle() {
+        if (!host::UiThread::settle(std::chrono::seconds(30))) std::abort();
+    }
+
+    // Back to an empty gallery, so that every save does the same work.
+    void forgetSaves() {
+        settle();
+        storage->clear();
+        std::filesystem::remove_all(storageDir() / smudge::Constants::ThumbnailFolder);
+        std::filesystem::remove_all(storageDir() / smudge::Constants::ContentFolder);
+    }
+
+    std::shared_ptr<display::BitmapData> capture() const {
+        const auto& b = canvas->defaultBounds();
+        auto bitmap = std::make_shared<display::BitmapData>(int(b.width), int(b.height), false, 0xFFFFFFFF);
+        bitmap->draw(*canvas);
+        return bitmap;
+    }
+};
+
+void BM_Save_UiThread(benchmark::State& state) {
+    Picture picture(int(state.range(0)));
+    for (auto _ : state) {
+        picture.canvas->state()->save("Mi cara");
+        state.PauseTiming();
+        picture.forgetSaves();
+        state.ResumeTiming();
+    }
+    state.counters["canvasPixels"] =
+        picture.canvas->defaultBounds().width * picture.canvas->defaultBounds().height;
+}
+BENCHMARK(BM_Save_UiThread)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two halves of a save: the captures with the files queued, then the store's two writes.
+void BM_TakeSnapshot(benchmark::State& state) {
+    Picture picture(int(state.range(0)));
+    for (auto _ : state) {
+        smudge::SnapshotManager manager(*picture.canvas);
+        manager.takeSnapshot("Mi cara");
+        state.PauseTiming();
+        manager.dispose();
+        picture.forgetSaves();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TakeSnapshot)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreSnapshot(benchmark::State& state) {
+    Picture picture(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        smudge::SnapshotManager manager(*picture.canvas);
+        manager.takeSnapshot("Mi cara");
+        state.ResumeTiming();
+        manager.save();
+        state.PauseTiming();
+        manager.dispose();
+        picture.forgetSaves();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StoreSnapshot)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CaptureCanvas(benchmark::State& state) {
+    Picture picture(int(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(picture.capture());
+}
+BENCHMARK(BM_CaptureCanvas)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_JpegEncode(benchmark::State& state) {
+    Picture picture(int(state.range(0)));
+    auto bitmap = picture.capture();
+    for (auto _ : state) benchmark::DoNotOptimize(smudge::BitmapDataUtil::jpgEncode(*bitmap, 95));
+}
+BENCHMARK(BM_JpegEncode)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,102 @@
+#include "smudge/canvas/SnapshotManager.h"
+
+#include "display/BitmapData.h"
+#include "kestrel/Device.h"
+#include "kestrel/Kestrel.h"
+#include "kestrel/navigation/IViewScreen.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/AbstractShapeLayer.h"
+#include "smudge/canvas/BackgroundLayer.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/views/artists/ArtistScreen.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace smudge {
+namespace {
+
+constexpr int PictureQuality = 95;
+
+}  // namespace
+
+SnapshotManager::SnapshotManager(Canvas& canvas)
+    : canvas_(&canvas), storage_(kestrel::Kestrel::locator()->GetService<IStorage>()) {}
+
+display::Rect SnapshotManager::thumbnailBounds() {
+    using kestrel::Device;
+    const double margin = Constants::GalleryMargin * Device::scaleFactor();
+    const double aspect = double(ArtistScreen::canvasHeight()) / double(ArtistScreen::canvasWidth());
+    const double columns = Constants::GalleryColumns;
+    const double width = std::floor((Device::contentSize().width - (columns + 1) * margin) / columns + 0.5);
+    return {0, 0, width, width * aspect};
+}
+
+SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
+    for (const auto& layer : canvas_->layers()) {
+        if (auto* background = dynamic_cast<BackgroundLayer*>(layer.get())) {
+            backgroundColor_ = background->currentBackgroundColor();
+        } else if (auto* shapes = dynamic_cast<AbstractShapeLayer*>(layer.get())) {
+            auto record = std::make_shared<ShapeCanvasSnapshot>();
+            record->init();
+            record->backgroundColor = backgroundColor_;
+            record->name = name;
+            record->thumbnail = saveThumbnail();
+            record->picture = savePicture();
+            // Bottom-most first: the stacking order of the picture.
+            for (const auto& shape : shapes->children())
+                record->shapes.push_back(
+                    std::make_shared<ShapeSpec>(shape->className(), shape->scaleX(), shape->x(), shape->y()));
+            snapshot_ = record;
+        }
+    }
+    return *this;
+}
+
+SnapshotManager& SnapshotManager::save() {
+    if (!snapshot_) throw std::logic_error("There is no snapshot to save");
+    storage_->saveObject(snapshot_->id, StoredValue(snapshot_));
+    auto summaries = storage_->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
+    summaries.insert(summaries.begin(),
+                     std::make_shared<SnapshotSummary>(snapshot_->id, snapshot_->date, snapshot_->name,
+                                                       snapshot_->thumbnail, screenName()));
+    storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries));
+    return *this;
+}
+
+void SnapshotManager::dispose() {
+    canvas_ = nullptr;
+    storage_.reset();
+    snapshot_.reset();
+}
+
+std::shared_ptr<display::BitmapData> SnapshotManager::capture() const {
+    const display::Rect& bounds = canvas_->defaultBounds();
+    auto bitmap =
+        std::make_shared<display::BitmapData>(int(bounds.width), int(bounds.height), false, 0xFFFFFFFF);
+    bitmap->draw(*canvas_);
+    return bitmap;
+}
+
+std::string SnapshotManager::saveThumbnail() const {
+    const display::Rect size = thumbnailBounds();
+    auto thumbnail = BitmapDataUtil::resizeBitmapData(capture(), size.width, size.height, true);
+    return BitmapDataUtil::saveToFile(*thumbnail, Constants::ThumbnailFolder);
+}
+
+std::string SnapshotManager::savePicture() const {
+    return BitmapDataUtil::saveToFile(*capture(), Constants::ContentFolder, {}, "jpg", PictureQuality);
+}
+
+std::string SnapshotManager::screenName() const {
+    for (const display::DisplayObject* holder = canvas_->parent(); holder; holder = holder->parent())
+        if (dynamic_cast<const kestrel::IViewScreen*>(holder)) return holder->className();
+    return {};
+}
+
+}  // namespace smudge

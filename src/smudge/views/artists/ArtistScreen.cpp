@@ -1,0 +1,373 @@
+#include "smudge/views/artists/ArtistScreen.h"
+
+#include "assets/Library.h"
+#include "display/Shape.h"
+#include "kestrel/Device.h"
+#include "kestrel/dialogs/Dialog.h"
+#include "kestrel/dialogs/IDialogService.h"
+#include "kestrel/media/SoundManager.h"
+#include "kestrel/navigation/INavigationToolbar.h"
+#include "kestrel/utils/Log.h"
+#include "motion/Ease.h"
+#include "motion/Juggler.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/model/CanvasState.h"
+#include "smudge/canvas/model/HistoryEvent.h"
+#include "smudge/controls/SubsetLayout.h"
+#include "smudge/controls/Tool.h"
+#include "smudge/utils/ShapeUtil.h"
+#include "smudge/views/ArtistInfoScreen.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace smudge {
+namespace {
+
+constexpr const char* StartNewAction = "startNew";
+constexpr const char* GalleryAction = "gallery";
+constexpr const char* HomeAction = "home";
+constexpr const char* StepBackAction = "stepBack";
+
+constexpr const char* PopupSound = "popup";
+
+// The tools' sounds by their place in the column, and the sound of a pick from a palette.
+constexpr std::pair<const char*, const char*> ToolSounds[] = {
+    {"Tool01Sound", "tool1"}, {"Tool02Sound", "tool2"}, {"Tool03Sound", "tool3"},
+    {"Tool04Sound", "tool4"}, {"Tool05Sound", "tool5"}, {"SubsetToolSound", "subsetTool"},
+};
+
+// The face changes at every fourth change to the picture and holds for a while.
+constexpr std::int32_t StepsPerFace = 4;
+constexpr std::int32_t FaceFrameStep = 10;
+constexpr std::int32_t LastFaceFrame = 80;
+constexpr double FaceHoldSeconds = 1.4;
+
+constexpr double ToolbarFadeSeconds = 0.4;
+constexpr double ToolSlideSeconds = 0.3;
+constexpr double ToolSlideStagger = 0.08;
+constexpr double CanvasGrowSeconds = 0.5;
+constexpr double CanvasGrowDelay = 1;
+
+// The gallery's toolbar scales its items to its height: this much room above and below the face.
+constexpr double BackItemExtraHeight = 36;
+
+ArtistScreen::GalleryOpener& galleryOpenerSlot() {
+    static ArtistScreen::GalleryOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+void ArtistScreen::setGalleryOpener(GalleryOpener opener) { galleryOpenerSlot() = std::move(opener); }
+
+ArtistScreen::Layout ArtistScreen::measure() {
+    using kestrel::Device;
+    const double s = Device::scaleFactor();
+    const display::Rect& content = Device::contentSize();
+    Layout l{};
+    l.toolSize = std::max(40.0, 80 * s);
+    l.toolHorizontalMargin = std::max(15.0, 28 * s);
+    l.toolVerticalMargin = static_cast<std::int32_t>(9 * s);
+    l.canvasMargin = 25 * s;
+    l.canvasLeft = l.toolSize + 2 * l.toolHorizontalMargin;
+    l.canvasHeight = static_cast<std::int32_t>(content.height - 2 * l.canvasMargin);
+    l.canvasWidth = static_cast<std::int32_t>(content.width - l.canvasLeft - l.canvasMargin);
+    l.canvasTop = content.y + l.canvasMargin;
+    l.toolbarBottom = l.canvasTop + l.canvasHeight;
+    return l;
+}
+
+double ArtistScreen::canvasLeft() { return measure().canvasLeft; }
+std::int32_t ArtistScreen::canvasWidth() { return measure().canvasWidth; }
+std::int32_t ArtistScreen::canvasHeight() { return measure().canvasHeight; }
+
+ArtistScreen::ArtistScreen(std::optional<std::string> snapshotId) : snapshotId(std::move(snapshotId)) {}
+
+void ArtistScreen::create() {
+    ViewScreen::create();
+    layout_ = measure();
+    historyStepCount_ = 0;
+    lastAnimatedFaceFrame_ = 0;
+    dialogService = GetService<kestrel::IDialogService>();
+    auto library = GetService<assets::Library>();
+
+    navigationToolbar()
+        ->setTint(backgroundColor)
+        .setBackground(library->create("NavigationToolbarBackground"))
+        .addToRight(library->create("AddButton"), StartNewAction)
+        .addToRight(library->create("GalleryButton"), GalleryAction)
+        .addToLeft(library->create("HomeButton"), HomeAction);
+
+    area_ = std::make_shared<display::FitArea>(kestrel::Device::contentSize());
+    area_->setFillColor(backgroundColor);
+    addChild(area_);
+
+    tools = getTools();
+    auto& sounds = kestrel::SoundManager::Instance();
+    for (const auto& [soundClass, key] : ToolSounds) sounds.addLibrarySound(soundClass, key);
+
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        const auto& tool = tools[i];
+        tool->soundName = "tool" + std::to_string(i + 1);
+        // Scripts and tests find a tool by its id.
+        tool->setScriptId(tool->id());
+        tool->Create(layout_.toolSize);
+        tool->setPosition(layout_.toolHorizontalMargin + layout_.toolSize / 2,
+                          layout_.canvasTop + layout_.toolSize / 2 +
+                              (layout_.toolSize + layout_.toolVerticalMargin) * double(i));
+        tool->Clicked().subscribe(
+            [this](const std::shared_ptr<Tool>& clicked) { onPrimaryToolClicked(clicked); });
+    }
+
+    createInfoButton();
+
+    canvas = std::make_shared<Canvas>(layout_.canvasWidth, layout_.canvasHeight);
+    canvas->setPosition(layout_.canvasLeft, kestrel::Device::toolbarHeight() + layout_.canvasMargin);
+    canvas->state()->changed.subscribe([this](bool dirty) { onDirtyChanged(dirty); });
+    for (const auto& type : HistoryEvent::Types)
+        historyListeners_.push_back(
+            canvas->addEventListener(type, [this](display::Event&) { onHistoryStep(); }));
+
+    toolbarSubsetManager = std::make_shared<SubsetLayout>();
+
+    for (const auto& tool : tools) addChild(tool);
+    addChildren(infoButton, canvas, toolbarSubsetManager);
+}
+
+void ArtistScreen::createInfoButton() {
+    using kestrel::Device;
+    const double s = Device::scaleFactor();
+    auto face = getInfoButtonAsset();
+    face->gotoAndStop(1);
+    double size = layout_.toolSize * (Device::isTablet() ? 0.7 : 0.8);
+    // These two faces are drawn smaller within their clips.
+    if (trackingName() == "Bloom") size += 20 * s;
+    if (trackingName() == "Poster") size += 5 * s;
+    infoButton = std::make_shared<Tool>(face);
+    infoButton->Create(size);
+    infoButton->setPosition(layout_.toolHorizontalMargin + layout_.toolSize / 2,
+                            layout_.toolbarBottom - 15 * s - infoButton->height() / 2);
+    infoButton->Clicked().subscribe([this](const std::shared_ptr<Tool>&) {
+        navigator()->pushModal<ArtistInfoScreen>(artistName, artistDescription, backgroundColor);
+        kestrel::SoundManager::Instance().playSound(PopupSound);
+    });
+}
+
+std::shared_ptr<display::DisplayObject> ArtistScreen::toolbarView() const {
+    return std::dynamic_pointer_cast<display::DisplayObject>(navigationToolbar());
+}
+
+void ArtistScreen::show(const std::string& action) {
+    if (action == kestrel::INavigator::PushAction && !snapshotId) {
+        log("show:", action);
+        playEntrance();
+        return;
+    }
+    ViewScreen::show(action);
+}
+
+void ArtistScreen::playEntrance() {
+    auto& juggler = motion::Juggler::main();
+    // Only the moving pieces are drawn while they come in.
+    area_->setVisible(false);
+    toggleToolbar(false, false);
+
+    if (auto bar = toolbarView()) {
+        bar->setCacheAsBitmap(true);
+        juggler.from(bar, ToolbarFadeSeconds, motion::TweenVars().alpha(0).onComplete([raw = bar.get()] {
+            raw->setCacheAsBitmap(false);
+        }));
+    }
+
+    std::vector<std::shared_ptr<display::DisplayObject>> column(tools.begin(), tools.end());
+    column.push_back(infoButton);
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        const auto& piece = column[i];
+        piece->setCacheAsBitmap(true);
+        juggler.from(piece, ToolSlideSeconds,
+                     motion::TweenVars()
+                         .x(-layout_.canvasLeft)
+                         .delay(ToolSlideStagger * double(i))
+                         .ease(motion::Ease::backOut)
+                         .onComplete([raw = piece.get()] { raw->setCacheAsBitmap(false); }));
+    }
+
+    const display::Rect& content = kestrel::Device::contentSize();
+    canvas->setCacheAsBitmap(true);
+    juggler.from(canvas, CanvasGrowSeconds,
+                 motion::TweenVars()
+                     .x(content.width / 2)
+                     .y(content.height / 2)
+                     .scale(0)
+                     .delay(CanvasGrowDelay)
+                     .ease(motion::Ease::quartOut)
+                     .onComplete([this] {
+                         canvas->setCacheAsBitmap(false);
+                         area_->setVisible(true);
+                         toggleToolbar(true);
+                         shown().dispatch();
+                     }));
+}
+
+void ArtistScreen::onNavigationToolbarAction(const std::string& itemId) {
+    if (itemId == HomeAction) {
+        shouldWeSaveWork([this] { navigator()->popToRoot(); });
+    } else if (itemId == StartNewAction) {
+        shouldWeSaveWork([this] { resetCanvas(); });
+    } else if (itemId == GalleryAction) {
+        shouldWeSaveWork([this] { openGallery(); });
+    } else if (itemId == StepBackAction) {
+        canvas->state()->stepBack();
+    }
+}
+
+void ArtistScreen::resetCanvas() { canvas->reset(); }
+
+void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
+    if (!canvas->state()->dirty()) {
+        then();
+        return;
+    }
+    auto library = GetService<assets::Library>();
+    auto question = std::make_shared<kestrel::Dialog>(library->createClip("SaveCanvasConfirmationAlert"),
+                                                      "Ponle un nombre divertido", "Sí", "No",
+                                                      "¿Quieres guardar este cuadro?");
+    auto confirmation = std::make_shared<kestrel::Dialog>(library->createClip("BasicAlert"),
+                                                          "Cuadro guardado correctamente", "Ok");
+
+    // The answer may come after the screen has gone (the back key leaves without asking): the
+    // picture it was asked for no longer exists then, and nothing is to be done.
+    auto stillHere = [weakSelf = weak_from_this(), asked = std::weak_ptr<Canvas>(canvas), this] {
+        auto self = weakSelf.lock();
+        auto picture = asked.lock();
+        return self && picture && picture == canvas;
+    };
+    dialogService->presentDialog(question)->onResult().subscribeOnce(
+        [this, stillHere, confirmation, then = std::move(then)](bool ok,
+                                                                const std::optional<std::string>& name) {
+            if (!stillHere()) return;
+            if (!ok) {
+                then();
+                return;
+            }
+            canvas->state()->save(name.value_or(""));
+            // Subscribed before it is presented: the dialog service lets the dialog go on close.
+            confirmation->onClose().subscribeOnce([stillHere, then] {
+                if (stillHere()) then();
+            });
+            dialogService->presentDialog(confirmation);
+        });
+}
+
+void ArtistScreen::openGallery() {
+    const auto& opener = galleryOpenerSlot();
+    if (!opener) {
+        kestrel::Log::line("No screen for: GalleryScreen");
+        return;
+    }
+    opener(*navigator(), makeGalleryBackItem());
+}
+
+std::shared_ptr<display::DisplayObjectContainer> ArtistScreen::makeGalleryBackItem() {
+    auto face = getInfoButtonAsset();
+    face->gotoAndStop(1);
+    face->setX(face->x() + face->width() / 2);
+    const double height = face->height() + BackItemExtraHeight;
+    auto room = ShapeUtil::GetRectangle(face->width(), height, 0x000000, 0);
+    room->setY(-height / 2);
+    auto item = std::make_shared<display::Sprite>();
+    item->addChild(room);
+    item->addChild(face);
+    return item;
+}
+
+void ArtistScreen::onDirtyChanged(bool dirty) {
+    auto bar = navigationToolbar();
+    if (!bar) return;
+    if (dirty && !bar->hasItem(StepBackAction)) {
+        bar->addToRight(GetService<assets::Library>()->create("StepBackButton"), StepBackAction);
+    } else if (!dirty && bar->hasItem(StepBackAction)) {
+        bar->removeItem(StepBackAction);
+    }
+}
+
+void ArtistScreen::onHistoryStep() {
+    if (++historyStepCount_ < StepsPerFace) return;
+    historyStepCount_ = 0;
+    // After the last face the faces begin again.
+    lastAnimatedFaceFrame_ =
+        lastAnimatedFaceFrame_ >= LastFaceFrame ? FaceFrameStep : lastAnimatedFaceFrame_ + FaceFrameStep;
+    auto face = std::dynamic_pointer_cast<display::MovieClip>(infoButton->asset());
+    if (!face) return;
+    face->gotoAndStop(lastAnimatedFaceFrame_);
+    // A new face holds for its full time.
+    if (faceReset_) faceReset_->kill();
+    faceReset_ = motion::Juggler::main().delayedCall(FaceHoldSeconds, [this, face] {
+        face->gotoAndStop(1);
+        faceReset_.reset();
+    });
+}
+
+void ArtistScreen::toggleToolbar(bool enabled, bool dim) {
+    for (const auto& tool : tools) tool->toggleEnabled(enabled, dim);
+}
+
+void ArtistScreen::toggleToolById(const std::string& id, bool enabled, bool dim) {
+    auto found =
+        std::find_if(tools.begin(), tools.end(), [&id](const auto& tool) { return tool->id() == id; });
+    if (found != tools.end()) (*found)->toggleEnabled(enabled, dim);
+}
+
+void ArtistScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>&) {
+    throw std::logic_error("This method needs to be overriden");
+}
+
+std::vector<std::shared_ptr<Tool>> ArtistScreen::getTools() {
+    throw std::logic_error("This method needs to be overriden");
+}
+
+std::shared_ptr<display::MovieClip> ArtistScreen::getInfoButtonAsset() {
+    throw std::logic_error("This method needs to be overriden");
+}
+
+void ArtistScreen::stopAnimations() {
+    auto& juggler = motion::Juggler::main();
+    if (auto bar = toolbarView()) juggler.killTweensOf(bar.get());
+    for (const auto& tool : tools) juggler.killTweensOf(tool.get());
+    if (infoButton) juggler.killTweensOf(infoButton.get());
+    if (canvas) juggler.killTweensOf(canvas.get());
+    if (faceReset_) {
+        faceReset_->kill();
+        faceReset_.reset();
+    }
+}
+
+void ArtistScreen::dispose() {
+    // The entrance and the face must not run on into what is released below.
+    stopAnimations();
+    ViewScreen::dispose();
+    if (canvas)
+        for (auto id : historyListeners_) canvas->removeEventListener(id);
+    historyListeners_.clear();
+    area_.reset();
+    for (const auto& tool : tools) tool->dispose();
+    tools.clear();
+    if (infoButton) {
+        infoButton->dispose();
+        infoButton.reset();
+    }
+    if (canvas) {
+        canvas->dispose();
+        canvas.reset();
+    }
+    if (toolbarSubsetManager) {
+        toolbarSubsetManager->dispose();
+        toolbarSubsetManager.reset();
+    }
+    dialogService.reset();
+    snapshotId.reset();
+}
+
+}  // namespace smudge

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "display/DisplayObjectContainer.h"
+#include "display/Event.h"
+#include "display/FitArea.h"
+#include "display/MovieClip.h"
+#include "kestrel/navigation/ViewScreen.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrel {
+class IDialogService;
+}
+
+namespace motion {
+class DelayedCall;
+}
+
+namespace smudge {
+
+class Canvas;
+class SubsetLayout;
+class Tool;
+
+// The base of the four painter screens: the toolbar with home, new picture, gallery and (while
+// the picture has changes) step back; the tool column with the painter's face below it, which
+// opens the painter's page and pulls a face every fourth change; the canvas with the palette
+// layer above it; the entrance of a fresh picture; and the offer to save before the picture is
+// left or replaced.
+//
+// A subclass sets backgroundColor, artistName and artistDescription, calls this create, then
+// adds its layers to canvas, initialises it and reopens snapshotId when it is set.
+class ArtistScreen : public kestrel::ViewScreen {
+public:
+    // How the gallery is opened from a painter screen, with the back item for its toolbar. The
+    // gallery sets it when it joins the app; until then the gallery button only offers to save.
+    using GalleryOpener =
+        std::function<void(kestrel::INavigator&, std::shared_ptr<display::DisplayObjectContainer> backItem)>;
+    static void setGalleryOpener(GalleryOpener opener);
+
+    // Device pixels, from the device profile (the toolbar height must be set by then).
+    static double canvasLeft();
+    static std::int32_t canvasWidth();
+    static std::int32_t canvasHeight();
+
+    // Null for a new picture.
+    explicit ArtistScreen(std::optional<std::string> snapshotId = std::nullopt);
+
+    std::string trackingName() const override { return artistName; }
+    void create() override;
+    void show(const std::string& action) override;
+    void dispose() override;
+
+protected:
+    void onNavigationToolbarAction(const std::string& itemId) override;
+
+    virtual void resetCanvas();
+    // Runs `then` at once for a clean picture; otherwise asks whether to save first.
+    void shouldWeSaveWork(std::function<void()> then);
+
+    // The three that each painter must supply.
+    virtual void onPrimaryToolClicked(const std::shared_ptr<Tool>& tool);
+    // The list in hand once there is one, else new tools, top to bottom.
+    virtual std::vector<std::shared_ptr<Tool>> getTools();
+    virtual std::shared_ptr<display::MovieClip> getInfoButtonAsset();
+
+    // Every tool but the info button.
+    void toggleToolbar(bool enabled, bool dim = true);
+    void toggleToolById(const std::string& id, bool enabled, bool dim = true);
+
+    std::uint32_t backgroundColor = 0;  // 0xRRGGBB
+    std::string artistName;             // "Collage", "Splatter", "Poster" or "Bloom"
+    std::string artistDescription;
+    std::shared_ptr<Canvas> canvas;
+    std::vector<std::shared_ptr<Tool>> tools;
+    std::shared_ptr<kestrel::IDialogService> dialogService;
+    std::shared_ptr<SubsetLayout> toolbarSubsetManager;
+    std::optional<std::string> snapshotId;
+    std::shared_ptr<Tool> infoButton;
+
+private:
+    struct Layout {
+        double toolSize;
+        double toolHorizontalMargin;
+        std::int32_t toolVerticalMargin;
+        double canvasMargin;
+        double canvasLeft;
+        std::int32_t canvasHeight;
+        std::int32_t canvasWidth;
+        double canvasTop;
+        double toolbarBottom;
+    };
+    static Layout measure();
+
+    void createInfoButton();
+    void onDirtyChanged(bool dirty);
+    void onHistoryStep();
+    void playEntrance();
+    void openGallery();
+    std::shared_ptr<display::DisplayObjectContainer> makeGalleryBackItem();
+    std::shared_ptr<display::DisplayObject> toolbarView() const;
+    void stopAnimations();
+
+    Layout layout_{};
+    std::shared_ptr<display::FitArea> area_;
+    std::vector<display::ListenerId> historyListeners_;  // on the canvas, one per history type
+    std::int32_t historyStepCount_ = 0;
+    std::int32_t lastAnimatedFaceFrame_ = 0;
+    std::shared_ptr<motion::DelayedCall> faceReset_;
+};
+
+}  // namespace smudge

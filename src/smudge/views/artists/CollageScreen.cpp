@@ -1,0 +1,148 @@
+#include "smudge/views/artists/CollageScreen.h"
+
+#include "assets/Library.h"
+#include "kestrel/media/SoundManager.h"
+#include "kestrel/navigation/INavigationToolbar.h"
+#include "kestrel/utils/Log.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/BackgroundLayer.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/artists/CollageLayer.h"
+#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
+#include "smudge/controls/Subset.h"
+#include "smudge/controls/SubsetLayout.h"
+#include "smudge/controls/Tool.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/views/ArtistInfoScreen.h"
+#include "smudge/views/ScreenRegistry.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace smudge {
+namespace {
+
+constexpr const char* DeleteAction = "delete";
+constexpr const char* DeleteSound = "delete";
+
+struct ToolSpec {
+    const char* id;
+    const char* asset;
+    const char* palette;
+    const std::string& type;
+};
+
+// Top to bottom.
+const ToolSpec Tools[] = {
+    {"faces", "Collage_tool01", "CollageFaces", Subset::TypeDragAndDrop},
+    {"eyes", "Collage_tool02", "CollageEyes", Subset::TypeDragAndDrop},
+    {"noses", "Collage_tool03", "CollageNoses", Subset::TypeDragAndDrop},
+    {"mouths", "Collage_tool04", "CollageMouths", Subset::TypeDragAndDrop},
+    {"backgroundColors", "Collage_tool05", "CollageColorPicker", Subset::TypeColorPicker},
+};
+
+}  // namespace
+
+void CollageScreen::registerScreen() {
+    ScreenRegistry::add(ScreenRegistry::CollageScreen,
+                        [](kestrel::INavigator& navigator) { navigator.push<CollageScreen>(); });
+}
+
+CollageScreen::CollageScreen(std::optional<std::string> snapshotId) : ArtistScreen(std::move(snapshotId)) {}
+
+void CollageScreen::create() {
+    backgroundColor = Constants::CollageColor;
+    artistName = "Collage";
+    artistDescription = ArtistInfoScreen::CollageBiography;
+    ArtistScreen::create();
+
+    backgroundLayer_ = std::make_shared<BackgroundLayer>();
+    shapeLayer_ = std::make_shared<CollageLayer>();
+    shapeLayer_->selectionChanged.subscribe([this](bool selected) { onSelectionChanged(selected); });
+    canvas->addLayer(backgroundLayer_).addLayer(shapeLayer_).init();
+
+    kestrel::SoundManager::Instance().addLibrarySound("DeleteSound", DeleteSound);
+
+    if (snapshotId) reopen(*snapshotId);
+}
+
+std::vector<std::shared_ptr<Tool>> CollageScreen::getTools() {
+    if (!tools.empty()) return tools;
+    auto library = GetService<assets::Library>();
+    std::vector<std::shared_ptr<Tool>> made;
+    for (const auto& spec : Tools)
+        made.push_back(std::make_shared<Tool>(library->create(spec.asset), spec.id));
+    return made;
+}
+
+std::shared_ptr<display::MovieClip> CollageScreen::getInfoButtonAsset() {
+    return GetService<assets::Library>()->createClip("CollageAnimation");
+}
+
+void CollageScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
+    const auto* spec = std::find_if(std::begin(Tools), std::end(Tools),
+                                    [&tool](const ToolSpec& s) { return tool->id() == s.id; });
+    if (spec == std::end(Tools)) return;
+    auto palette = GetService<assets::Library>()->createClip(spec->palette);
+    auto subset = std::make_shared<Subset>(palette, tool, spec->type);
+    if (spec->type == Subset::TypeColorPicker) {
+        subset->onColorPicked.subscribe(
+            [this](std::uint32_t color) { backgroundLayer_->setBackgroundColor(color); });
+    } else {
+        subset->onShapePicked.subscribe(
+            [this](const std::shared_ptr<display::MovieClip>& part) { shapeLayer_->setShape(part); });
+    }
+    toolbarSubsetManager->showSubset(subset);
+}
+
+void CollageScreen::onSelectionChanged(bool selected) {
+    auto bar = navigationToolbar();
+    if (!bar) return;
+    if (selected && !bar->hasItem(DeleteAction)) {
+        bar->addToRight(GetService<assets::Library>()->create("DeleteButton"), DeleteAction);
+    } else if (!selected && bar->hasItem(DeleteAction)) {
+        bar->removeItem(DeleteAction);
+    }
+}
+
+void CollageScreen::onNavigationToolbarAction(const std::string& itemId) {
+    if (itemId == DeleteAction) {
+        shapeLayer_->removeSelectedShapes();
+        kestrel::SoundManager::Instance().playSound(DeleteSound);
+    }
+    ArtistScreen::onNavigationToolbarAction(itemId);
+}
+
+void CollageScreen::reopen(const std::string& id) {
+    auto saved = GetService<IStorage>()->getObject(id).record<ShapeCanvasSnapshot>();
+    // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
+    if (!saved) {
+        kestrel::Log::line("Snapshot not found: " + id);
+        return;
+    }
+    // Reopening records nothing: the picture starts clean.
+    if (saved->backgroundColor >= 0)
+        backgroundLayer_->setBackgroundColor(static_cast<std::uint32_t>(saved->backgroundColor), false);
+    auto library = GetService<assets::Library>();
+    for (const auto& spec : saved->shapes) {
+        if (!spec || !library->has(spec->qualifiedName)) {
+            // A part the app no longer has is left out; the rest of the picture still opens.
+            kestrel::Log::line("Shape not found: " + (spec ? spec->qualifiedName : std::string()));
+            continue;
+        }
+        auto part = library->createClip(spec->qualifiedName);
+        part->setScaleX(spec->scale);
+        part->setScaleY(spec->scale);
+        part->setPosition(spec->x, spec->y);
+        shapeLayer_->addRecoveredShape(part);
+    }
+}
+
+void CollageScreen::dispose() {
+    ArtistScreen::dispose();
+    // The canvas has disposed both layers.
+    backgroundLayer_.reset();
+    shapeLayer_.reset();
+}
+
+}  // namespace smudge

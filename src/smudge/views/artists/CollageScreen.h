@@ -1,0 +1,42 @@
+#pragma once
+
+#include "smudge/views/artists/ArtistScreen.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace smudge {
+
+class BackgroundLayer;
+class CollageLayer;
+
+// The Collage painter: a face built from face, eye, nose and mouth parts dragged from four
+// palettes onto a background whose colour comes from a fifth. Selected parts can be deleted
+// from the toolbar.
+class CollageScreen final : public ArtistScreen {
+public:
+    // The screens that open a Collage picture find it here by name.
+    static void registerScreen();
+
+    // With the id of a saved Collage picture, the screen reopens it.
+    explicit CollageScreen(std::optional<std::string> snapshotId = std::nullopt);
+
+    void create() override;
+    void dispose() override;
+
+protected:
+    void onNavigationToolbarAction(const std::string& itemId) override;
+    void onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) override;
+    std::vector<std::shared_ptr<Tool>> getTools() override;
+    std::shared_ptr<display::MovieClip> getInfoButtonAsset() override;
+
+private:
+    void onSelectionChanged(bool selected);
+    void reopen(const std::string& id);
+
+    std::shared_ptr<BackgroundLayer> backgroundLayer_;
+    std::shared_ptr<CollageLayer> shapeLayer_;
+};
+
+}  // namespace smudge

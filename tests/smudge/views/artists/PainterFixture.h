@@ -1,0 +1,266 @@
+#pragma once
+
+#include "display/TextField.h"
+#include "host/UiThread.h"
+#include "kestrel/dialogs/Dialog.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/BackgroundLayer.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/CanvasFixture.h"
+#include "smudge/canvas/artists/CollageLayer.h"
+#include "smudge/canvas/model/CanvasState.h"
+#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
+#include "smudge/canvas/model/business/SnapshotRecordAliases.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/controls/SubsetLayout.h"
+#include "smudge/controls/Tool.h"
+#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/services/RecordAliases.h"
+#include "smudge/utils/FileStreamAsyncWritterQueue.h"
+#include "smudge/utils/UuidUtil.h"
+#include "smudge/views/ViewsFixture.h"
+#include "smudge/views/artists/CollageScreen.h"
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace smudge::testing {
+
+// The app as start-up leaves it, on a device of the test's choice (a 1024 x 768 tablet unless a
+// test starts another): the framework, the app's assets and sounds, a store and a writer queue in
+// a fresh storage folder, and a tracker that remembers. Time moves only when the test says so, in
+// stage frames.
+class PainterFixture : public ::testing::Test {
+public:
+    void SetUp() override {
+        previousFacts_ = host::DeviceFacts::current();
+        start({});
+    }
+
+    void TearDown() override {
+        settle();
+        motion::Juggler::main().reset();
+        ArtistScreen::setGalleryOpener(nullptr);
+        ScreenRegistry::remove(ScreenRegistry::CollageScreen);
+        store.reset();
+        stage.reset();
+        root.reset();
+        host::DeviceFacts::set(previousFacts_);
+        std::filesystem::remove_all(storage);
+    }
+
+    void start(const DeviceSetup& setup) {
+        motion::Juggler::main().reset();
+        if (!storage.empty()) std::filesystem::remove_all(storage);
+        storage = std::filesystem::temp_directory_path() / ("smudge-painter-" + UuidUtil::create());
+        std::filesystem::create_directories(storage);
+        host::DeviceFacts facts;
+        facts.screenWidth = setup.width;
+        facts.screenHeight = setup.height;
+        facts.dpi = setup.dpi;
+        facts.storageDir = storage.string();
+        facts.debugBuild = setup.debugBuild;
+        host::DeviceFacts::set(facts);
+        stage = std::make_shared<display::Stage>(setup.width, setup.height);
+        kestrel::Device::init(*stage, 1024, 768);
+        kestrel::Device::setToolbarHeight(kestrel::Device::standardToolbarHeight());
+        root = std::make_shared<display::Sprite>();
+        stage->addChild(root);
+        kestrel::Kestrel::init(root);
+
+        RecordAliases aliases;
+        registerSnapshotRecordAliases(aliases);
+        store = std::make_shared<LocalObjectStorage>("test", storage, aliases);
+        tracker = std::make_shared<RecordingTracker>();
+        kestrel::Kestrel::locator()
+            ->RegisterConstant<assets::Library>(appLibrary())
+            .RegisterConstant<ITrackerService>(tracker)
+            .RegisterConstant<IStorage>(store)
+            .RegisterSingleton<FileStreamAsyncWritterQueue>();
+        sounds().removeAllSounds();
+        // The home screen registers it for every painter screen.
+        sounds().addLibrarySound("PopupSound", "popup");
+    }
+
+    static void settle() { ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20))); }
+
+    static std::shared_ptr<kestrel::Navigator> navigator() {
+        return std::dynamic_pointer_cast<kestrel::Navigator>(kestrel::Kestrel::navigator());
+    }
+    template <class Screen>
+    static std::shared_ptr<Screen> current() {
+        return std::dynamic_pointer_cast<Screen>(navigator()->currentScreen());
+    }
+
+    // A Collage screen over a root screen, come in and ready for the child.
+    std::shared_ptr<CollageScreen> openCollage(std::optional<std::string> id = std::nullopt) {
+        if (navigator()->stack().empty()) navigator()->push<ProbeScreen>();
+        advance(1);
+        if (id)
+            navigator()->push<CollageScreen>(*id);
+        else
+            navigator()->push<CollageScreen>();
+        auto screen = current<CollageScreen>();
+        advance(2);
+        return screen;
+    }
+
+    // Time passes in stage frames of 25 ms at most, as in the app.
+    void advance(double seconds) {
+        for (double ms = seconds * 1000; ms > 1e-9; ms -= 25) {
+            motion::Juggler::main().advance(std::min(ms, 25.0));
+            stage->advanceFrame();
+        }
+    }
+
+    void tap(display::Point p) {
+        stage->pointerDown(p);
+        stage->pointerUp(p);
+    }
+    void tap(const display::DisplayObject& object) { tap(centre(object)); }
+    void hold(display::Point p, double seconds) {
+        stage->pointerDown(p);
+        advance(seconds);
+        stage->pointerUp(p);
+    }
+    // Press, a move every frame, release, as a finger does.
+    void drag(display::Point from, display::Point to, double seconds = 0.3) {
+        stage->pointerDown(from);
+        const int steps = std::max(1, int(seconds / 0.025));
+        for (int i = 1; i <= steps; ++i) {
+            const double t = double(i) / steps;
+            stage->pointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            advance(0.025);
+        }
+        stage->pointerUp(to);
+    }
+    display::Point centre(const display::DisplayObject& object) const {
+        return object.getBounds(stage.get()).center();
+    }
+    // A stage point where a press reaches the object: parts are hit where they are drawn, and
+    // many have nothing at the centre of their bounds (a pair of eyes).
+    display::Point pointOn(const display::DisplayObject& object) const {
+        const display::Rect b = object.getBounds(stage.get());
+        auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&object);
+        const display::Point middle = b.center();
+        std::optional<display::Point> best;
+        double bestDistance = 0;
+        for (int i = 1; i < 16; ++i) {
+            for (int j = 1; j < 16; ++j) {
+                const display::Point p{b.x + b.width * i / 16, b.y + b.height * j / 16};
+                auto* hit = stage->objectUnderPoint(p);
+                if (!hit || !(hit == &object || (container && container->contains(*hit)))) continue;
+                const double d = std::hypot(p.x - middle.x, p.y - middle.y);
+                if (!best || d < bestDistance) {
+                    best = p;
+                    bestDistance = d;
+                }
+            }
+        }
+        EXPECT_TRUE(best) << "nothing of " << object.className() << " can be pressed";
+        return best.value_or(middle);
+    }
+
+    // The parts of a screen, found in its display tree.
+    template <class T>
+    static std::shared_ptr<T> find(const display::DisplayObject& under) {
+        auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&under);
+        if (!container) return nullptr;
+        for (const auto& child : container->children()) {
+            if (auto found = std::dynamic_pointer_cast<T>(child)) return found;
+            if (auto deeper = find<T>(*child)) return deeper;
+        }
+        return nullptr;
+    }
+    static std::shared_ptr<Canvas> canvasOf(const ArtistScreen& screen) { return find<Canvas>(screen); }
+    static std::shared_ptr<BackgroundLayer> backgroundOf(const ArtistScreen& screen) {
+        return find<BackgroundLayer>(screen);
+    }
+    static std::shared_ptr<CollageLayer> partsOf(const ArtistScreen& screen) {
+        return find<CollageLayer>(screen);
+    }
+    static std::shared_ptr<SubsetLayout> palettesOf(const ArtistScreen& screen) {
+        return find<SubsetLayout>(screen);
+    }
+    // The tools of the column, top to bottom.
+    static std::vector<std::shared_ptr<Tool>> toolsOf(const ArtistScreen& screen) {
+        std::vector<std::shared_ptr<Tool>> out;
+        for (const auto& child : screen.children())
+            if (auto tool = std::dynamic_pointer_cast<Tool>(child); tool && !tool->id().empty())
+                out.push_back(tool);
+        return out;
+    }
+    static std::shared_ptr<Tool> toolOf(const ArtistScreen& screen, const std::string& id) {
+        for (const auto& tool : toolsOf(screen))
+            if (tool->id() == id) return tool;
+        return nullptr;
+    }
+    static std::shared_ptr<Tool> infoButtonOf(const ArtistScreen& screen) {
+        for (const auto& child : screen.children())
+            if (auto tool = std::dynamic_pointer_cast<Tool>(child); tool && tool->id().empty()) return tool;
+        return nullptr;
+    }
+    static bool hasItem(const kestrel::IViewScreen& screen, const std::string& id) {
+        return screen.navigationToolbar()->hasItem(id);
+    }
+    void tapItem(const kestrel::IViewScreen& screen, const std::string& id) {
+        tap(*screen.navigationToolbar()->getItem(id));
+    }
+
+    // The dialogs open now, oldest first.
+    std::vector<std::shared_ptr<display::DisplayObjectContainer>> dialogs() const {
+        std::vector<std::shared_ptr<display::DisplayObjectContainer>> out;
+        auto layer = std::dynamic_pointer_cast<display::DisplayObjectContainer>(root->getChildAt(1));
+        for (const auto& child : layer->children())
+            if (auto panel = std::dynamic_pointer_cast<display::MovieClip>(child)) out.push_back(panel);
+        return out;
+    }
+    static std::string textOf(const display::DisplayObjectContainer& panel, const std::string& field) {
+        auto text = panel.getChildByNameAs<display::TextField>(field);
+        return text ? text->text() : std::string();
+    }
+    // Answers the topmost dialog, after typing `name` into its field when there is one.
+    void answer(bool ok, const std::string& name = {}) {
+        auto panel = dialogs().back();
+        auto field = panel->getChildByNameAs<display::TextField>("userInput");
+        if (ok && field && !name.empty()) {
+            tap(*field);
+            stage->typeText(name);
+        }
+        tap(*panel->getChildByName(ok ? "okButton" : "cancelButton"));
+        advance(0.3);
+    }
+
+    std::vector<std::shared_ptr<SnapshotSummary>> gallery() {
+        return store->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
+    }
+    // A saved Collage picture, as the snapshot manager stores it.
+    std::string storePicture(std::int32_t backgroundColor, const std::vector<ShapeSpec>& shapes) {
+        auto record = std::make_shared<ShapeCanvasSnapshot>();
+        record->init();
+        record->backgroundColor = backgroundColor;
+        for (const auto& spec : shapes) record->shapes.push_back(std::make_shared<ShapeSpec>(spec));
+        store->saveObject(record->id, StoredValue(record));
+        return record->id;
+    }
+
+    static kestrel::SoundManager& sounds() { return kestrel::SoundManager::Instance(); }
+    // Playbacks started so far; nothing renders them, so every one stays counted.
+    static std::size_t plays() { return sounds().mixer()->playingCount(); }
+
+    std::shared_ptr<display::Stage> stage;
+    std::shared_ptr<display::Sprite> root;
+    std::shared_ptr<LocalObjectStorage> store;
+    std::shared_ptr<RecordingTracker> tracker;
+    std::filesystem::path storage;
+
+private:
+    host::DeviceFacts previousFacts_;
+};
+
+}  // namespace smudge::testing
