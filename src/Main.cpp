@@ -17,6 +17,7 @@
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
+#include "smudge/views/GalleryScreen.h"
 #include "smudge/views/IntroScreen.h"
 #include "smudge/views/artists/CollageScreen.h"
 
@@ -89,6 +90,7 @@ void Main::startUp() {
     auto root = std::static_pointer_cast<display::DisplayObjectContainer>(shared());
     registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_);
     smudge::CollageScreen::registerScreen();
+    smudge::GalleryScreen::registerScreen();
     smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());
 
     purgeCache();

@@ -1,0 +1,141 @@
+// Opening the gallery over 240 saved pictures (20 pages) on a 1024 x 768 tablet: the screen reads
+// the list from the store, reads every thumbnail file and builds a slot with the painter's face
+// for each. Reading the 240 thumbnail files alone, in the same run, shows how much of that time is
+// the disk and how much the screen adds.
+#include "assets/Library.h"
+#include "display/BitmapData.h"
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "host/DeviceFacts.h"
+#include "kestrel/Device.h"
+#include "kestrel/Kestrel.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
+#include "smudge/canvas/model/business/SnapshotRecordAliases.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/services/ITrackerService.h"
+#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/services/RecordAliases.h"
+#include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/utils/UuidUtil.h"
+#include "smudge/views/GalleryScreen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Pictures = 240;
+
+class SilentTracker final : public smudge::ITrackerService {
+public:
+    bool isSupported() const override { return true; }
+    void trackScreenView(const std::string&) override {}
+    void trackEvent(const std::string&, const std::string&, const std::optional<std::string>&,
+                    double) override {}
+    void trackException(const std::exception&, bool) override {}
+};
+
+const std::filesystem::path& storageDir() {
+    static const auto dir = std::filesystem::temp_directory_path() / "smudge-bench-gallery";
+    return dir;
+}
+
+// The app started on a tablet with 240 Collage pictures saved, each with its thumbnail file.
+struct SavedGallery {
+    std::shared_ptr<display::Stage> stage;
+    std::shared_ptr<smudge::IStorage> storage;
+    std::vector<std::shared_ptr<smudge::SnapshotSummary>> summaries;
+
+    SavedGallery() {
+        std::filesystem::remove_all(storageDir());
+        host::DeviceFacts facts;
+        facts.screenWidth = 1024;
+        facts.screenHeight = 768;
+        facts.storageDir = storageDir().string();
+        host::DeviceFacts::set(facts);
+        stage = std::make_shared<display::Stage>(facts.screenWidth, facts.screenHeight);
+        kestrel::Device::init(*stage, 1024, 768);
+        kestrel::Device::setToolbarHeight(kestrel::Device::standardToolbarHeight());
+        auto root = std::make_shared<display::Sprite>();
+        stage->addChild(root);
+        kestrel::Kestrel::init(root);
+
+        smudge::RecordAliases aliases;
+        smudge::registerSnapshotRecordAliases(aliases);
+        storage = std::make_shared<smudge::LocalObjectStorage>("bench", storageDir(), aliases);
+        kestrel::Kestrel::locator()
+            ->RegisterConstant<smudge::ITrackerService>(std::make_shared<SilentTracker>())
+            .RegisterConstant<smudge::IStorage>(storage)
+            .RegisterConstant<assets::Library>(std::make_shared<assets::Library>());
+
+        const display::Rect bounds = smudge::SnapshotManager::thumbnailBounds();
+        for (int i = 0; i < Pictures; ++i) {
+            display::BitmapData thumbnail(int(bounds.width), int(bounds.height), false,
+                                          0xFF000000 | std::uint32_t(i * 0x010203));
+            auto record = std::make_shared<smudge::ShapeCanvasSnapshot>();
+            record->init();
+            record->name = "Cuadro " + std::to_string(i);
+            record->thumbnail = smudge::UuidUtil::create() + ".ba";
+            record->picture = smudge::UuidUtil::create() + ".jpg";
+            write(smudge::Constants::ThumbnailFolder, record->thumbnail, thumbnail.getPixels());
+            storage->saveObject(record->id, smudge::StoredValue(record));
+            summaries.push_back(std::make_shared<smudge::SnapshotSummary>(
+                record->id, record->date, record->name, record->thumbnail, "CollageScreen"));
+        }
+        storage->saveObject(smudge::Constants::SnapshotSummaryListKey, smudge::StoredValue(summaries));
+    }
+
+    ~SavedGallery() { std::filesystem::remove_all(storageDir()); }
+
+    static void write(const char* folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::filesystem::create_directories(storageDir() / folder);
+        std::ofstream out(storageDir() / folder / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+};
+
+SavedGallery& saved() {
+    static SavedGallery gallery;
+    return gallery;
+}
+
+void BM_CreateGallery(benchmark::State& state) {
+    auto& gallery = saved();
+    for (auto _ : state) {
+        auto screen = std::make_shared<smudge::GalleryScreen>();
+        screen->create();
+        benchmark::DoNotOptimize(screen->items().data());
+        state.PauseTiming();
+        if (screen->pageCount() != Pictures / smudge::GalleryScreen::SlotsPerPage)
+            state.SkipWithError("pages");
+        screen->dispose();
+        state.ResumeTiming();
+    }
+    state.counters["pictures"] = double(gallery.summaries.size());
+}
+BENCHMARK(BM_CreateGallery)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadThumbnailFiles(benchmark::State& state) {
+    auto& gallery = saved();
+    const display::Rect bounds = smudge::SnapshotManager::thumbnailBounds();
+    for (auto _ : state) {
+        for (const auto& summary : gallery.summaries) {
+            auto bitmap = smudge::BitmapDataUtil::getFromByteArrayFile(smudge::Constants::ThumbnailFolder,
+                                                                       summary->thumbnail, bounds);
+            benchmark::DoNotOptimize(bitmap.get());
+        }
+    }
+    state.counters["pictures"] = double(gallery.summaries.size());
+}
+BENCHMARK(BM_ReadThumbnailFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

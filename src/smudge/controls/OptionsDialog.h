@@ -1,0 +1,52 @@
+#pragma once
+
+#include "display/Event.h"
+#include "kestrel/dialogs/Dialog.h"
+#include "signals/PointerBinding.h"
+#include "signals/Signal.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace display {
+class BitmapData;
+class TextField;
+}  // namespace display
+
+namespace smudge {
+
+// What the gallery offers for one picture: the picture larger, its name to edit, and open,
+// delete and share. The OK button reads "Cancelar" until the name is edited and "Guardar" after;
+// it answers (true, new name) only when the name differs from the one the dialog opened with.
+class OptionsDialog final : public kestrel::Dialog {
+public:
+    static constexpr const char* OpenOption = "open";
+    static constexpr const char* DeleteOption = "delete";
+    static constexpr const char* ShareOption = "share";
+
+    // The thumbnail is the gallery slot's own bitmap, shown as it is; null leaves the panel's
+    // empty picture place.
+    OptionsDialog(const std::string& name, std::shared_ptr<display::BitmapData> thumbnail);
+
+    // The option and the name field's text as it stands, then the dialog closes.
+    signals::Signal<std::string, std::string> optionSelected;
+
+    void dispose() override;
+
+protected:
+    void onOk() override;
+
+private:
+    void showThumbnail(std::shared_ptr<display::BitmapData> thumbnail);
+    void listenToOption(const char* buttonName);
+    void onOptionPressed(const std::string& buttonName);
+    std::string nameText() const;
+
+    std::shared_ptr<display::TextField> nameField_;
+    display::ListenerId nameListener_ = 0;
+    std::string initialName_;
+    std::vector<std::unique_ptr<signals::PointerBinding>> optionTaps_;
+};
+
+}  // namespace smudge

@@ -1,0 +1,344 @@
+#include "smudge/views/GalleryScreen.h"
+
+#include "assets/Library.h"
+#include "display/FitArea.h"
+#include "display/Sprite.h"
+#include "gestures/PanGesture.h"
+#include "gestures/SwipeGesture.h"
+#include "gestures/TapGesture.h"
+#include "kestrel/Device.h"
+#include "kestrel/dialogs/IDialogService.h"
+#include "kestrel/navigation/INavigationToolbar.h"
+#include "kestrel/utils/ListUtil.h"
+#include "kestrel/utils/Log.h"
+#include "motion/Juggler.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/model/business/Snapshot.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/controls/GalleryItem.h"
+#include "smudge/controls/OptionsDialog.h"
+#include "smudge/controls/PageIndicator.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/services/ITrackerService.h"
+#include "smudge/views/ScreenRegistry.h"
+#include "smudge/views/artists/ArtistScreen.h"
+#include "smudge/views/artists/CollageScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace smudge {
+namespace {
+
+constexpr const char* HomeAction = "home";
+constexpr const char* BackAction = "back";
+
+constexpr const char* TrackingCategory = "Gallery";
+constexpr const char* ChangeNameEvent = "Change picture name";
+constexpr const char* OpenEvent = "Open picture from gallery";
+constexpr const char* DeleteEvent = "Delete picture";
+
+constexpr double OptionsBackgroundAlpha = 0.4;
+constexpr double OptionsHeightPercent = 0.42;
+// A pan follows the same drag: only a quick flick counts as a swipe.
+constexpr double SwipeVelocityFactor = 4;
+constexpr double IndicatorGap = 12;     // design pixels between the dots
+constexpr double IndicatorBottom = 32;  // design pixels from the bottom of the screen
+
+std::map<std::string, GalleryScreen::PictureOpener>& pictureOpeners() {
+    static std::map<std::string, GalleryScreen::PictureOpener> table;
+    return table;
+}
+
+}  // namespace
+
+void GalleryScreen::registerScreen() {
+    ScreenRegistry::add(ScreenRegistry::GalleryScreen,
+                        [](kestrel::INavigator& navigator) { navigator.push<GalleryScreen>(); });
+    ArtistScreen::setGalleryOpener(
+        [](kestrel::INavigator& navigator, std::shared_ptr<display::DisplayObjectContainer> backItem) {
+            navigator.push<GalleryScreen>(std::shared_ptr<display::DisplayObject>(std::move(backItem)));
+        });
+    setPictureOpener(ScreenRegistry::CollageScreen,
+                     [](kestrel::INavigator& navigator, const std::string& id) {
+                         navigator.push<CollageScreen>(std::optional<std::string>(id));
+                     });
+}
+
+void GalleryScreen::setPictureOpener(const std::string& screen, PictureOpener opener) {
+    if (opener)
+        pictureOpeners()[screen] = std::move(opener);
+    else
+        pictureOpeners().erase(screen);
+}
+
+GalleryScreen::GalleryScreen(std::shared_ptr<display::DisplayObject> backItemAsset)
+    : backItemAsset_(std::move(backItemAsset)) {}
+
+std::int32_t GalleryScreen::pagesFor(std::size_t pictures) {
+    return std::max<std::int32_t>(1, std::int32_t((pictures + SlotsPerPage - 1) / SlotsPerPage));
+}
+
+void GalleryScreen::create() {
+    ViewScreen::create();
+    dialogService_ = GetService<kestrel::IDialogService>();
+    storage_ = GetService<IStorage>();
+    tracker_ = GetService<ITrackerService>();
+    currentPage_ = 0;
+    dragging_ = false;
+    dragTurned_ = false;
+    panStartX_ = 0;
+    swipeDirection_ = 0;
+
+    auto library = GetService<assets::Library>();
+    navigationToolbar()
+        ->setBackground(library->create("NavigationToolbarBackground"))
+        .addToLeft(library->create("HomeButton"), HomeAction);
+    if (backItemAsset_) navigationToolbar()->addToRight(backItemAsset_, BackAction);
+
+    background_ = std::make_shared<display::FitArea>(kestrel::Device::contentSize());
+    background_->setFillColor(Constants::CollageColor);
+    addChild(background_);
+
+    summaries_ = storage_->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
+    pageCount_ = pagesFor(summaries_.size());
+    pages_ = std::make_shared<display::Sprite>();
+    createSlots();
+    addChild(pages_);
+    layoutItems();
+    if (pageCount_ >= 2) startPaging();
+}
+
+void GalleryScreen::createSlots() {
+    const std::size_t slots = std::size_t(pageCount_) * SlotsPerPage;
+    for (std::size_t i = 0; i < slots; ++i) {
+        auto item = std::make_shared<GalleryItem>(i < summaries_.size() ? summaries_[i] : nullptr);
+        if (item->summary()) {
+            auto tap = std::make_shared<gestures::TapGesture>(item);
+            tap->recognized.subscribe([this, weakItem = std::weak_ptr<GalleryItem>(item)] {
+                if (auto tapped = weakItem.lock()) onItemTapped(tapped);
+            });
+            gestures_.push_back(tap);
+            item->load();
+        }
+        pages_->addChild(item);
+        items_.push_back(item);
+    }
+}
+
+void GalleryScreen::layoutItems() {
+    using kestrel::Device;
+    const double margin = Constants::GalleryMargin * Device::scaleFactor();
+    const display::Rect thumbnail = SnapshotManager::thumbnailBounds();
+    const double pageWidth = Device::contentSize().width;
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        const auto page = double(k / SlotsPerPage);
+        const auto column = double((k % SlotsPerPage) % Constants::GalleryColumns);
+        const auto row = double((k % SlotsPerPage) / Constants::GalleryColumns);
+        items_[k]->setPosition(page * pageWidth + margin * (column + 1) + column * thumbnail.width,
+                               Device::toolbarHeight() + margin * (row + 1) + row * thumbnail.height);
+        items_[k]->setScriptId("slot" + std::to_string(k));
+    }
+}
+
+void GalleryScreen::startPaging() {
+    auto self = shared();
+    pan_ = std::make_shared<gestures::PanGesture>(self);
+    pan_->setMaxTouches(1);
+    pan_->began.subscribe([this] { onPanBegan(); });
+    pan_->changed.subscribe([this] { onPanChanged(); });
+    pan_->ended.subscribe([this] { onPanEnded(); });
+    swipe_ = std::make_shared<gestures::SwipeGesture>(self);
+    swipe_->setMinVelocity(gestures::SwipeGesture::DefaultMinVelocity * SwipeVelocityFactor);
+    swipe_->recognized.subscribe([this] { onSwipe(); });
+    showPageIndicator();
+}
+
+void GalleryScreen::stopPaging() {
+    if (pan_) pan_->dispose();
+    if (swipe_) swipe_->dispose();
+    pan_.reset();
+    swipe_.reset();
+    dragging_ = false;
+    swipeDirection_ = 0;
+    if (pageIndicator_ && pageIndicator_->parent() == this) removeChild(*pageIndicator_);
+    pageIndicator_.reset();
+}
+
+void GalleryScreen::showPageIndicator() {
+    using kestrel::Device;
+    const double s = Device::scaleFactor();
+    if (pageIndicator_ && pageIndicator_->parent() == this) removeChild(*pageIndicator_);
+    pageIndicator_ = std::make_shared<PageIndicator>(pageCount_, IndicatorGap * s);
+    pageIndicator_->setScale(s);
+    pageIndicator_->setPosition((Device::contentSize().width - pageIndicator_->width()) / 2,
+                                Device::deviceSize().height - IndicatorBottom * s);
+    pageIndicator_->setPage(currentPage_);
+    addChildAt(pageIndicator_, getChildIndex(*pages_) + 1);
+}
+
+void GalleryScreen::onPanBegan() {
+    dragging_ = true;
+    swipeDirection_ = 0;
+    motion::Juggler::main().killTweensOf(pages_.get());
+    panStartX_ = pages_->x();
+    pages_->setX(pages_->x() + pan_->offsetX());
+}
+
+void GalleryScreen::onPanChanged() {
+    if (dragging_) pages_->setX(pages_->x() + pan_->offsetX());
+}
+
+void GalleryScreen::onPanEnded() {
+    if (!dragging_) return;
+    dragging_ = false;
+    pages_->setX(pages_->x() + pan_->offsetX());
+    const double distance = pages_->x() - panStartX_;
+    const int swiped = swipeDirection_;
+    swipeDirection_ = 0;
+    const int direction =
+        std::abs(distance) > kestrel::Device::contentSize().width / 2 ? (distance < 0 ? 1 : -1) : swiped;
+    dragTurned_ = direction != 0;
+    turnPage(direction);
+}
+
+void GalleryScreen::onSwipe() {
+    // Recognised on the release, after the pan has ended: the drag may turn one page only.
+    if (pan_->state() == gestures::GestureState::Ended && dragTurned_) return;
+    const int direction = swipe_->offsetX() < 0 ? 1 : -1;
+    if (dragging_)
+        swipeDirection_ = direction;
+    else
+        turnPage(direction);
+}
+
+void GalleryScreen::turnPage(int direction) {
+    if (direction > 0) currentPage_ = std::min(pageCount_ - 1, currentPage_ + 1);
+    if (direction < 0) currentPage_ = std::max(0, currentPage_ - 1);
+    auto& juggler = motion::Juggler::main();
+    juggler.killTweensOf(pages_.get());
+    juggler.to(pages_, PageTurnSeconds,
+               motion::TweenVars().x(-double(currentPage_) * kestrel::Device::contentSize().width));
+    if (pageIndicator_) pageIndicator_->setPage(currentPage_);
+}
+
+void GalleryScreen::onItemTapped(const std::shared_ptr<GalleryItem>& item) {
+    if (!item->summary()) return;
+    selectedItem_ = item;
+    auto dialog = std::make_shared<OptionsDialog>(item->summary()->name, item->bitmapData());
+    dialog->optionSelected.subscribeOnce([this](const std::string& option, const std::string& nameText) {
+        onOptionSelected(option, nameText);
+    });
+    dialogService_->presentDialog(dialog, 0x000000, OptionsBackgroundAlpha, true, OptionsHeightPercent, false)
+        ->onResult()
+        .subscribeOnce(
+            [this](bool, const std::optional<std::string>& name) { changeName(name.value_or("")); });
+    dialog->onClose().subscribeOnce([this] { options_.reset(); });
+    options_ = dialog;
+}
+
+void GalleryScreen::onOptionSelected(const std::string& option, const std::string& nameText) {
+    if (!selectedItem_ || !selectedItem_->summary()) return;
+    if (option == OptionsDialog::OpenOption) {
+        openPicture();
+    } else if (option == OptionsDialog::DeleteOption) {
+        deletePicture();
+    } else if (option == OptionsDialog::ShareOption) {
+        // Sharing uploads the name as it stands in the field, so it is kept first.
+        changeName(nameText);
+    }
+}
+
+void GalleryScreen::changeName(const std::string& name) {
+    if (!selectedItem_ || !selectedItem_->summary()) return;
+    selectedItem_->summary()->name = name;
+    selectedItem_->showName();
+    storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_));
+    tracker_->trackEvent(TrackingCategory, ChangeNameEvent, ChangeNameEvent);
+}
+
+void GalleryScreen::openPicture() {
+    const auto summary = selectedItem_->summary();
+    tracker_->trackEvent(TrackingCategory, OpenEvent, OpenEvent);
+    auto opener = pictureOpeners().find(summary->screen);
+    if (opener == pictureOpeners().end()) {
+        kestrel::Log::line("No screen for: " + summary->screen);
+        return;
+    }
+    // A copy: opening may change the table.
+    auto open = opener->second;
+    open(*navigator(), summary->id);
+}
+
+void GalleryScreen::deletePicture() {
+    const auto summary = selectedItem_->summary();
+    tracker_->trackEvent(TrackingCategory, DeleteEvent, DeleteEvent);
+
+    // The list goes first, so the stored list never names a picture whose files are gone.
+    kestrel::ListUtil::tryRemoveItem(summaries_, summary);
+    storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_));
+    if (auto record = storage_->getObject(summary->id).record<Snapshot>()) record->dispose();
+    storage_->deleteObject(summary->id);
+
+    const std::int32_t oldPageCount = pageCount_;
+    pageCount_ = pagesFor(summaries_.size());
+
+    auto tap = std::find_if(gestures_.begin(), gestures_.end(),
+                            [this](const auto& gesture) { return gesture->target() == selectedItem_.get(); });
+    if (tap != gestures_.end()) {
+        (*tap)->dispose();
+        gestures_.erase(tap);
+    }
+    selectedItem_->unload();
+    // The later pictures move up one slot each; the emptied slot goes to the very end.
+    kestrel::ListUtil::tryRemoveItem(items_, selectedItem_);
+    items_.push_back(selectedItem_);
+
+    if (pageCount_ < oldPageCount) {
+        turnPage(-1);
+        if (pageCount_ < 2)
+            stopPaging();
+        else
+            showPageIndicator();
+    }
+    layoutItems();
+}
+
+void GalleryScreen::closeOptions() {
+    auto dialog = options_.lock();
+    options_.reset();
+    if (!dialog) return;
+    dialog->optionSelected.unsubscribeAll();
+    dialog->onResult().unsubscribeAll();
+    dialog->onClose().dispatch();
+}
+
+void GalleryScreen::onNavigationToolbarAction(const std::string& itemId) {
+    if (itemId == HomeAction)
+        navigator()->popToRoot();
+    else if (itemId == BackAction)
+        navigator()->pop();
+}
+
+void GalleryScreen::dispose() {
+    // An options dialog still open (the back key leaves without it) speaks of this gallery.
+    closeOptions();
+    if (pages_) motion::Juggler::main().killTweensOf(pages_.get());
+    stopPaging();
+    ViewScreen::dispose();
+    for (const auto& tap : gestures_) tap->dispose();
+    gestures_.clear();
+    for (const auto& item : items_) item->dispose();
+    items_.clear();
+    summaries_.clear();
+    selectedItem_.reset();
+    background_.reset();
+    pages_.reset();
+    dialogService_.reset();
+    storage_.reset();
+    tracker_.reset();
+}
+
+}  // namespace smudge
