@@ -21,6 +21,8 @@
 #include "smudge/utils/UuidUtil.h"
 #include "smudge/views/GalleryScreen.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -33,17 +35,8 @@ namespace {
 
 constexpr int Pictures = 240;
 
-class SilentTracker final : public smudge::ITrackerService {
-public:
-    bool isSupported() const override { return true; }
-    void trackScreenView(const std::string&) override {}
-    void trackEvent(const std::string&, const std::string&, const std::optional<std::string>&,
-                    double) override {}
-    void trackException(const std::exception&, bool) override {}
-};
-
 const std::filesystem::path& storageDir() {
-    static const auto dir = std::filesystem::temp_directory_path() / "smudge-bench-gallery";
+    static const auto dir = bench::storageDir("gallery");
     return dir;
 }
 
@@ -71,7 +64,7 @@ struct SavedGallery {
         smudge::registerSnapshotRecordAliases(aliases);
         storage = std::make_shared<smudge::LocalObjectStorage>("bench", storageDir(), aliases);
         kestrel::Kestrel::locator()
-            ->RegisterConstant<smudge::ITrackerService>(std::make_shared<SilentTracker>())
+            ->RegisterConstant<smudge::ITrackerService>(std::make_shared<bench::SilentTracker>())
             .RegisterConstant<smudge::IStorage>(storage)
             .RegisterConstant<assets::Library>(std::make_shared<assets::Library>());
 

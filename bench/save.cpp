@@ -25,6 +25,8 @@
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/views/artists/ArtistScreen.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -35,17 +37,8 @@
 
 namespace {
 
-class SilentTracker final : public smudge::ITrackerService {
-public:
-    bool isSupported() const override { return true; }
-    void trackScreenView(const std::string&) override {}
-    void trackEvent(const std::string&, const std::string&, const std::optional<std::string>&,
-                    double) override {}
-    void trackException(const std::exception&, bool) override {}
-};
-
 const std::filesystem::path& storageDir() {
-    static const auto dir = std::filesystem::temp_directory_path() / "smudge-bench-save";
+    static const auto dir = bench::storageDir("save");
     return dir;
 }
 
@@ -75,7 +68,7 @@ struct Picture {
         storage = std::make_shared<smudge::LocalObjectStorage>("bench", storageDir(), aliases);
         auto library = std::make_shared<assets::Library>();
         kestrel::Kestrel::locator()
-            ->RegisterConstant<smudge::ITrackerService>(std::make_shared<SilentTracker>())
+            ->RegisterConstant<smudge::ITrackerService>(std::make_shared<bench::SilentTracker>())
             .RegisterConstant<smudge::IStorage>(storage)
             .RegisterConstant<assets::Library>(library)
             .RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "smudge/ShellStart.h"
+
 #include "assets/Library.h"
 #include "display/MovieClip.h"
 #include "display/Sprite.h"
@@ -16,6 +18,10 @@
 #include "smudge/canvas/artists/CollageLayer.h"
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
+#include "smudge/canvas/model/business/SnapshotRecordAliases.h"
+#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/services/RecordAliases.h"
+#include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/services/ITrackerService.h"
 
 #include <gtest/gtest.h>
@@ -116,13 +122,9 @@ public:
         std::filesystem::create_directories(storage);
         host::DeviceFacts facts;
         facts.storageDir = storage.string();
-        host::DeviceFacts::set(facts);
-        stage = std::make_shared<display::Stage>(1024, 768);
-        kestrel::Device::init(*stage, 1024, 768);
-        kestrel::Device::setToolbarHeight(60);
-        root = std::make_shared<display::Sprite>();
-        stage->addChild(root);
-        kestrel::Kestrel::init(root);
+        auto shell = startShell(facts);  // a 1024 x 768 tablet: toolbar 60
+        stage = shell.stage;
+        root = shell.root;
         tracker = std::make_shared<RecordingTracker>();
         library = std::make_shared<assets::Library>(TestAssets::root());
         kestrel::Kestrel::locator()
@@ -201,6 +203,14 @@ public:
         return QColor(stage->renderNow().pixel(int(p.x), int(p.y))).rgb() & 0xFFFFFF;
     }
 
+    // The app's own store and writer queue in the fixture's storage folder, for tests that save.
+    void useRealStore() {
+        RecordAliases aliases;
+        registerSnapshotRecordAliases(aliases);
+        store = std::make_shared<LocalObjectStorage>("test", storage, aliases);
+        kestrel::Kestrel::locator()->RegisterConstant<IStorage>(store).RegisterSingleton<FileStreamAsyncWritterQueue>();
+    }
+
     static constexpr double CanvasLeft = 100;
     static constexpr double CanvasTop = 100;
 
@@ -213,6 +223,7 @@ public:
     std::shared_ptr<BackgroundLayer> background;
     std::shared_ptr<CollageLayer> layer;
     std::vector<std::string> history;  // the types of the history events that reached the canvas
+    std::shared_ptr<LocalObjectStorage> store;  // set by useRealStore
 
 private:
     host::DeviceFacts previousFacts_;

@@ -33,12 +33,7 @@ class SnapshotManagerTest : public CanvasFixture {
 protected:
     void SetUp() override {
         CanvasFixture::SetUp();
-        RecordAliases aliases;
-        registerSnapshotRecordAliases(aliases);
-        store = std::make_shared<LocalObjectStorage>("test", storage, aliases);
-        kestrel::Kestrel::locator()
-            ->RegisterConstant<IStorage>(store)
-            .RegisterSingleton<FileStreamAsyncWritterQueue>();
+        useRealStore();
         makeCanvas();
         screen = std::make_shared<PainterScreenProbe>();
         root->addChild(screen);
@@ -71,7 +66,6 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    std::shared_ptr<LocalObjectStorage> store;
     std::shared_ptr<PainterScreenProbe> screen;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "smudge/ShellStart.h"
+
 #include "assets/Library.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Sprite.h"
@@ -67,13 +69,9 @@ public:
         facts.dpi = setup.dpi;
         facts.appVersion = setup.appVersion;
         facts.debugBuild = setup.debugBuild;
-        host::DeviceFacts::set(facts);
-        stage = std::make_shared<display::Stage>(setup.width, setup.height);
-        kestrel::Device::init(*stage, 1024, 768);
-        kestrel::Device::setToolbarHeight(kestrel::Device::standardToolbarHeight());
-        root = std::make_shared<display::Sprite>();
-        stage->addChild(root);
-        kestrel::Kestrel::init(root);
+        auto shell = startShell(facts);
+        stage = shell.stage;
+        root = shell.root;
         kestrel::Kestrel::locator()->RegisterConstant<assets::Library>(appLibrary());
         kestrel::SoundManager::Instance().removeAllSounds();
     }

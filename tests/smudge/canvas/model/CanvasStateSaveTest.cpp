@@ -18,12 +18,7 @@ class CanvasStateSaveTest : public CanvasFixture {
 protected:
     void SetUp() override {
         CanvasFixture::SetUp();
-        RecordAliases aliases;
-        registerSnapshotRecordAliases(aliases);
-        store = std::make_shared<LocalObjectStorage>("test", storage, aliases);
-        kestrel::Kestrel::locator()
-            ->RegisterConstant<IStorage>(store)
-            .RegisterSingleton<FileStreamAsyncWritterQueue>();
+        useRealStore();
         // Registered first, so that the sound stays one we can count.
         kestrel::SoundManager::Instance().addSound(
             host::Sound::fromSamples(std::vector<float>(4410, 0.f), 1, 44100), "saveCanvas");
@@ -43,7 +38,6 @@ protected:
         return store->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>().size();
     }
 
-    std::shared_ptr<LocalObjectStorage> store;
     CanvasState* state = nullptr;
     std::vector<bool> changes;
 };

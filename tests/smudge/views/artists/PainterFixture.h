@@ -1,5 +1,7 @@
 #pragma once
 
+#include "smudge/ShellStart.h"
+
 #include "display/TextField.h"
 #include "host/UiThread.h"
 #include "kestrel/dialogs/Dialog.h"
@@ -65,13 +67,9 @@ public:
         facts.dpi = setup.dpi;
         facts.storageDir = storage.string();
         facts.debugBuild = setup.debugBuild;
-        host::DeviceFacts::set(facts);
-        stage = std::make_shared<display::Stage>(setup.width, setup.height);
-        kestrel::Device::init(*stage, 1024, 768);
-        kestrel::Device::setToolbarHeight(kestrel::Device::standardToolbarHeight());
-        root = std::make_shared<display::Sprite>();
-        stage->addChild(root);
-        kestrel::Kestrel::init(root);
+        auto shell = startShell(facts);
+        stage = shell.stage;
+        root = shell.root;
 
         RecordAliases aliases;
         registerSnapshotRecordAliases(aliases);
