@@ -1,9 +1,33 @@
 # Runs one headless script in an empty work folder; shots and trees land there, the app's data in
-# its data/ folder.
+# its data/ folder and the analytics hits in hits.jsonl. A script line "# screen views: A, B, C"
+# names the screens whose views the first property must have received, in that order.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${APP} --headless --script ${SCRIPT} --data-dir ${WORK}/data --analytics-log ${WORK}/hits.jsonl
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${SCRIPT} failed (${result})")
+endif()
+
+file(STRINGS ${SCRIPT} expected ENCODING UTF-8 REGEX "^# screen views:")
+if(expected)
+    string(REGEX REPLACE "^# screen views: *" "" expected "${expected}")
+    string(REPLACE ", " ";" expected "${expected}")
+    file(STRINGS ${WORK}/hits.jsonl hits ENCODING UTF-8 REGEX "\"property\":\"[^\"]*\",\"hit\":\"screenview\"")
+    set(seen "")
+    set(first "")
+    foreach(hit ${hits})
+        string(REGEX MATCH "\"property\":\"([^\"]*)\"" _ "${hit}")
+        set(property "${CMAKE_MATCH_1}")
+        if(first STREQUAL "")
+            set(first "${property}")
+        endif()
+        if(property STREQUAL first)
+            string(REGEX MATCH "\"name\":\"([^\"]*)\"" _ "${hit}")
+            list(APPEND seen "${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    if(NOT "${seen}" STREQUAL "${expected}")
+        message(FATAL_ERROR "${SCRIPT}: screen views were '${seen}', expected '${expected}'")
+    endif()
 endif()
