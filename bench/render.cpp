@@ -242,6 +242,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // Glyph and font caches fill on the first text drawn: fill them before anything is timed.
+    TreeScene(1).stage->renderNow();
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
