@@ -47,26 +47,9 @@ struct SavedGallery {
     std::vector<std::shared_ptr<smudge::SnapshotSummary>> summaries;
 
     SavedGallery() {
-        std::filesystem::remove_all(storageDir());
-        host::DeviceFacts facts;
-        facts.screenWidth = 1024;
-        facts.screenHeight = 768;
-        facts.storageDir = storageDir().string();
-        host::DeviceFacts::set(facts);
-        stage = std::make_shared<display::Stage>(facts.screenWidth, facts.screenHeight);
-        kestrel::Device::init(*stage, 1024, 768);
-        kestrel::Device::setToolbarHeight(kestrel::Device::standardToolbarHeight());
-        auto root = std::make_shared<display::Sprite>();
-        stage->addChild(root);
-        kestrel::Kestrel::init(root);
-
-        smudge::RecordAliases aliases;
-        smudge::registerSnapshotRecordAliases(aliases);
-        storage = std::make_shared<smudge::LocalObjectStorage>("bench", storageDir(), aliases);
-        kestrel::Kestrel::locator()
-            ->RegisterConstant<smudge::ITrackerService>(std::make_shared<bench::SilentTracker>())
-            .RegisterConstant<smudge::IStorage>(storage)
-            .RegisterConstant<assets::Library>(std::make_shared<assets::Library>());
+        auto app = bench::startApp(1024, 768, storageDir());
+        stage = app.stage;
+        storage = app.storage;
 
         const display::Rect bounds = smudge::SnapshotManager::thumbnailBounds();
         for (int i = 0; i < Pictures; ++i) {

@@ -50,28 +50,11 @@ struct Picture {
     std::shared_ptr<smudge::IStorage> storage;
 
     explicit Picture(int width) {
-        std::filesystem::remove_all(storageDir());
-        host::DeviceFacts facts;
-        facts.screenWidth = width;
-        facts.screenHeight = width * 3 / 4;
-        facts.storageDir = storageDir().string();
-        host::DeviceFacts::set(facts);
-        stage = std::make_shared<display::Stage>(facts.screenWidth, facts.screenHeight);
-        kestrel::Device::init(*stage, 1024, 768);
-        kestrel::Device::setToolbarHeight(kestrel::Device::standardToolbarHeight());
-        auto root = std::make_shared<display::Sprite>();
-        stage->addChild(root);
-        kestrel::Kestrel::init(root);
-
-        smudge::RecordAliases aliases;
-        smudge::registerSnapshotRecordAliases(aliases);
-        storage = std::make_shared<smudge::LocalObjectStorage>("bench", storageDir(), aliases);
-        auto library = std::make_shared<assets::Library>();
-        kestrel::Kestrel::locator()
-            ->RegisterConstant<smudge::ITrackerService>(std::make_shared<bench::SilentTracker>())
-            .RegisterConstant<smudge::IStorage>(storage)
-            .RegisterConstant<assets::Library>(library)
-            .RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();
+        auto app = bench::startApp(width, width * 3 / 4, storageDir());
+        stage = app.stage;
+        storage = app.storage;
+        auto root = app.root;
+        auto library = app.library;
 
         canvas = std::make_shared<smudge::Canvas>(smudge::ArtistScreen::canvasWidth(),
                                                   smudge::ArtistScreen::canvasHeight());
