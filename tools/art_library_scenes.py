@@ -115,7 +115,7 @@ def intro(w):
             x, y = splat_pos[i]
             p = ease_out_back(span(t, 4 + i * 7, 12))
             fall = 1 - ease_out(span(t, 4 + i * 7, 8))
-            return {"x": x, "y": y - 160 * fall, "scaleX": 0.2 + 0.8 * p, "scaleY": 0.2 + 0.8 * p,
+            return {"x": x, "y": y - 120 * fall, "scaleX": 0.2 + 0.8 * p, "scaleY": 0.2 + 0.8 * p,
                     "rotation": -20 + 20 * p + i * 5, "alpha": min(1.0, span(t, 4 + i * 7, 3) * 1.0)}
         if name == "word":
             p = ease_out_back(span(t, 34, 16), 2.2)
