@@ -7,17 +7,14 @@
 #include "motion/Juggler.h"
 #include "smudge/controls/Subset.h"
 #include "smudge/controls/Tool.h"
+#include "smudge/views/artists/ArtistScreen.h"
 
-#include <algorithm>
 
 namespace smudge {
 namespace {
 
 constexpr double SlideSeconds = 0.25;
 constexpr double SlideFromWidthFraction = 0.025;
-
-// The width of a painter screen's tool column, where its canvas begins.
-double canvasLeft(double scale) { return std::max(40.0, 80 * scale) + 2 * std::max(15.0, 28 * scale); }
 
 }  // namespace
 
@@ -29,7 +26,8 @@ SubsetLayout::SubsetLayout() {
     verticalPadding_ = 14 * s;
     top_ = Device::toolbarHeight() + margin_;
     totalHeight_ = static_cast<std::int32_t>(Device::contentSize().height - 2 * margin_);
-    left_ = canvasLeft(s);
+    // Palettes open beside the painter screen's tool column, where its canvas begins.
+    left_ = ArtistScreen::canvasLeft();
 }
 
 void SubsetLayout::showSubset(std::shared_ptr<Subset> subset) {

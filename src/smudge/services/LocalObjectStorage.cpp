@@ -11,7 +11,7 @@ namespace smudge {
 LocalObjectStorage::LocalObjectStorage(const std::string& name, const std::filesystem::path& directory,
                                        RecordAliases aliases)
     : aliases_(std::move(aliases)),
-      db_(directory / (name + ".db"), "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY, value TEXT NOT NULL)") {
+      db_(fileFor(name, directory), "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY, value TEXT NOT NULL)") {
     if (!db_.isOpen()) logFailure("cannot open the store");
 }
 

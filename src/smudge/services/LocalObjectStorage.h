@@ -31,6 +31,10 @@ public:
     void clear() override;
 
     const std::filesystem::path& file() const { return db_.file(); }
+    // The database file of the store of that name: other tables of the app may live in it too.
+    static std::filesystem::path fileFor(const std::string& name, const std::filesystem::path& directory) {
+        return directory / (name + ".db");
+    }
 
 private:
     void logFailure(const std::string& what) const;

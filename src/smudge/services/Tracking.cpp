@@ -9,6 +9,7 @@
 #include "smudge/services/CollectorAnalyticsSink.h"
 #include "smudge/services/GoogleAnalyticsTrackerService.h"
 #include "smudge/services/IStorage.h"
+#include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/MultiTrackerService.h"
 #include "smudge/services/WebAnalyticsExtension.h"
 
@@ -21,7 +22,7 @@ namespace {
 // The object store's database file: the queued hits get a table of their own in it.
 std::filesystem::path databaseFile() {
     using kestrel::Device;
-    return std::filesystem::path(Device::appStoragePath()) / (Device::appId() + ".db");
+    return LocalObjectStorage::fileFor(Device::appId(), Device::appStoragePath());
 }
 
 // The registered tracker, or null when there is none.

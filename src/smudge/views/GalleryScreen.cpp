@@ -23,11 +23,9 @@
 #include "smudge/services/ITrackerService.h"
 #include "smudge/views/ScreenRegistry.h"
 #include "smudge/views/artists/ArtistScreen.h"
-#include "smudge/views/artists/CollageScreen.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace smudge {
 namespace {
@@ -47,31 +45,17 @@ constexpr double SwipeVelocityFactor = 4;
 constexpr double IndicatorGap = 12;     // design pixels between the dots
 constexpr double IndicatorBottom = 32;  // design pixels from the bottom of the screen
 
-std::map<std::string, GalleryScreen::PictureOpener>& pictureOpeners() {
-    static std::map<std::string, GalleryScreen::PictureOpener> table;
-    return table;
-}
-
 }  // namespace
 
 void GalleryScreen::registerScreen() {
     ScreenRegistry::add(ScreenRegistry::GalleryScreen,
-                        [](kestrel::INavigator& navigator) { navigator.push<GalleryScreen>(); });
+                        [](kestrel::INavigator& navigator, const std::optional<std::string>&) {
+                            navigator.push<GalleryScreen>();
+                        });
     ArtistScreen::setGalleryOpener(
         [](kestrel::INavigator& navigator, std::shared_ptr<display::DisplayObjectContainer> backItem) {
             navigator.push<GalleryScreen>(std::shared_ptr<display::DisplayObject>(std::move(backItem)));
         });
-    setPictureOpener(ScreenRegistry::CollageScreen,
-                     [](kestrel::INavigator& navigator, const std::string& id) {
-                         navigator.push<CollageScreen>(std::optional<std::string>(id));
-                     });
-}
-
-void GalleryScreen::setPictureOpener(const std::string& screen, PictureOpener opener) {
-    if (opener)
-        pictureOpeners()[screen] = std::move(opener);
-    else
-        pictureOpeners().erase(screen);
 }
 
 GalleryScreen::GalleryScreen(std::shared_ptr<display::DisplayObject> backItemAsset)
@@ -262,14 +246,8 @@ void GalleryScreen::changeName(const std::string& name) {
 void GalleryScreen::openPicture() {
     const auto summary = selectedItem_->summary();
     tracker_->trackEvent(TrackingCategory, OpenEvent, OpenEvent);
-    auto opener = pictureOpeners().find(summary->screen);
-    if (opener == pictureOpeners().end()) {
+    if (!ScreenRegistry::open(summary->screen, *navigator(), summary->id))
         kestrel::Log::line("No screen for: " + summary->screen);
-        return;
-    }
-    // A copy: opening may change the table.
-    auto open = opener->second;
-    open(*navigator(), summary->id);
 }
 
 void GalleryScreen::deletePicture() {

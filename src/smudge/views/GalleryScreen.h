@@ -4,7 +4,6 @@
 #include "smudge/Constants.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,16 +42,11 @@ class SnapshotSummary;
 class GalleryScreen final : public kestrel::ViewScreen {
 public:
     // Reopens a saved picture in the painter screen that made it.
-    using PictureOpener = std::function<void(kestrel::INavigator&, const std::string& snapshotId)>;
-
     static constexpr std::int32_t SlotsPerPage = Constants::GalleryColumns * Constants::GalleryRows;
     static constexpr double PageTurnSeconds = 0.4;
 
-    // The home screen and the painter screens open the gallery; the gallery opens the painter
-    // screens that are part of the app.
+    // The home screen and the painter screens open the gallery.
     static void registerScreen();
-    // By the screen name that the gallery list stores ("CollageScreen"); null removes it.
-    static void setPictureOpener(const std::string& screen, PictureOpener opener);
 
     // A painter screen gives its face as the back item, which returns to it.
     explicit GalleryScreen(std::shared_ptr<display::DisplayObject> backItemAsset = nullptr);

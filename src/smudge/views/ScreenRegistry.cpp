@@ -23,12 +23,13 @@ void ScreenRegistry::remove(const std::string& screenClass) { openers().erase(sc
 
 bool ScreenRegistry::has(const std::string& screenClass) { return openers().count(screenClass) > 0; }
 
-bool ScreenRegistry::open(const std::string& screenClass, kestrel::INavigator& navigator) {
+bool ScreenRegistry::open(const std::string& screenClass, kestrel::INavigator& navigator,
+                          const std::optional<std::string>& snapshotId) {
     auto it = openers().find(screenClass);
     if (it == openers().end()) return false;
     // A copy: the opener may change the table while it runs.
     auto opener = it->second;
-    opener(navigator);
+    opener(navigator, snapshotId);
     return true;
 }
 

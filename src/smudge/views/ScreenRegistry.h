@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace kestrel {
@@ -9,9 +10,10 @@ class INavigator;
 
 namespace smudge {
 
-// The screens that the home screen opens by class name: the four painter screens and the
-// gallery. Each of them adds itself at start-up, so the home screen never has to know their
-// classes; a name that nothing has added opens nothing, and the home screen stays.
+// The screens that are opened by class name: the four painter screens (from the home screen with
+// a new picture, from the gallery with a saved one, by the name the gallery list stores) and the
+// gallery. Each of them adds itself at start-up, so the screens that open them never have to know
+// their classes; a name that nothing has added opens nothing, and the current screen stays.
 class ScreenRegistry final {
 public:
     ScreenRegistry() = delete;
@@ -22,15 +24,16 @@ public:
     static constexpr const char* BloomScreen = "BloomScreen";
     static constexpr const char* GalleryScreen = "GalleryScreen";
 
-    // Pushes the screen, without arguments (a painter screen with a new picture).
-    using Opener = std::function<void(kestrel::INavigator&)>;
+    // Pushes the screen; a painter screen opens the saved picture of that id, or a new one.
+    using Opener = std::function<void(kestrel::INavigator&, const std::optional<std::string>& snapshotId)>;
 
     // Replaces an opener already registered under the name.
     static void add(const std::string& screenClass, Opener opener);
     static void remove(const std::string& screenClass);
     static bool has(const std::string& screenClass);
     // False, and nothing happens, when the name has no screen.
-    static bool open(const std::string& screenClass, kestrel::INavigator& navigator);
+    static bool open(const std::string& screenClass, kestrel::INavigator& navigator,
+                     const std::optional<std::string>& snapshotId = std::nullopt);
 };
 
 }  // namespace smudge

@@ -40,7 +40,7 @@ public:
 
     void TearDown() override {
         ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20)));
-        for (const auto& screen : openers_) GalleryScreen::setPictureOpener(screen, nullptr);
+        for (const auto& screen : openers_) ScreenRegistry::remove(screen);
         store.reset();
         std::filesystem::remove_all(storage);
         ViewsFixture::TearDown();
@@ -55,11 +55,10 @@ public:
     // Reopening a picture of that painter pushes a probe; `reopened` lists the ids.
     void provideOpener(const std::string& screen) {
         openers_.push_back(screen);
-        GalleryScreen::setPictureOpener(screen,
-                                        [this](kestrel::INavigator& navigator, const std::string& id) {
-                                            reopened.push_back(id);
-                                            navigator.push<ProbeScreen>();
-                                        });
+        ScreenRegistry::add(screen, [this](kestrel::INavigator& navigator, const std::optional<std::string>& id) {
+            reopened.push_back(id.value_or(""));
+            navigator.push<ProbeScreen>();
+        });
     }
 
     // `count` saved pictures, newest first as in the list; picture i is named "Picture i", made by

@@ -21,7 +21,6 @@ protected:
 
     void TearDown() override {
         ScreenRegistry::remove(ScreenRegistry::GalleryScreen);
-        GalleryScreen::setPictureOpener(ScreenRegistry::CollageScreen, nullptr);
         PainterFixture::TearDown();
     }
 

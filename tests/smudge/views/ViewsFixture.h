@@ -79,7 +79,8 @@ public:
     // The screen of that name becomes a probe; `opened` lists the names opened so far.
     void provide(const std::string& screenClass) {
         registered_.push_back(screenClass);
-        ScreenRegistry::add(screenClass, [this, screenClass](kestrel::INavigator& navigator) {
+        ScreenRegistry::add(screenClass, [this, screenClass](kestrel::INavigator& navigator,
+                                                             const std::optional<std::string>&) {
             opened.push_back(screenClass);
             navigator.push<ProbeScreen>();
         });

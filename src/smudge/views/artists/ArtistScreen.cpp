@@ -17,6 +17,7 @@
 #include "smudge/controls/Tool.h"
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
+#include "smudge/views/HomeScreen.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -29,8 +30,6 @@ constexpr const char* StartNewAction = "startNew";
 constexpr const char* GalleryAction = "gallery";
 constexpr const char* HomeAction = "home";
 constexpr const char* StepBackAction = "stepBack";
-
-constexpr const char* PopupSound = "popup";
 
 // The tools' sounds by their place in the column, and the sound of a pick from a palette.
 constexpr std::pair<const char*, const char*> ToolSounds[] = {
@@ -151,7 +150,7 @@ void ArtistScreen::createInfoButton() {
                             layout_.toolbarBottom - 15 * s - infoButton->height() / 2);
     infoButton->Clicked().subscribe([this](const std::shared_ptr<Tool>&) {
         navigator()->pushModal<ArtistInfoScreen>(artistName, artistDescription, backgroundColor);
-        kestrel::SoundManager::Instance().playSound(PopupSound);
+        kestrel::SoundManager::Instance().playSound(HomeScreen::PopupSound);  // the home screen registers it
     });
 }
 

@@ -45,7 +45,9 @@ const ToolSpec Tools[] = {
 
 void CollageScreen::registerScreen() {
     ScreenRegistry::add(ScreenRegistry::CollageScreen,
-                        [](kestrel::INavigator& navigator) { navigator.push<CollageScreen>(); });
+                        [](kestrel::INavigator& navigator, const std::optional<std::string>& snapshotId) {
+                            navigator.push<CollageScreen>(snapshotId);
+                        });
 }
 
 CollageScreen::CollageScreen(std::optional<std::string> snapshotId) : ArtistScreen(std::move(snapshotId)) {}
