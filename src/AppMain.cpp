@@ -11,6 +11,7 @@
 #include "kestrel/Kestrel.h"
 #include "kestrel/media/SoundManager.h"
 #include "motion/Juggler.h"
+#include "motion/Random.h"
 
 #include <QGuiApplication>
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         std::cout << host::Options::usage();
         return 0;
     }
+    if (options.seed) motion::Random::seed(*options.seed);
     if (options.headless || options.assetSheet) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 

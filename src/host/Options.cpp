@@ -45,6 +45,16 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.assetSheet = value();
         } else if (a == "--analytics-log") {
             o.analyticsLog = value();
+        } else if (a == "--seed") {
+            std::string v = value();
+            std::size_t used = 0;
+            try {
+                o.seed = std::stoull(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used == 0 || used != v.size() || v[0] == '-')
+                throw std::invalid_argument("--seed takes a whole number, not " + v);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -66,6 +76,7 @@ std::string Options::usage() {
            "  --script FILE         with --headless: run the commands of FILE, then exit\n"
            "  --asset-sheet FILE    render every asset of the library to a contact sheet PNG and exit\n"
            "  --analytics-log FILE  append every analytics hit to FILE, one JSON object a line\n"
+           "  --seed N              fix the random generator, so a run repeats\n"
            "  --help                this list\n";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct Options {
     std::optional<std::string> script;              // --script FILE
     std::optional<std::string> assetSheet;          // --asset-sheet FILE.png
     std::optional<std::string> analyticsLog;        // --analytics-log FILE
+    std::optional<std::uint64_t> seed;              // --seed N
     bool help = false;
 
     // Parses the arguments after the program name; throws std::invalid_argument naming a bad one.
