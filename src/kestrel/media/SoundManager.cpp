@@ -179,9 +179,12 @@ void SoundManager::fadeSound(const std::string& key, double target, double durat
     motion::NumericProperty volume(
         channel, [c = channel.get()] { return c->volume(); },
         [c = channel.get()](double v) { c->setVolume(v); });
-    motion::Juggler::main().to(volume, duration, target, motion::TweenVars().onComplete([this, key, target] {
-        setSoundVolume(key, target, true);
-    }));
+    // Music left and come back to within a fade's time would otherwise get the older target
+    // written over the newer fade when the older one ends.
+    if (auto older = record->fade.lock()) older->kill();
+    record->fade = motion::Juggler::main().to(
+        volume, duration, target,
+        motion::TweenVars().onComplete([this, key, target] { setSoundVolume(key, target, true); }));
 }
 
 void SoundManager::muteAllSounds() {

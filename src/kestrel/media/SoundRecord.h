@@ -9,6 +9,10 @@ class Sound;
 class SoundChannel;
 }  // namespace host
 
+namespace motion {
+class Tween;
+}
+
 namespace kestrel {
 
 // One registered sound and where its playback stands.
@@ -23,6 +27,8 @@ struct SoundRecord {
     double startTime = 0;      // ms, given with the last play
     std::int32_t loops = 0;    // repetitions given with the last play
     bool pausedByAll = false;  // stopped or paused by a stop-all or pause-all
+    // The running fade; a newer fade takes over from it, and then it never applies its target.
+    std::weak_ptr<motion::Tween> fade;
 };
 
 }  // namespace kestrel

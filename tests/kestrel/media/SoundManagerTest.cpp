@@ -302,6 +302,37 @@ TEST_F(SoundManagerTest, FadeMovesTheChannelAndStoresTheTargetAtTheEnd) {
     EXPECT_EQ(manager.getSoundVolume("homeMusic"), 1);
 }
 
+TEST_F(SoundManagerTest, ANewerFadeTakesOverAndTheOlderNeverAppliesItsTarget) {
+    // Leaving the home screen and coming back before the fade out ends, and the other way round.
+    struct Case {
+        double older, newer;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 0}}) {
+        SCOPED_TRACE(c.newer);
+        SetUp();
+        addMusic();
+        playMusic();
+        manager.setSoundVolume("homeMusic", 1 - c.older, true);
+        manager.fadeSound("homeMusic", c.older, 3);
+        run(1500);
+        manager.fadeSound("homeMusic", c.newer, 3);
+        double before = manager.getSoundVolume("homeMusic");
+        // Past the end of the older fade: the volume only ever moves towards the newer target.
+        for (int frame = 0; frame < 3000 / FrameMs; ++frame) {
+            run(FrameMs);
+            double now = manager.getSoundVolume("homeMusic");
+            if (c.newer > c.older)
+                ASSERT_GE(now, before) << "frame " << frame;
+            else
+                ASSERT_LE(now, before) << "frame " << frame;
+            before = now;
+        }
+        EXPECT_EQ(manager.getSoundVolume("homeMusic"), c.newer);
+        manager.unmuteAllSounds();
+        EXPECT_EQ(manager.getSoundVolume("homeMusic"), c.newer);
+    }
+}
+
 TEST_F(SoundManagerTest, DeactivationFreezesAFadeWhereItStands) {
     addMusic();
     playMusic();
