@@ -78,7 +78,8 @@ void Renderer::renderChild(const DisplayObject& object) {
     renderPlaced(object, transform, colorTransform_.concat(ownColorTransform(object)), false);
 }
 
-void Renderer::renderRoot(const DisplayObject& object, const QTransform& placement, const ColorTransform& extra) {
+void Renderer::renderRoot(const DisplayObject& object, const QTransform& placement,
+                          const ColorTransform& extra) {
     renderPlaced(object, placement, extra, true);
 }
 
@@ -86,8 +87,8 @@ bool Renderer::needsGroup(const DisplayObject& object) const {
     return !object.filters().empty() || object.blendMode() != BlendMode::Normal || object.cacheAsBitmap();
 }
 
-void Renderer::renderPlaced(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct,
-                            bool asRoot) {
+void Renderer::renderPlaced(const DisplayObject& object, const QTransform& transform,
+                            const ColorTransform& ct, bool asRoot) {
     if (asRoot ? !object.filters().empty() : needsGroup(object)) {
         renderGroup(object, transform, ct);
         return;
@@ -113,14 +114,30 @@ void Renderer::renderPlaced(const DisplayObject& object, const QTransform& trans
         painter_.setWorldTransform(outer);
 }
 
-void Renderer::renderGroup(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct) {
+void Renderer::renderGroup(const DisplayObject& object, const QTransform& transform,
+                           const ColorTransform& ct) {
     Rect local = object.localBounds();
     if (local.isEmpty()) return;
     double margin = 0;
     for (auto& f : object.filters()) margin += filterMargin(f);
+    QTransform linear(transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0);
+    QPointF origin(transform.dx(), transform.dy());
+    QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
+    QPointF fraction = origin - whole;
+
+    auto* cache = object.renderCache();
+    if (object.cacheAsBitmap() && !cache) {
+        object.setRenderCache(std::make_unique<DisplayObject::RenderCache>());
+        cache = object.renderCache();
+    }
+    // An object cached as a bitmap while its scale changes is drawn like any group until it
+    // rests: a raster per frame would only be thrown away at the next one.
+    const bool moving = cache && cache->lastLinear && *cache->lastLinear != linear;
+    if (cache) cache->lastLinear = linear;
+    const bool cached = cache && !moving;
+
     QRectF device = transform.mapRect(QRectF(local.x, local.y, local.width, local.height));
     device.adjust(-margin - 1, -margin - 1, margin + 1, margin + 1);
-    bool cached = object.cacheAsBitmap();
     if (!cached) {
         // Only what can reach the target surface needs drawing.
         QRectF surface(-margin, -margin, painter_.device()->width() + 2 * margin,
@@ -136,29 +153,17 @@ void Renderer::renderGroup(const DisplayObject& object, const QTransform& transf
     ColorTransform inner = ct;
     inner.alphaMultiplier = 1;
 
-    QTransform linear(transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0);
-    QPointF origin(transform.dx(), transform.dy());
-    QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
-    QPointF fraction = origin - whole;
-
-    auto* cache = object.renderCache();
-    bool reuse = cached && cache && cache->version == object.version() && cache->linear == linear &&
-                 cache->colorTransform == inner && std::abs(cache->fraction.x() - fraction.x()) < 0.01 &&
+    bool reuse = cached && !cache->raster.empty() && cache->version == object.version() &&
+                 cache->linear == linear && cache->colorTransform == inner &&
+                 std::abs(cache->fraction.x() - fraction.x()) < 0.01 &&
                  std::abs(cache->fraction.y() - fraction.y()) < 0.01;
     QImage image;
     QPointF offset;
     if (reuse) {
-        image = cache->image;
+        cache->raster.touch();
+        image = cache->raster.image();
         offset = cache->offset;
     } else {
-        if (cached) {
-            // A cache holds the whole object, wherever it is on the surface.
-            QRectF whole = transform.mapRect(QRectF(local.x, local.y, local.width, local.height));
-            whole.adjust(-margin - 1, -margin - 1, margin + 1, margin + 1);
-            area = whole.toAlignedRect();
-            area.setWidth(std::min(area.width(), 8192));
-            area.setHeight(std::min(area.height(), 8192));
-        }
         image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
@@ -168,20 +173,20 @@ void Renderer::renderGroup(const DisplayObject& object, const QTransform& transf
             QTransform toImage = transform * QTransform::fromTranslate(-area.x(), -area.y());
             p.setWorldTransform(toImage);
             if (object.mask()) clipToMask(p, object, toImage);
-            if (auto bg = object.opaqueBackground()) p.fillRect(QRectF(local.x, local.y, local.width, local.height), sub.color(*bg, 1));
+            if (auto bg = object.opaqueBackground())
+                p.fillRect(QRectF(local.x, local.y, local.width, local.height), sub.color(*bg, 1));
             object.render(sub);
         }
         for (auto& f : object.filters()) applyFilterToImage(image, f);
         offset = QPointF(area.topLeft()) - origin;
-        if (cached) {
-            auto fresh = std::make_unique<DisplayObject::RenderCache>();
-            fresh->image = image;
-            fresh->offset = offset;
-            fresh->linear = linear;
-            fresh->fraction = fraction;
-            fresh->version = object.version();
-            fresh->colorTransform = inner;
-            object.setRenderCache(std::move(fresh));
+        if (cache) cache->raster.clear();
+        // A cache holds the whole object, wherever it is on the surface.
+        if (cached && cache->raster.keep(image)) {
+            cache->offset = offset;
+            cache->linear = linear;
+            cache->fraction = fraction;
+            cache->version = object.version();
+            cache->colorTransform = inner;
         }
     }
 
@@ -197,7 +202,8 @@ void Renderer::renderGroup(const DisplayObject& object, const QTransform& transf
 }
 
 QPainter::CompositionMode compositionFor(BlendMode mode) {
-    return mode == BlendMode::Multiply ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver;
+    return mode == BlendMode::Multiply ? QPainter::CompositionMode_Multiply
+                                       : QPainter::CompositionMode_SourceOver;
 }
 
 }  // namespace display

@@ -1,6 +1,7 @@
 #include "display/Stage.h"
 
 #include "display/MovieClip.h"
+#include "display/RasterBudget.h"
 #include "display/Renderer.h"
 #include "display/TextField.h"
 
@@ -36,7 +37,8 @@ DisplayObject* findTarget(const DisplayObject& object, const Matrix& toStage, Po
         if (!object.isInteractive() || !object.mouseEnabled()) return nullptr;
         return object.hitsOwnContent(toStage.inverted().map(p)) ? self : nullptr;
     }
-    if (!container->mouseChildren()) return object.mouseEnabled() && hitsShape(object, toStage, p) ? self : nullptr;
+    if (!container->mouseChildren())
+        return object.mouseEnabled() && hitsShape(object, toStage, p) ? self : nullptr;
     for (auto it = container->children().rbegin(); it != container->children().rend(); ++it) {
         const DisplayObject& child = **it;
         Matrix childToStage = child.transformMatrix().then(toStage);
@@ -53,12 +55,15 @@ DisplayObject* findTarget(const DisplayObject& object, const Matrix& toStage, Po
 
 }  // namespace
 
-Stage::Stage(int width, int height) : width_(width), height_(height) {}
+Stage::Stage(int width, int height) : width_(width), height_(height) {
+    RasterBudget::shared().setLimit(RasterBudget::forScreen(width, height));
+}
 Stage::~Stage() = default;
 
 void Stage::resize(int width, int height) {
     width_ = width;
     height_ = height;
+    RasterBudget::shared().setLimit(RasterBudget::forScreen(width, height));
     forceRender_ = true;
 }
 

@@ -1,5 +1,6 @@
 #include "display/VectorDrawing.h"
 
+#include "display/RasterBudget.h"
 #include "display/Renderer.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace display {
@@ -16,7 +18,8 @@ struct SvgDocument::Impl {
     QSvgRenderer renderer;
 };
 
-SvgDocument::SvgDocument(std::string path, std::unique_ptr<Impl> impl) : path_(std::move(path)), impl_(std::move(impl)) {}
+SvgDocument::SvgDocument(std::string path, std::unique_ptr<Impl> impl)
+    : path_(std::move(path)), impl_(std::move(impl)) {}
 SvgDocument::~SvgDocument() = default;
 
 std::shared_ptr<SvgDocument> SvgDocument::load(const std::string& path) {
@@ -45,11 +48,14 @@ Rect SvgDocument::elementBounds(const std::string& id) const {
 }
 
 struct VectorDrawing::Cache {
-    QImage image;
+    RasterBudget::Slot raster;
     QPointF offset;
     QTransform linear;
     QPointF fraction;
     ColorTransform colorTransform;
+    // The transform of the draw before, kept or not: a drawing whose scale changes from one draw
+    // to the next is on the move, and a raster of this scale would not be drawn again.
+    std::optional<QTransform> lastLinear;
 };
 
 VectorDrawing::VectorDrawing(std::shared_ptr<SvgDocument> document, std::string elementId, Point origin)
@@ -93,36 +99,49 @@ void VectorDrawing::render(Renderer& renderer) const {
     const ColorTransform& ct = renderer.colorTransform();
     ColorTransform inner = ct;
     inner.alphaMultiplier = 1;
+    if (!cache_) cache_ = std::make_unique<Cache>();
+    Cache& cache = *cache_;
+    const bool moving = cache.lastLinear && *cache.lastLinear != linear;
+    cache.lastLinear = linear;
 
     // Drawn once per scale and colour, then reused while the drawing only moves.
-    bool fresh = cache_ && cache_->linear == linear && cache_->colorTransform == inner &&
-                 std::abs(cache_->fraction.x() - fraction.x()) < 0.02 &&
-                 std::abs(cache_->fraction.y() - fraction.y()) < 0.02;
-    if (!fresh) {
+    bool fresh = !cache.raster.empty() && cache.linear == linear && cache.colorTransform == inner &&
+                 std::abs(cache.fraction.x() - fraction.x()) < 0.02 &&
+                 std::abs(cache.fraction.y() - fraction.y()) < 0.02;
+    QImage image;
+    QPointF offset;
+    if (fresh) {
+        cache.raster.touch();
+        image = cache.raster.image();
+        offset = cache.offset;
+    } else {
         QTransform placed = linear * QTransform::fromTranslate(fraction.x(), fraction.y());
-        QRect area = placed.mapRect(QRectF(bounds_.x, bounds_.y, bounds_.width, bounds_.height)).toAlignedRect();
+        QRect area =
+            placed.mapRect(QRectF(bounds_.x, bounds_.y, bounds_.width, bounds_.height)).toAlignedRect();
         area.adjust(-1, -1, 1, 1);
         if (area.width() > 8192 || area.height() > 8192 || area.isEmpty()) return;
-        auto cache = std::make_unique<Cache>();
-        cache->image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        cache->image.fill(Qt::transparent);
-        QPainter ip(&cache->image);
+        image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter ip(&image);
         ip.setRenderHint(QPainter::Antialiasing, renderer.highQuality());
         ip.setRenderHint(QPainter::SmoothPixmapTransform, true);
         ip.setWorldTransform(placed * QTransform::fromTranslate(-area.x(), -area.y()));
         paintElement(ip, *document_, elementId_, bounds_);
         ip.end();
-        applyColorTransformToImage(cache->image, inner);
-        cache->offset = QPointF(area.topLeft()) - fraction;
-        cache->linear = linear;
-        cache->fraction = fraction;
-        cache->colorTransform = inner;
-        cache_ = std::move(cache);
+        applyColorTransformToImage(image, inner);
+        offset = QPointF(area.topLeft()) - fraction;
+        cache.raster.clear();
+        if (!moving && cache.raster.keep(image)) {
+            cache.offset = offset;
+            cache.linear = linear;
+            cache.fraction = fraction;
+            cache.colorTransform = inner;
+        }
     }
     const double opacity = p.opacity();
     p.resetTransform();
     p.setOpacity(opacity * ct.alphaMultiplier);
-    p.drawImage(origin + cache_->offset, cache_->image);
+    p.drawImage(origin + offset, image);
     p.setOpacity(opacity);
     p.setWorldTransform(t);
 }
