@@ -19,6 +19,7 @@
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/views/GalleryScreen.h"
 #include "smudge/views/IntroScreen.h"
+#include "smudge/views/artists/BloomScreen.h"
 #include "smudge/views/artists/CollageScreen.h"
 
 #include <filesystem>
@@ -90,6 +91,7 @@ void Main::startUp() {
     auto root = std::static_pointer_cast<display::DisplayObjectContainer>(shared());
     registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_);
     smudge::CollageScreen::registerScreen();
+    smudge::BloomScreen::registerScreen();
     smudge::GalleryScreen::registerScreen();
     smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());
 

@@ -1,5 +1,6 @@
 #include "smudge/canvas/AbstractShapeLayer.h"
 
+#include "display/Stage.h"
 #include "gestures/LongPressGesture.h"
 #include "gestures/TapGesture.h"
 #include "motion/Ease.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr double PulseSeconds = 0.3;
 constexpr double PulseAlpha = 0.4;
 constexpr std::uint32_t PulseTint = 0x00FF00;
+constexpr double SelectableAfterSeconds = 0.1;
 
 bool holds(const std::vector<std::shared_ptr<display::MovieClip>>& shapes,
            const display::DisplayObject* shape) {
@@ -35,6 +37,7 @@ void AbstractShapeLayer::init() {
 void AbstractShapeLayer::reset() { clear(true); }
 
 void AbstractShapeLayer::dispose() {
+    stopListeningForRelease();
     clear(false);
     if (canvas_ && canvas_->backgroundClicked())
         canvas_->backgroundClicked()->unsubscribe(backgroundClickSubscription_);
@@ -91,6 +94,39 @@ void AbstractShapeLayer::unSelectShapes() {
     }
     selections_.clear();
     selectionChanged.dispatch(false);
+}
+
+void AbstractShapeLayer::addShapeSelectionGesturesSoon(const std::shared_ptr<display::MovieClip>& shape) {
+    std::weak_ptr<AbstractShapeLayer> weakSelf = self();
+    std::weak_ptr<display::MovieClip> weakShape = shape;
+    motion::Juggler::main().delayedCall(SelectableAfterSeconds, [weakSelf, weakShape] {
+        auto layer = weakSelf.lock();
+        auto s = weakShape.lock();
+        // A shape that left the layer in the meantime (a reset) is no longer to be selected.
+        if (layer && s && s->parent() == layer.get()) layer->addShapeSelectionGestures(s);
+    });
+}
+
+void AbstractShapeLayer::listenForRelease(std::function<void()> released) {
+    stopListeningForRelease();
+    auto* s = stage();
+    if (!s) return;
+    releaseStage_ = s->weak_from_this();
+    std::weak_ptr<AbstractShapeLayer> weakSelf = self();
+    releaseSubscription_ = s->stagePointerUp.subscribeOnce([weakSelf, released](display::Point) {
+        if (auto layer = weakSelf.lock()) {
+            layer->releaseStage_.reset();
+            layer->releaseSubscription_ = 0;
+            released();
+        }
+    });
+}
+
+void AbstractShapeLayer::stopListeningForRelease() {
+    if (auto s = releaseStage_.lock())
+        static_cast<display::Stage&>(*s).stagePointerUp.unsubscribe(releaseSubscription_);
+    releaseStage_.reset();
+    releaseSubscription_ = 0;
 }
 
 void AbstractShapeLayer::raise(const std::string& type, std::shared_ptr<IStep> step) {

@@ -5,7 +5,9 @@
 #include "signals/Signal.h"
 #include "smudge/canvas/ICanvasLayer.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace gestures {
@@ -40,6 +42,9 @@ public:
     void addShapeSelectionGestures(const std::shared_ptr<display::MovieClip>& shape);
     // What makes a shape react to the pointer beyond selection; nothing here.
     virtual void addShapeMouseListeners(const std::shared_ptr<display::MovieClip>& shape);
+    // The scale a saved picture keeps of one of the shapes: its own, unless the layer sizes its
+    // shapes otherwise.
+    virtual double savedScaleOf(const display::DisplayObject& shape) const { return shape.scaleX(); }
 
     const std::vector<std::shared_ptr<display::MovieClip>>& selections() const { return selections_; }
     const std::shared_ptr<display::MovieClip>& currentShape() const { return currentShape_; }
@@ -50,6 +55,13 @@ protected:
     // Undoes addShapeMouseListeners, for shapes that leave the layer by deletion or reset.
     virtual void removeShapeMouseListeners(const std::shared_ptr<display::MovieClip>& shape);
     void unSelectShapes();
+    // Selectable only after a moment, so that the press that brought the shape in does not count
+    // towards a long press or a double tap on it.
+    void addShapeSelectionGesturesSoon(const std::shared_ptr<display::MovieClip>& shape);
+    // `released` runs once, at the next release of the pointer anywhere on the stage; listening
+    // again drops what was listening before.
+    void listenForRelease(std::function<void()> released);
+    void stopListeningForRelease();
     // Raises a history event of `type` carrying `step` from this layer.
     void raise(const std::string& type, std::shared_ptr<IStep> step);
     std::shared_ptr<AbstractShapeLayer> self();
@@ -67,6 +79,9 @@ private:
     std::vector<std::shared_ptr<display::MovieClip>> selections_;  // in the order of selection
     std::vector<std::shared_ptr<gestures::Gesture>> gestures_;
     signals::SubscriptionId backgroundClickSubscription_ = 0;
+    // The stage whose next release is awaited, while one is.
+    std::weak_ptr<display::DisplayObject> releaseStage_;
+    signals::SubscriptionId releaseSubscription_ = 0;
 };
 
 }  // namespace smudge

@@ -51,7 +51,7 @@ SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
             // Bottom-most first: the stacking order of the picture.
             for (const auto& shape : shapes->children())
                 record->shapes.push_back(
-                    std::make_shared<ShapeSpec>(shape->className(), shape->scaleX(), shape->x(), shape->y()));
+                    std::make_shared<ShapeSpec>(shape->className(), shapes->savedScaleOf(*shape), shape->x(), shape->y()));
             snapshot_ = record;
         }
     }

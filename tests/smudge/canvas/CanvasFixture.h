@@ -126,7 +126,7 @@ public:
         stage = shell.stage;
         root = shell.root;
         tracker = std::make_shared<RecordingTracker>();
-        library = std::make_shared<assets::Library>(TestAssets::root());
+        library = std::make_shared<assets::Library>(assetRoot());
         kestrel::Kestrel::locator()
             ->RegisterConstant<ITrackerService>(tracker)
             .RegisterConstant<assets::Library>(library);
@@ -141,6 +141,9 @@ public:
         host::DeviceFacts::set(previousFacts_);
         std::filesystem::remove_all(storage);
     }
+
+    // The folder of the asset library the tests use.
+    virtual std::string assetRoot() const { return TestAssets::root(); }
 
     static motion::Juggler& juggler() { return motion::Juggler::main(); }
     // Lets the clock run in frames, as the stage would.

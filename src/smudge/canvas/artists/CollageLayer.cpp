@@ -18,8 +18,6 @@ constexpr const char* FaceClassMark = "CollageFaces_";
 // scale factor.
 constexpr double FaceGrowth = 11;
 constexpr double PartGrowth = 1.45;
-// The press that picked a part must not count towards a long press or a double tap on it.
-constexpr double SelectableAfterSeconds = 0.1;
 // How much of a dragged part may leave the drawing area: nine tenths on the left and top, four
 // fifths on the right and bottom.
 constexpr double OutsideBefore = 0.9;
@@ -35,14 +33,7 @@ void CollageLayer::setShape(std::shared_ptr<display::MovieClip> part) {
     AbstractShapeLayer::setShape(part);
     addShape(part);
     startShapeDrag(nullptr);
-    std::weak_ptr<CollageLayer> weakSelf = collageSelf();
-    std::weak_ptr<display::MovieClip> weakPart = part;
-    motion::Juggler::main().delayedCall(SelectableAfterSeconds, [weakSelf, weakPart] {
-        auto self = weakSelf.lock();
-        auto p = weakPart.lock();
-        // A part that left the layer in the meantime (a reset) is no longer to be selected.
-        if (self && p && p->parent() == self.get()) self->addShapeSelectionGestures(p);
-    });
+    addShapeSelectionGesturesSoon(part);
     addShapeMouseListeners(part);
 }
 
@@ -108,19 +99,7 @@ void CollageLayer::startShapeDrag(display::PointerEvent* press) {
     positionBeforeDrag_ = {currentShape_->x(), currentShape_->y()};
     currentShape_->startDrag(false, limits);
     // One drag at a time: a drag that takes over another ends with the same release.
-    stopListeningForRelease();
-    std::weak_ptr<CollageLayer> weakSelf = collageSelf();
-    releaseStage_ = s->weak_from_this();
-    releaseSubscription_ = s->stagePointerUp.subscribeOnce([weakSelf](display::Point) {
-        if (auto self = weakSelf.lock()) self->dropShape();
-    });
-}
-
-void CollageLayer::stopListeningForRelease() {
-    if (auto s = releaseStage_.lock())
-        static_cast<display::Stage&>(*s).stagePointerUp.unsubscribe(releaseSubscription_);
-    releaseStage_.reset();
-    releaseSubscription_ = 0;
+    listenForRelease([this] { dropShape(); });
 }
 
 void CollageLayer::dropShape() {

@@ -40,15 +40,11 @@ private:
                                std::owner_less<std::weak_ptr<display::MovieClip>>>;
 
     void dropShape();
-    void stopListeningForRelease();
     std::shared_ptr<CollageLayer> collageSelf();
 
     StepType stepType_ = StepType::Add;
     display::Point positionBeforeDrag_;
     Listeners pressListeners_;
-    // The stage whose release ends the drag, while a drag runs.
-    std::weak_ptr<display::DisplayObject> releaseStage_;
-    signals::SubscriptionId releaseSubscription_ = 0;
 };
 
 }  // namespace smudge

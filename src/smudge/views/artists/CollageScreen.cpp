@@ -1,9 +1,6 @@
 #include "smudge/views/artists/CollageScreen.h"
 
 #include "assets/Library.h"
-#include "kestrel/media/SoundManager.h"
-#include "kestrel/navigation/INavigationToolbar.h"
-#include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
@@ -12,7 +9,6 @@
 #include "smudge/controls/Subset.h"
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
-#include "smudge/services/IStorage.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
 
@@ -21,9 +17,6 @@
 
 namespace smudge {
 namespace {
-
-constexpr const char* DeleteAction = "delete";
-constexpr const char* DeleteSound = "delete";
 
 struct ToolSpec {
     const char* id;
@@ -50,7 +43,8 @@ void CollageScreen::registerScreen() {
                         });
 }
 
-CollageScreen::CollageScreen(std::optional<std::string> snapshotId) : ArtistScreen(std::move(snapshotId)) {}
+CollageScreen::CollageScreen(std::optional<std::string> snapshotId)
+    : ShapeArtistScreen(std::move(snapshotId)) {}
 
 void CollageScreen::create() {
     backgroundColor = Constants::CollageColor;
@@ -60,10 +54,8 @@ void CollageScreen::create() {
 
     backgroundLayer_ = std::make_shared<BackgroundLayer>();
     shapeLayer_ = std::make_shared<CollageLayer>();
-    shapeLayer_->selectionChanged.subscribe([this](bool selected) { onSelectionChanged(selected); });
+    watchSelection(shapeLayer_);
     canvas->addLayer(backgroundLayer_).addLayer(shapeLayer_).init();
-
-    kestrel::SoundManager::Instance().addLibrarySound("DeleteSound", DeleteSound);
 
     if (snapshotId) reopen(*snapshotId);
 }
@@ -97,51 +89,21 @@ void CollageScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
     toolbarSubsetManager->showSubset(subset);
 }
 
-void CollageScreen::onSelectionChanged(bool selected) {
-    auto bar = navigationToolbar();
-    if (!bar) return;
-    if (selected && !bar->hasItem(DeleteAction)) {
-        bar->addToRight(GetService<assets::Library>()->create("DeleteButton"), DeleteAction);
-    } else if (!selected && bar->hasItem(DeleteAction)) {
-        bar->removeItem(DeleteAction);
-    }
-}
-
-void CollageScreen::onNavigationToolbarAction(const std::string& itemId) {
-    if (itemId == DeleteAction) {
-        shapeLayer_->removeSelectedShapes();
-        kestrel::SoundManager::Instance().playSound(DeleteSound);
-    }
-    ArtistScreen::onNavigationToolbarAction(itemId);
-}
-
 void CollageScreen::reopen(const std::string& id) {
-    auto saved = GetService<IStorage>()->getObject(id).record<ShapeCanvasSnapshot>();
-    // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
-    if (!saved) {
-        kestrel::Log::line("Snapshot not found: " + id);
-        return;
-    }
     // Reopening records nothing: the picture starts clean.
-    if (saved->backgroundColor >= 0)
+    auto saved =
+        reopenShapes(id, [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& part) {
+            part->setScaleX(spec.scale);
+            part->setScaleY(spec.scale);
+            part->setPosition(spec.x, spec.y);
+            shapeLayer_->addRecoveredShape(part);
+        });
+    if (saved && saved->backgroundColor >= 0)
         backgroundLayer_->setBackgroundColor(static_cast<std::uint32_t>(saved->backgroundColor), false);
-    auto library = GetService<assets::Library>();
-    for (const auto& spec : saved->shapes) {
-        if (!spec || !library->has(spec->qualifiedName)) {
-            // A part the app no longer has is left out; the rest of the picture still opens.
-            kestrel::Log::line("Shape not found: " + (spec ? spec->qualifiedName : std::string()));
-            continue;
-        }
-        auto part = library->createClip(spec->qualifiedName);
-        part->setScaleX(spec->scale);
-        part->setScaleY(spec->scale);
-        part->setPosition(spec->x, spec->y);
-        shapeLayer_->addRecoveredShape(part);
-    }
 }
 
 void CollageScreen::dispose() {
-    ArtistScreen::dispose();
+    ShapeArtistScreen::dispose();
     // The canvas has disposed both layers.
     backgroundLayer_.reset();
     shapeLayer_.reset();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smudge/views/artists/ArtistScreen.h"
+#include "smudge/views/artists/ShapeArtistScreen.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +14,7 @@ class CollageLayer;
 // The Collage painter: a face built from face, eye, nose and mouth parts dragged from four
 // palettes onto a background whose colour comes from a fifth. Selected parts can be deleted
 // from the toolbar.
-class CollageScreen final : public ArtistScreen {
+class CollageScreen final : public ShapeArtistScreen {
 public:
     // The screens that open a Collage picture find it here by name.
     static void registerScreen();
@@ -26,13 +26,11 @@ public:
     void dispose() override;
 
 protected:
-    void onNavigationToolbarAction(const std::string& itemId) override;
     void onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) override;
     std::vector<std::shared_ptr<Tool>> getTools() override;
     std::shared_ptr<display::MovieClip> getInfoButtonAsset() override;
 
 private:
-    void onSelectionChanged(bool selected);
     void reopen(const std::string& id);
 
     std::shared_ptr<BackgroundLayer> backgroundLayer_;

@@ -49,6 +49,7 @@ public:
         motion::Juggler::main().reset();
         ArtistScreen::setGalleryOpener(nullptr);
         ScreenRegistry::remove(ScreenRegistry::CollageScreen);
+        ScreenRegistry::remove(ScreenRegistry::BloomScreen);
         store.reset();
         stage.reset();
         root.reset();

@@ -1,0 +1,102 @@
+#include "smudge/views/artists/BloomScreen.h"
+
+#include "assets/Library.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/artists/BloomBackgroundLayer.h"
+#include "smudge/canvas/artists/BloomLayer.h"
+#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
+#include "smudge/controls/Tool.h"
+#include "smudge/views/ArtistInfoScreen.h"
+#include "smudge/views/ScreenRegistry.h"
+
+namespace smudge {
+namespace {
+
+constexpr const char* HeadName = "flower";
+
+struct ToolSpec {
+    const char* id;
+    const char* asset;
+    const char* flower;
+};
+
+// Top to bottom.
+constexpr ToolSpec Tools[] = {
+    {"01", "Bloom_tool01", "BloomFlower1"},
+    {"02", "Bloom_tool02", "BloomFlower2"},
+    {"03", "Bloom_tool03", "BloomFlower3"},
+};
+
+}  // namespace
+
+void BloomScreen::registerScreen() {
+    ScreenRegistry::add(ScreenRegistry::BloomScreen,
+                        [](kestrel::INavigator& navigator, const std::optional<std::string>& snapshotId) {
+                            navigator.push<BloomScreen>(snapshotId);
+                        });
+}
+
+BloomScreen::BloomScreen(std::optional<std::string> snapshotId) : ShapeArtistScreen(std::move(snapshotId)) {}
+
+void BloomScreen::create() {
+    backgroundColor = Constants::BloomColor;
+    artistName = "Bloom";
+    artistDescription = ArtistInfoScreen::BloomBiography;
+    ArtistScreen::create();
+
+    auto library = GetService<assets::Library>();
+    for (const auto& spec : Tools) templates_[spec.id] = library->createClip(spec.flower);
+
+    // Built now, so that the canvas's own init finds it done and leaves it as it is.
+    backgroundLayer_ = std::make_shared<BloomBackgroundLayer>();
+    backgroundLayer_->setParentCanvas(*canvas);
+    backgroundLayer_->init();
+    flowerLayer_ = std::make_shared<BloomLayer>();
+    watchSelection(flowerLayer_);
+    canvas->addLayer(backgroundLayer_).addLayer(flowerLayer_).init();
+
+    if (snapshotId) reopen(*snapshotId);
+}
+
+std::vector<std::shared_ptr<Tool>> BloomScreen::getTools() {
+    if (!tools.empty()) return tools;
+    auto library = GetService<assets::Library>();
+    std::vector<std::shared_ptr<Tool>> made;
+    for (const auto& spec : Tools)
+        made.push_back(std::make_shared<Tool>(library->create(spec.asset), spec.id));
+    return made;
+}
+
+std::shared_ptr<display::MovieClip> BloomScreen::getInfoButtonAsset() {
+    return GetService<assets::Library>()->createClip("BloomAnimation");
+}
+
+void BloomScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
+    auto chosen = templates_.find(tool->id());
+    if (chosen == templates_.end()) return;
+    for (const auto& each : tools) each->setSelected(each == tool);
+    flowerLayer_->setShape(chosen->second);
+}
+
+void BloomScreen::reopen(const std::string& id) {
+    // Reopening records nothing: the picture starts clean. Its petals take new colours.
+    reopenShapes(id, [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& flower) {
+        if (auto head = flower->getChildByName(HeadName)) {
+            head->setScaleX(spec.scale);
+            head->setScaleY(spec.scale);
+        }
+        flower->setPosition(spec.x, spec.y);
+        flowerLayer_->addRecoveredShape(flower);
+    });
+}
+
+void BloomScreen::dispose() {
+    ShapeArtistScreen::dispose();
+    // The canvas has disposed both layers.
+    backgroundLayer_.reset();
+    flowerLayer_.reset();
+    templates_.clear();
+}
+
+}  // namespace smudge

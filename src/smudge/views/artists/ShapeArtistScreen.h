@@ -1,0 +1,41 @@
+#pragma once
+
+#include "smudge/views/artists/ArtistScreen.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace smudge {
+
+class AbstractShapeLayer;
+class ShapeCanvasSnapshot;
+class ShapeSpec;
+
+// A painter screen whose picture is made of shapes (the Collage and Bloom modes): a delete
+// button on the toolbar while shapes are selected, which deletes them all in one step, and the
+// shapes of a saved picture brought back.
+class ShapeArtistScreen : public ArtistScreen {
+public:
+    void dispose() override;
+
+protected:
+    explicit ShapeArtistScreen(std::optional<std::string> snapshotId);
+
+    void onNavigationToolbarAction(const std::string& itemId) override;
+
+    // Call once from create, with the layer that holds the shapes.
+    void watchSelection(std::shared_ptr<AbstractShapeLayer> layer);
+    // Reads the saved picture and hands `place` a fresh clip for each of its shapes, bottom-most
+    // first; the shapes the app no longer has are left out. Null when the picture cannot be read.
+    using ShapePlacer = std::function<void(const ShapeSpec&, const std::shared_ptr<display::MovieClip>&)>;
+    std::shared_ptr<ShapeCanvasSnapshot> reopenShapes(const std::string& id, const ShapePlacer& place);
+
+private:
+    void onSelectionChanged(bool selected);
+
+    std::shared_ptr<AbstractShapeLayer> shapeLayer_;
+};
+
+}  // namespace smudge

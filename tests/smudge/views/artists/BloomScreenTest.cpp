@@ -1,0 +1,177 @@
+#include "smudge/views/artists/BloomScreen.h"
+
+#include "smudge/canvas/artists/BloomBackgroundLayer.h"
+#include "smudge/canvas/artists/BloomLayer.h"
+#include "smudge/views/artists/PainterFixture.h"
+
+namespace smudge::testing {
+namespace {
+
+class BloomScreenTest : public PainterFixture {
+protected:
+    std::shared_ptr<BloomScreen> openBloom(std::optional<std::string> id = std::nullopt) {
+        if (navigator()->stack().empty()) navigator()->push<ProbeScreen>();
+        advance(1);
+        if (id)
+            navigator()->push<BloomScreen>(*id);
+        else
+            navigator()->push<BloomScreen>();
+        auto screen = current<BloomScreen>();
+        advance(2);
+        return screen;
+    }
+
+    static std::shared_ptr<BloomLayer> flowersOf(const BloomScreen& screen) {
+        return find<BloomLayer>(screen);
+    }
+    static std::shared_ptr<display::DisplayObject> headOf(const display::DisplayObject& flower) {
+        return dynamic_cast<const display::DisplayObjectContainer&>(flower).getChildByName("flower");
+    }
+    static std::vector<std::string> flowerClasses(const BloomScreen& screen) {
+        std::vector<std::string> out;
+        for (const auto& flower : flowersOf(screen)->children()) out.push_back(flower->className());
+        return out;
+    }
+
+    // In the sky above the fence of the 1024 x 768 picture, where flowers may be planted.
+    static constexpr display::Point Sky[] = {{300, 200}, {500, 160}, {700, 220}, {850, 300}};
+};
+
+TEST_F(BloomScreenTest, AToolTintsItselfAndChoosesTheFlowerPlantedNext) {
+    auto screen = openBloom();
+    hold(Sky[0], 0.5);
+    EXPECT_EQ(flowersOf(*screen)->numChildren(), 0);
+    EXPECT_FALSE(canvasOf(*screen)->state()->dirty());
+
+    tap(*toolOf(*screen, "01"));
+    tap(*toolOf(*screen, "02"));
+    advance(0.3);
+    struct Case {
+        const char* id;
+        bool selected;
+        std::uint32_t tint;
+    };
+    // The one never chosen keeps its drawn look.
+    for (const auto& c : {Case{"01", false, 0xFFFFFF}, Case{"02", true, 0xDBD3C3}, Case{"03", false, 0}}) {
+        SCOPED_TRACE(c.id);
+        auto tool = toolOf(*screen, c.id);
+        EXPECT_EQ(tool->selected(), c.selected);
+        EXPECT_EQ(tool->asset()->colorTransform().color(), c.tint);
+    }
+    // Tapped again, it stays chosen.
+    tap(*toolOf(*screen, "02"));
+    EXPECT_TRUE(toolOf(*screen, "02")->selected());
+
+    tap(Sky[0]);
+    EXPECT_EQ(flowerClasses(*screen), std::vector<std::string>{"BloomFlower2"});
+    EXPECT_TRUE(hasItem(*screen, "stepBack"));
+    tapItem(*screen, "stepBack");
+    EXPECT_EQ(flowersOf(*screen)->numChildren(), 0);
+}
+
+TEST_F(BloomScreenTest, SelectedFlowersAreDeletedTogetherAndComeBackWithAStepBack) {
+    auto screen = openBloom();
+    tap(*toolOf(*screen, "01"));
+    tap(Sky[0]);
+    tap(*toolOf(*screen, "03"));
+    hold(Sky[1], 1);
+    tap(Sky[2]);
+    advance(0.2);
+    ASSERT_EQ(flowerClasses(*screen),
+              (std::vector<std::string>{"BloomFlower1", "BloomFlower3", "BloomFlower3"}));
+
+    EXPECT_FALSE(hasItem(*screen, "delete"));
+    hold(Sky[0], 0.6);
+    EXPECT_TRUE(hasItem(*screen, "delete"));
+    hold(Sky[2], 0.6);
+    const auto before = plays();
+    tapItem(*screen, "delete");
+    EXPECT_EQ(flowerClasses(*screen), std::vector<std::string>{"BloomFlower3"});
+    EXPECT_FALSE(hasItem(*screen, "delete"));
+    EXPECT_EQ(plays(), before + 1);
+    EXPECT_EQ(tracker->events.back(), "Canvas/Edit canvas/Delete shape");
+
+    tapItem(*screen, "stepBack");
+    EXPECT_EQ(flowerClasses(*screen),
+              (std::vector<std::string>{"BloomFlower1", "BloomFlower3", "BloomFlower3"}));
+}
+
+TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndClean) {
+    BloomScreen::registerScreen();
+    auto screen = openBloom();
+    const std::pair<const char*, double> planted[] = {{"01", 0.1}, {"02", 1.2}, {"03", 2.2}, {"02", 0.6}};
+    for (std::size_t i = 0; i < std::size(planted); ++i) {
+        tap(*toolOf(*screen, planted[i].first));
+        hold(Sky[i], planted[i].second);
+    }
+    std::vector<ShapeSpec> onCanvas;
+    for (const auto& flower : flowersOf(*screen)->children())
+        onCanvas.emplace_back(flower->className(), headOf(*flower)->scaleX(), flower->x(), flower->y());
+    // Held for 1.2 s, a head has grown to double and shrunk back a little; for 2.2 s, below its size.
+    EXPECT_GT(onCanvas[1].scale, 1.5);
+    EXPECT_LT(onCanvas[2].scale, 1);
+
+    tapItem(*screen, "home");
+    answer(true, "Mis flores");
+    answer(true);
+    advance(1.5);
+    settle();
+    const auto list = gallery();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->screen, "BloomScreen");
+    auto record = store->getObject(list[0]->id).record<ShapeCanvasSnapshot>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->backgroundColor, -1);
+    ASSERT_EQ(record->shapes.size(), onCanvas.size());
+    for (std::size_t i = 0; i < onCanvas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(record->shapes[i]->qualifiedName, onCanvas[i].qualifiedName);
+        EXPECT_EQ(record->shapes[i]->scale, onCanvas[i].scale);
+        EXPECT_EQ(record->shapes[i]->x, onCanvas[i].x);
+        EXPECT_EQ(record->shapes[i]->y, onCanvas[i].y);
+    }
+
+    ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::BloomScreen, *navigator(), list[0]->id));
+    auto reopened = current<BloomScreen>();
+    ASSERT_TRUE(reopened);
+    advance(2);
+    auto flowers = flowersOf(*reopened);
+    ASSERT_EQ(flowers->numChildren(), int(onCanvas.size()));
+    for (int i = 0; i < flowers->numChildren(); ++i) {
+        SCOPED_TRACE(i);
+        auto flower = std::dynamic_pointer_cast<display::MovieClip>(flowers->getChildAt(i));
+        EXPECT_EQ(flower->className(), onCanvas[i].qualifiedName);
+        EXPECT_EQ(headOf(*flower)->scaleX(), onCanvas[i].scale);
+        EXPECT_EQ(headOf(*flower)->scaleY(), onCanvas[i].scale);
+        EXPECT_EQ(flower->x(), onCanvas[i].x);
+        EXPECT_EQ(flower->y(), onCanvas[i].y);
+        // The stem starts at the top of the vase.
+        const display::Rect vase = find<BloomBackgroundLayer>(*reopened)->vaseBounds();
+        const display::Rect stem = flower->graphics().bounds();
+        EXPECT_NEAR(flower->x() + (flower->x() < vase.center().x ? stem.right() : stem.left()),
+                    vase.center().x, 2);
+        EXPECT_NEAR(flower->y() + stem.bottom(), vase.y, 2);
+    }
+    EXPECT_FALSE(canvasOf(*reopened)->state()->dirty());
+    EXPECT_FALSE(hasItem(*reopened, "stepBack"));
+    // No flower is chosen yet on a reopened picture.
+    for (const auto& tool : toolsOf(*reopened)) EXPECT_FALSE(tool->selected());
+    tap({850, 160});
+    EXPECT_EQ(flowers->numChildren(), int(onCanvas.size()));
+}
+
+TEST_F(BloomScreenTest, TheHomeTileOpensANewBloomPicture) {
+    BloomScreen::registerScreen();
+    navigator()->push<ProbeScreen>();
+    ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::BloomScreen, *navigator()));
+    auto screen = current<BloomScreen>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->trackingName(), "Bloom");
+    advance(2);
+    EXPECT_EQ(flowersOf(*screen)->numChildren(), 0);
+    EXPECT_EQ(toolsOf(*screen).size(), 3u);
+    EXPECT_EQ(find<BloomBackgroundLayer>(*screen)->numChildren(), 1);
+}
+
+}  // namespace
+}  // namespace smudge::testing
