@@ -75,6 +75,13 @@ std::string BitmapDataUtil::saveToFile(const display::BitmapData& bitmap, const 
     return name;
 }
 
+std::shared_ptr<FileStreamAsyncWritter> BitmapDataUtil::queueRawFile(const display::BitmapData& bitmap,
+                                                                     const std::string& folder) {
+    auto queue = kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>();
+    return queue->enqueue(std::make_shared<FileStreamAsyncWritter>(
+        storagePath(folder, UuidUtil::create() + ".ba"), bitmap.getPixels()));
+}
+
 std::shared_ptr<display::BitmapData> BitmapDataUtil::getFromByteArrayFile(const std::string& folder,
                                                                           const std::string& fileName,
                                                                           const display::Rect& rect) {

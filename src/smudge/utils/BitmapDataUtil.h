@@ -13,6 +13,8 @@ class BitmapData;
 
 namespace smudge {
 
+class FileStreamAsyncWritter;
+
 // Every pixel the app keeps on the device passes through here. Raw pixel files (".ba") are the
 // pixels alone, row by row, 4 bytes each (A, R, G, B, not premultiplied), with no header: the
 // reader supplies the size. Writes go through the writer queue; reads are synchronous.
@@ -31,6 +33,11 @@ public:
     static std::string saveToFile(const display::BitmapData& bitmap, const std::string& folder,
                                   const std::string& fileName = {}, const std::string& extension = {},
                                   int quality = 95);
+
+    // Queues the bitmap as a raw pixel file under a new name in `folder` and returns the write, for
+    // callers that must know when the file lands; its file() names the file.
+    static std::shared_ptr<FileStreamAsyncWritter> queueRawFile(const display::BitmapData& bitmap,
+                                                                const std::string& folder);
 
     // Reads a raw pixel file of the rectangle's size. Throws std::runtime_error when the file is
     // missing or shorter than the size needs.

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "smudge/canvas/CanvasFixture.h"
+
+#include "display/BitmapData.h"
+#include "host/UiThread.h"
+#include "smudge/canvas/AbstractDrawingLayer.h"
+#include "smudge/utils/FileStreamAsyncWritter.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace smudge::testing {
+
+// A drawing canvas like the painters' over the app's own writer queue: 800 x 600 at (100, 100),
+// a beige background layer and a drawing layer of the test's kind.
+class DrawingFixture : public CanvasFixture {
+public:
+    static constexpr std::uint32_t Beige = 0xEAE4D6;
+
+    void SetUp() override {
+        CanvasFixture::SetUp();
+        useRealStore();
+    }
+
+    void TearDown() override {
+        settle();
+        if (canvas) canvas->dispose();
+        CanvasFixture::TearDown();
+    }
+
+    // `scaling` as the painters pass it to setScaling.
+    template <typename Layer>
+    std::shared_ptr<Layer> makeDrawingCanvas(double scaling = 1, double width = 800, double height = 600) {
+        canvas = std::make_shared<Canvas>(width, height);
+        canvas->setPosition(CanvasLeft, CanvasTop);
+        background = std::make_shared<BackgroundLayer>(Beige);
+        auto layer = std::make_shared<Layer>();
+        canvas->setScaling(scaling).addLayer(background).addLayer(layer).init();
+        root->addChild(canvas);
+        for (const auto& type : HistoryEvent::Types)
+            canvas->addEventListener(type, [this](display::Event& e) { history.push_back(e.type()); });
+        return layer;
+    }
+
+    // Waits until every queued write has landed and its outcome has been delivered.
+    static void settle() { ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20))); }
+
+    // Holds the writer queue: the writes queued from now on wait until `settle`, because the queue
+    // starts the next write only once the UI thread has heard of this one.
+    void holdWrites() {
+        kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>()->enqueue(
+            std::make_shared<FileStreamAsyncWritter>(storage / "held.bin", std::vector<std::uint8_t>(16)));
+    }
+
+    std::vector<std::filesystem::path> cacheFiles() const {
+        std::vector<std::filesystem::path> files;
+        if (!std::filesystem::exists(storage / "cache")) return files;
+        for (const auto& entry : std::filesystem::directory_iterator(storage / "cache"))
+            files.push_back(entry.path());
+        return files;
+    }
+
+    // Pixels of `drawing` that are not fully transparent.
+    static std::size_t paintedPixels(const display::BitmapData& drawing) {
+        std::size_t count = 0;
+        for (int y = 0; y < drawing.height(); ++y)
+            for (int x = 0; x < drawing.width(); ++x)
+                if (drawing.getPixel32(x, y) >> 24) ++count;
+        return count;
+    }
+
+    static std::shared_ptr<display::BitmapData> filled(int width, int height, std::uint32_t argb) {
+        return std::make_shared<display::BitmapData>(width, height, true, argb);
+    }
+};
+
+}  // namespace smudge::testing
