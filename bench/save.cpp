@@ -111,7 +111,7 @@ struct Picture {
 void BM_Save_UiThread(benchmark::State& state) {
     Picture picture(int(state.range(0)));
     for (auto _ : state) {
-        picture.canvas->state()->save("Mi cara");
+        picture.canvas->state()->save("Mi cara", [](bool) {});
         state.PauseTiming();
         picture.forgetSaves();
         state.ResumeTiming();
@@ -121,7 +121,8 @@ void BM_Save_UiThread(benchmark::State& state) {
 }
 BENCHMARK(BM_Save_UiThread)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The two halves of a save: the captures with the files queued, then the store's two writes.
+// The two halves of a save: the captures with the files prepared, then the files written and
+// made durable with the record and the list stored after them.
 void BM_TakeSnapshot(benchmark::State& state) {
     Picture picture(int(state.range(0)));
     for (auto _ : state) {
@@ -142,7 +143,8 @@ void BM_StoreSnapshot(benchmark::State& state) {
         smudge::SnapshotManager manager(*picture.canvas);
         manager.takeSnapshot("Mi cara");
         state.ResumeTiming();
-        manager.save();
+        manager.save([](const std::string&) {});
+        picture.settle();
         state.PauseTiming();
         manager.dispose();
         picture.forgetSaves();

@@ -12,6 +12,7 @@
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/views/artists/ArtistScreen.h"
 
 #include <cmath>
@@ -58,14 +59,14 @@ SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
     return *this;
 }
 
-SnapshotManager& SnapshotManager::save() {
+SnapshotManager& SnapshotManager::save(Done done) {
     if (!snapshot_) throw std::logic_error("There is no snapshot to save");
-    storage_->saveObject(snapshot_->id, StoredValue(snapshot_));
-    auto summaries = storage_->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
-    summaries.insert(summaries.begin(),
-                     std::make_shared<SnapshotSummary>(snapshot_->id, snapshot_->date, snapshot_->name,
-                                                       snapshot_->thumbnail, screenName()));
-    storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries));
+    auto summary = std::make_shared<SnapshotSummary>(snapshot_->id, snapshot_->date, snapshot_->name,
+                                                     snapshot_->thumbnail, screenName());
+    auto queue = kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>();
+    std::make_shared<SnapshotCommit>(storage_, snapshot_, std::move(summary), std::move(files_))
+        ->start(*queue, std::move(done));
+    files_.clear();
     return *this;
 }
 
@@ -73,6 +74,15 @@ void SnapshotManager::dispose() {
     canvas_ = nullptr;
     storage_.reset();
     snapshot_.reset();
+    files_.clear();
+}
+
+std::string SnapshotManager::addFile(const display::BitmapData& bitmap, const std::string& folder,
+                                     const std::string& extension, int quality) {
+    std::string name = BitmapDataUtil::newFileName(extension);
+    files_.push_back(
+        {BitmapDataUtil::filePath(folder, name), BitmapDataUtil::fileBytes(bitmap, extension, quality)});
+    return name;
 }
 
 std::shared_ptr<display::BitmapData> SnapshotManager::capture() const {
@@ -83,14 +93,14 @@ std::shared_ptr<display::BitmapData> SnapshotManager::capture() const {
     return bitmap;
 }
 
-std::string SnapshotManager::saveThumbnail() const {
+std::string SnapshotManager::saveThumbnail() {
     const display::Rect size = thumbnailBounds();
     auto thumbnail = BitmapDataUtil::resizeBitmapData(capture(), size.width, size.height, true);
-    return BitmapDataUtil::saveToFile(*thumbnail, Constants::ThumbnailFolder);
+    return addFile(*thumbnail, Constants::ThumbnailFolder);
 }
 
-std::string SnapshotManager::savePicture() const {
-    return BitmapDataUtil::saveToFile(*capture(), Constants::ContentFolder, {}, "jpg", PictureQuality);
+std::string SnapshotManager::savePicture() {
+    return addFile(*capture(), Constants::ContentFolder, "jpg", PictureQuality);
 }
 
 std::string SnapshotManager::screenName() const {

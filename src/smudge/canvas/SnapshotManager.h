@@ -2,10 +2,13 @@
 
 #include "display/Geometry.h"
 #include "kestrel/IDisposable.h"
+#include "smudge/canvas/SnapshotCommit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace display {
 class BitmapData;
@@ -18,16 +21,21 @@ class IStorage;
 class Snapshot;
 
 // Turns the canvas of a painter screen into a saved picture, for one save: the record of how to
-// rebuild it, its thumbnail and its full-size JPEG (written in the background), and its entry at
-// the front of the gallery list.
+// rebuild it, its thumbnail, its full-size JPEG and any drawing bitmaps (written in the
+// background), and its entry at the front of the gallery list.
 class SnapshotManager final : public kestrel::IDisposable {
 public:
+    // Empty when the picture was saved; else why it was not.
+    using Done = SnapshotCommit::Done;
+
     explicit SnapshotManager(Canvas& canvas);
 
-    // Builds the record and queues the picture's files.
+    // Builds the record and prepares every file of the picture.
     SnapshotManager& takeSnapshot(const std::string& name);
-    // Stores the record under its id and puts its summary first in the gallery list.
-    SnapshotManager& save();
+    // Writes the files; once all of them are on the disk, stores the record and puts its summary
+    // first in the gallery list. `done` runs on the UI thread when that has ended, either way,
+    // never within this call; the manager may be disposed before.
+    SnapshotManager& save(Done done);
     void dispose() override;
 
     // The record being built; null before takeSnapshot.
@@ -38,16 +46,24 @@ public:
     static display::Rect thumbnailBounds();
 
 private:
+    // Every file of the picture goes through here while takeSnapshot builds the record: the
+    // thumbnail, the JPEG, and whatever a kind of record adds (the drawing bitmaps of a
+    // DrawingCanvasSnapshot go in "contents" as raw pixel files, no extension). It returns the new
+    // file's name for the record; the file is written by save, with the others, before the record
+    // is stored, and removed again when the save fails.
+    std::string addFile(const display::BitmapData& bitmap, const std::string& folder,
+                        const std::string& extension = {}, int quality = 95);
     // The canvas at its unmagnified size on white.
     std::shared_ptr<display::BitmapData> capture() const;
-    std::string saveThumbnail() const;
-    std::string savePicture() const;
+    std::string saveThumbnail();
+    std::string savePicture();
     // The class of the painter screen that shows the canvas.
     std::string screenName() const;
 
     Canvas* canvas_;  // the painter screen owns the canvas for longer than a save
     std::int32_t backgroundColor_ = -1;
     std::shared_ptr<Snapshot> snapshot_;
+    std::vector<SnapshotCommit::PendingFile> files_;  // in the order they are to be written
     std::shared_ptr<IStorage> storage_;
 };
 

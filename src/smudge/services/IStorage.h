@@ -3,6 +3,8 @@
 #include "smudge/services/StoredValue.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace smudge {
 
@@ -15,7 +17,11 @@ public:
     // A new copy of the value stored under `key`, or null when the key is absent.
     virtual StoredValue getObject(const std::string& key) = 0;
     // Stores the value under the key, replacing any earlier one, and writes it to disk at once.
-    virtual void saveObject(const std::string& key, const StoredValue& value) = 0;
+    // False when it did not reach the disk; the key then keeps what it held before.
+    virtual bool saveObject(const std::string& key, const StoredValue& value) = 0;
+    // Stores every value under its key in one write: all of them reach the disk, or none does
+    // (false).
+    virtual bool saveObjects(const std::vector<std::pair<std::string, StoredValue>>& entries) = 0;
     // True when the key was present.
     virtual bool deleteObject(const std::string& key) = 0;
     virtual void clear() = 0;

@@ -11,7 +11,8 @@ namespace smudge {
 LocalObjectStorage::LocalObjectStorage(const std::string& name, const std::filesystem::path& directory,
                                        RecordAliases aliases)
     : aliases_(std::move(aliases)),
-      db_(fileFor(name, directory), "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY, value TEXT NOT NULL)") {
+      db_(fileFor(name, directory),
+          "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY, value TEXT NOT NULL)") {
     if (!db_.isOpen()) logFailure("cannot open the store");
 }
 
@@ -34,13 +35,37 @@ StoredValue LocalObjectStorage::getObject(const std::string& key) {
     }
 }
 
-void LocalObjectStorage::saveObject(const std::string& key, const StoredValue& value) {
-    std::string text = StoredValueJson::write(value, aliases_);
-    SqliteDatabase::Statement upsert(
-        db_, "INSERT INTO store(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
-    upsert.bind(1, key);
-    upsert.bind(2, text);
-    if (upsert.step() != SQLITE_DONE) logFailure("cannot save " + key);
+bool LocalObjectStorage::saveObject(const std::string& key, const StoredValue& value) {
+    return saveObjects({{key, value}});
+}
+
+bool LocalObjectStorage::saveObjects(const std::vector<std::pair<std::string, StoredValue>>& entries) {
+    // Written out first: a record without an alias fails before anything changes.
+    std::vector<std::string> texts;
+    texts.reserve(entries.size());
+    for (const auto& entry : entries) texts.push_back(StoredValueJson::write(entry.second, aliases_));
+
+    if (!db_.exec("BEGIN IMMEDIATE")) {
+        logFailure("cannot begin saving");
+        return false;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        SqliteDatabase::Statement upsert(
+            db_, "INSERT INTO store(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+        upsert.bind(1, entries[i].first);
+        upsert.bind(2, texts[i]);
+        if (upsert.step() != SQLITE_DONE) {
+            logFailure("cannot save " + entries[i].first);
+            db_.exec("ROLLBACK");
+            return false;
+        }
+    }
+    if (!db_.exec("COMMIT")) {
+        logFailure("cannot commit");
+        db_.exec("ROLLBACK");
+        return false;
+    }
+    return true;
 }
 
 bool LocalObjectStorage::deleteObject(const std::string& key) {
@@ -59,7 +84,8 @@ void LocalObjectStorage::clear() {
 }
 
 void LocalObjectStorage::logFailure(const std::string& what) const {
-    kestrel::Log::line("LocalObjectStorage: " + what + " in " + db_.file().string() + ": " + db_.errorMessage());
+    kestrel::Log::line("LocalObjectStorage: " + what + " in " + db_.file().string() + ": " +
+                       db_.errorMessage());
 }
 
 }  // namespace smudge

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-
 namespace smudge {
 
 // The object storage on SQLite: one database file `<name>.db` in the app's private storage
@@ -26,7 +25,8 @@ public:
     // A value that cannot be read back (damaged text, an alias nobody registered) reads as null
     // and is logged.
     StoredValue getObject(const std::string& key) override;
-    void saveObject(const std::string& key, const StoredValue& value) override;
+    bool saveObject(const std::string& key, const StoredValue& value) override;
+    bool saveObjects(const std::vector<std::pair<std::string, StoredValue>>& entries) override;
     bool deleteObject(const std::string& key) override;
     void clear() override;
 

@@ -13,7 +13,8 @@ constexpr int BusyTimeoutMs = 250;
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, const char* schema) : file_(file) {
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK ||
         sqlite3_busy_timeout(db_, BusyTimeoutMs) != SQLITE_OK ||
         sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
         openError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -24,9 +25,14 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, const char* sc
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
 
-std::string SqliteDatabase::errorMessage() const { return db_ ? sqlite3_errmsg(db_) : "not open: " + openError_; }
+std::string SqliteDatabase::errorMessage() const {
+    return db_ ? sqlite3_errmsg(db_) : "not open: " + openError_;
+}
 std::int64_t SqliteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 int SqliteDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+bool SqliteDatabase::exec(const char* sql) const {
+    return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 SqliteDatabase::Statement::Statement(const SqliteDatabase& database, const char* sql) {
     ok_ = database.db_ && sqlite3_prepare_v2(database.db_, sql, -1, &stmt_, nullptr) == SQLITE_OK;
@@ -35,7 +41,8 @@ SqliteDatabase::Statement::Statement(const SqliteDatabase& database, const char*
 SqliteDatabase::Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 bool SqliteDatabase::Statement::bind(int index, const std::string& text) {
-    ok_ = ok_ && sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    ok_ =
+        ok_ && sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     return ok_;
 }
 

@@ -25,6 +25,8 @@ public:
     std::string errorMessage() const;
     std::int64_t lastInsertRowId() const;
     int changes() const;
+    // Runs SQL that has no parameters and no result rows; false when it failed.
+    bool exec(const char* sql) const;
 
     // One prepared statement, finalized when it goes out of scope. Every outside text reaches
     // SQLite as a bound parameter, never as part of the SQL.

@@ -20,8 +20,11 @@
 namespace smudge {
 namespace {
 
-std::filesystem::path storagePath(const std::string& folder, const std::string& fileName) {
-    return std::filesystem::path(host::DeviceFacts::current().storageDir) / folder / fileName;
+// The file a stored name stands for; a name that could reach outside its folder is refused.
+std::filesystem::path readablePath(const std::string& folder, const std::string& fileName) {
+    if (!BitmapDataUtil::isPlainFileName(fileName))
+        throw std::runtime_error("Not a plain file name: \"" + fileName + "\"");
+    return BitmapDataUtil::filePath(folder, fileName);
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& file) {
@@ -65,27 +68,43 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::resizeBitmapData(
 std::string BitmapDataUtil::saveToFile(const display::BitmapData& bitmap, const std::string& folder,
                                        const std::string& fileName, const std::string& extension,
                                        int quality) {
-    std::string name =
-        fileName.empty() ? UuidUtil::create() + (extension.empty() ? ".ba" : "." + extension) : fileName;
-    std::vector<std::uint8_t> bytes = extension.empty()    ? bitmap.getPixels()
-                                      : extension == "png" ? pngEncode(bitmap)
-                                                           : jpgEncode(bitmap, quality);
+    std::string name = fileName.empty() ? newFileName(extension) : fileName;
     auto queue = kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>();
-    queue->enqueue(std::make_shared<FileStreamAsyncWritter>(storagePath(folder, name), std::move(bytes)));
+    queue->enqueue(std::make_shared<FileStreamAsyncWritter>(filePath(folder, name),
+                                                            fileBytes(bitmap, extension, quality)));
     return name;
 }
 
 std::shared_ptr<FileStreamAsyncWritter> BitmapDataUtil::queueRawFile(const display::BitmapData& bitmap,
                                                                      const std::string& folder) {
     auto queue = kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>();
-    return queue->enqueue(std::make_shared<FileStreamAsyncWritter>(
-        storagePath(folder, UuidUtil::create() + ".ba"), bitmap.getPixels()));
+    return queue->enqueue(
+        std::make_shared<FileStreamAsyncWritter>(filePath(folder, newFileName()), bitmap.getPixels()));
+}
+
+std::vector<std::uint8_t> BitmapDataUtil::fileBytes(const display::BitmapData& bitmap,
+                                                    const std::string& extension, int quality) {
+    if (extension.empty()) return bitmap.getPixels();
+    return extension == "png" ? pngEncode(bitmap) : jpgEncode(bitmap, quality);
+}
+
+std::string BitmapDataUtil::newFileName(const std::string& extension) {
+    return UuidUtil::create() + (extension.empty() ? ".ba" : "." + extension);
+}
+
+std::filesystem::path BitmapDataUtil::filePath(const std::string& folder, const std::string& fileName) {
+    return std::filesystem::path(host::DeviceFacts::current().storageDir) / folder / fileName;
+}
+
+bool BitmapDataUtil::isPlainFileName(const std::string& fileName) {
+    return !fileName.empty() && fileName != "." && fileName != ".." &&
+           fileName.find_first_of("/\\") == std::string::npos && fileName.find('\0') == std::string::npos;
 }
 
 std::shared_ptr<display::BitmapData> BitmapDataUtil::getFromByteArrayFile(const std::string& folder,
                                                                           const std::string& fileName,
                                                                           const display::Rect& rect) {
-    auto file = storagePath(folder, fileName);
+    auto file = readablePath(folder, fileName);
     auto bytes = readWholeFile(file);
     auto bitmap = std::make_shared<display::BitmapData>(int(rect.width), int(rect.height), true, 0xFFFFFFFF);
     if (!bitmap->setPixels(bytes)) {
@@ -107,7 +126,7 @@ std::vector<std::uint8_t> BitmapDataUtil::jpgEncode(const display::BitmapData& b
 
 std::string BitmapDataUtil::base64FileEncode(const std::string& folder, const std::string& fileName) {
     Base64Encoder encoder;
-    encoder.encodeBytes(readWholeFile(storagePath(folder, fileName)));
+    encoder.encodeBytes(readWholeFile(readablePath(folder, fileName)));
     return encoder.toString();
 }
 

@@ -3,6 +3,7 @@
 #include "display/Geometry.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +39,19 @@ public:
     // callers that must know when the file lands; its file() names the file.
     static std::shared_ptr<FileStreamAsyncWritter> queueRawFile(const display::BitmapData& bitmap,
                                                                 const std::string& folder);
+    // The bytes saveToFile writes for that extension.
+    static std::vector<std::uint8_t> fileBytes(const display::BitmapData& bitmap,
+                                               const std::string& extension = {}, int quality = 95);
+    // A new name as saveToFile makes one: a fresh UUID with the extension, ".ba" when none.
+    static std::string newFileName(const std::string& extension = {});
+    // The place of a file in `folder` of the app's storage directory.
+    static std::filesystem::path filePath(const std::string& folder, const std::string& fileName);
+    // A name from a stored record may only name a file right inside its folder: no separator,
+    // not "." or "..", not empty. Anything else is never read nor deleted.
+    static bool isPlainFileName(const std::string& fileName);
 
     // Reads a raw pixel file of the rectangle's size. Throws std::runtime_error when the file is
-    // missing or shorter than the size needs.
+    // missing or shorter than the size needs, or when the name is not a plain file name.
     static std::shared_ptr<display::BitmapData> getFromByteArrayFile(const std::string& folder,
                                                                      const std::string& fileName,
                                                                      const display::Rect& rect);
@@ -50,7 +61,7 @@ public:
     static std::vector<std::uint8_t> jpgEncode(const display::BitmapData& bitmap, double quality = 95);
 
     // The whole file as Base64 text with a line feed after every 76 characters. Throws
-    // std::runtime_error when the file cannot be read.
+    // std::runtime_error when the file cannot be read or the name is not a plain file name.
     static std::string base64FileEncode(const std::string& folder, const std::string& fileName);
 };
 

@@ -48,9 +48,12 @@ public:
                     const std::optional<std::string>& label, double) override {
         events.push_back(category + "/" + action + "/" + label.value_or(""));
     }
-    void trackException(const std::exception&, bool) override {}
+    void trackException(const std::exception& error, bool fatal) override {
+        exceptions.push_back(std::string(fatal ? "fatal: " : "non-fatal: ") + error.what());
+    }
 
     std::vector<std::string> events;
+    std::vector<std::string> exceptions;
 };
 
 // A small asset library of our own, so that sizes are known: every part is drawn 20 x 10 from
@@ -211,7 +214,9 @@ public:
         RecordAliases aliases;
         registerSnapshotRecordAliases(aliases);
         store = std::make_shared<LocalObjectStorage>("test", storage, aliases);
-        kestrel::Kestrel::locator()->RegisterConstant<IStorage>(store).RegisterSingleton<FileStreamAsyncWritterQueue>();
+        kestrel::Kestrel::locator()
+            ->RegisterConstant<IStorage>(store)
+            .RegisterSingleton<FileStreamAsyncWritterQueue>();
     }
 
     static constexpr double CanvasLeft = 100;
@@ -225,7 +230,7 @@ public:
     std::shared_ptr<Canvas> canvas;
     std::shared_ptr<BackgroundLayer> background;
     std::shared_ptr<CollageLayer> layer;
-    std::vector<std::string> history;  // the types of the history events that reached the canvas
+    std::vector<std::string> history;           // the types of the history events that reached the canvas
     std::shared_ptr<LocalObjectStorage> store;  // set by useRealStore
 
 private:

@@ -49,11 +49,15 @@ protected:
 
     static void settle() { ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20))); }
 
+    // Saves the canvas and waits until the save has ended.
     std::shared_ptr<ShapeCanvasSnapshot> saveAs(const std::string& name) {
         SnapshotManager manager(*canvas);
-        manager.takeSnapshot(name).save();
+        std::optional<std::string> outcome;
+        manager.takeSnapshot(name).save([&outcome](const std::string& error) { outcome = error; });
         auto record = std::dynamic_pointer_cast<ShapeCanvasSnapshot>(manager.snapshot());
         manager.dispose();
+        settle();
+        EXPECT_EQ(outcome, std::string());
         return record;
     }
 

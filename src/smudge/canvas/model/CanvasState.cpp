@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -45,11 +46,25 @@ CanvasState::CanvasState(Canvas& canvas)
     kestrel::SoundManager::Instance().addLibrarySound("SaveCanvasSound", SaveSound);
 }
 
-void CanvasState::save(const std::string& name) {
-    if (!dirty_) return;
-    SnapshotManager(*canvas_).takeSnapshot(name).save().dispose();
-    tracker_->trackEvent(Category, SaveAction, std::string(SaveAction));
-    kestrel::SoundManager::Instance().playSound(SaveSound);
+void CanvasState::save(const std::string& name, std::function<void(bool saved)> done) {
+    if (!dirty_) {
+        done(true);
+        return;
+    }
+    // The outcome may arrive after this state is gone (the screen left meanwhile).
+    SnapshotManager(*canvas_)
+        .takeSnapshot(name)
+        .save([tracker = tracker_, done = std::move(done)](const std::string& error) {
+            if (error.empty()) {
+                tracker->trackEvent(Category, SaveAction, std::string(SaveAction));
+                kestrel::SoundManager::Instance().playSound(SaveSound);
+            } else {
+                kestrel::Log::line("Picture not saved: " + error);
+                tracker->trackException(std::runtime_error("Picture not saved: " + error), false);
+            }
+            done(error.empty());
+        })
+        .dispose();
 }
 
 void CanvasState::stepBack() {

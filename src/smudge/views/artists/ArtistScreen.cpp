@@ -233,8 +233,6 @@ void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
     auto question = std::make_shared<kestrel::Dialog>(library->createClip("SaveCanvasConfirmationAlert"),
                                                       "Ponle un nombre divertido", "Sí", "No",
                                                       "¿Quieres guardar este cuadro?");
-    auto confirmation = std::make_shared<kestrel::Dialog>(library->createClip("BasicAlert"),
-                                                          "Cuadro guardado correctamente", "Ok");
 
     // The answer may come after the screen has gone (the back key leaves without asking): the
     // picture it was asked for no longer exists then, and nothing is to be done.
@@ -244,20 +242,37 @@ void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
         return self && picture && picture == canvas;
     };
     dialogService->presentDialog(question)->onResult().subscribeOnce(
-        [this, stillHere, confirmation, then = std::move(then)](bool ok,
-                                                                const std::optional<std::string>& name) {
+        [this, stillHere, then = std::move(then)](bool ok, const std::optional<std::string>& name) {
             if (!stillHere()) return;
             if (!ok) {
                 then();
                 return;
             }
-            canvas->state()->save(name.value_or(""));
-            // Subscribed before it is presented: the dialog service lets the dialog go on close.
-            confirmation->onClose().subscribeOnce([stillHere, then] {
-                if (stillHere()) then();
-            });
-            dialogService->presentDialog(confirmation);
+            // No taps while the files are written: the answer comes a few milliseconds later.
+            setMouseChildren(false);
+            canvas->state()->save(name.value_or(""),
+                                  [this, weakSelf = weak_from_this(), stillHere, then](bool saved) {
+                                      if (weakSelf.expired()) return;
+                                      setMouseChildren(true);
+                                      if (!stillHere()) return;
+                                      auto outcome = saveOutcomeDialog(saved);
+                                      // After a failed save the child stays with the picture, which keeps its
+                                      // changes. Subscribed before it is presented: the dialog service lets
+                                      // the dialog go on close.
+                                      if (saved)
+                                          outcome->onClose().subscribeOnce([stillHere, then] {
+                                              if (stillHere()) then();
+                                          });
+                                      dialogService->presentDialog(outcome);
+                                  });
         });
+}
+
+std::shared_ptr<kestrel::Dialog> ArtistScreen::saveOutcomeDialog(bool saved) {
+    auto panel = GetService<assets::Library>()->createClip("BasicAlert");
+    if (saved) return std::make_shared<kestrel::Dialog>(panel, "Cuadro guardado correctamente", "Ok");
+    return std::make_shared<kestrel::Dialog>(
+        panel, "No se pudo guardar el cuadro. Inténtalo de nuevo por favor", "Ok", std::nullopt, "Problema");
 }
 
 void ArtistScreen::openGallery() {

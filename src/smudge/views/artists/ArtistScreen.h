@@ -14,8 +14,9 @@
 #include <vector>
 
 namespace kestrel {
+class Dialog;
 class IDialogService;
-}
+}  // namespace kestrel
 
 namespace motion {
 class DelayedCall;
@@ -98,6 +99,8 @@ private:
     static Layout measure();
 
     void createInfoButton();
+    // "Saved", or the problem that kept the picture from being saved.
+    std::shared_ptr<kestrel::Dialog> saveOutcomeDialog(bool saved);
     void onDirtyChanged(bool dirty);
     void onHistoryStep();
     void playEntrance();

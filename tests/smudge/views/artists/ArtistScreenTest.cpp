@@ -3,6 +3,9 @@
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/artists/PainterFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
 namespace smudge::testing {
 namespace {
 
@@ -248,6 +251,35 @@ TEST_F(ArtistScreenTest, ASavedPictureStaysChangedAndIsOfferedAgain) {
     EXPECT_EQ(list[0]->name, "dos");
     EXPECT_EQ(list[1]->name, "uno");
     EXPECT_NE(list[0]->id, list[1]->id);
+}
+
+TEST_F(ArtistScreenTest, AFailedSaveTellsTheChildAndStaysWithThePicture) {
+    auto screen = openCollage();
+    change(*screen);
+    // A file where the thumbnail folder should be: the thumbnail cannot be written.
+    std::ofstream(storage / Constants::ThumbnailFolder) << "x";
+    tapItem(*screen, "home");
+    answer(true, "uno");
+    auto panels = dialogs();
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0]->getChildByNameAs<display::TextField>("title")->text(), "Problema");
+    EXPECT_EQ(panels[0]->getChildByNameAs<display::TextField>("message")->text(),
+              "No se pudo guardar el cuadro. Inténtalo de nuevo por favor");
+    answer(true);
+    advance(1);
+    EXPECT_EQ(current<CollageScreen>(), screen);
+    EXPECT_TRUE(hasItem(*screen, "stepBack"));
+    EXPECT_TRUE(gallery().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(storage / Constants::ContentFolder));
+
+    // Room again: the next try saves the picture.
+    std::filesystem::remove(storage / Constants::ThumbnailFolder);
+    tapItem(*screen, "home");
+    answer(true, "uno");
+    answer(true);
+    advance(1);
+    EXPECT_TRUE(current<ProbeScreen>());
+    EXPECT_EQ(gallery().size(), 1u);
 }
 
 TEST_F(ArtistScreenTest, TheSaveQuestionOutlivingItsScreenDoesNothing) {

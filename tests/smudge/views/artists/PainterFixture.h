@@ -233,6 +233,9 @@ public:
         }
         tap(*panel->getChildByName(ok ? "okButton" : "cancelButton"));
         advance(0.3);
+        // A yes to saving shows its outcome once the picture's files are written.
+        settle();
+        advance(0.3);
     }
 
     std::vector<std::shared_ptr<SnapshotSummary>> gallery() {

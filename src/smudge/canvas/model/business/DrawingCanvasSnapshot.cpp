@@ -11,10 +11,11 @@ void DrawingCanvasSnapshot::fields(RecordFields& f) {
     f.field("drawingBitmapDataFile", drawingBitmapDataFile);
 }
 
-void DrawingCanvasSnapshot::dispose() {
-    Snapshot::dispose();
-    if (backgroundBitmapDataFile) deleteFile(Constants::ContentFolder, *backgroundBitmapDataFile);
-    if (drawingBitmapDataFile) deleteFile(Constants::ContentFolder, *drawingBitmapDataFile);
+std::vector<Snapshot::File> DrawingCanvasSnapshot::files() const {
+    auto all = Snapshot::files();
+    if (backgroundBitmapDataFile) all.push_back({Constants::ContentFolder, *backgroundBitmapDataFile});
+    if (drawingBitmapDataFile) all.push_back({Constants::ContentFolder, *drawingBitmapDataFile});
+    return all;
 }
 
 }  // namespace smudge

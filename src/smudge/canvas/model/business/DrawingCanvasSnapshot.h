@@ -14,8 +14,8 @@ public:
     DrawingCanvasSnapshot() = default;
 
     void fields(RecordFields& fields) override;
-    // Deletes what the base deletes, then the background and the drawing files.
-    void dispose() override;
+    // The base's files, then the background and the drawing files when set.
+    std::vector<File> files() const override;
 
     std::optional<std::string> backgroundBitmapDataFile;  // the Poster photo; none without one
     std::optional<std::string> drawingBitmapDataFile;     // the painted strokes; none without any

@@ -1,9 +1,9 @@
 #include "smudge/canvas/model/business/Snapshot.h"
 
-#include "host/DeviceFacts.h"
 #include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
 #include "smudge/services/RecordFields.h"
+#include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/DateUtil.h"
 #include "smudge/utils/UuidUtil.h"
 
@@ -26,15 +26,20 @@ void Snapshot::fields(RecordFields& f) {
     f.field("picture", picture);
 }
 
+std::vector<Snapshot::File> Snapshot::files() const {
+    std::vector<File> all;
+    if (!thumbnail.empty()) all.push_back({Constants::ThumbnailFolder, thumbnail});
+    if (!picture.empty()) all.push_back({Constants::ContentFolder, picture});
+    return all;
+}
+
 void Snapshot::dispose() {
-    deleteFile(Constants::ThumbnailFolder, thumbnail);
-    deleteFile(Constants::ContentFolder, picture);
+    for (const auto& file : files()) deleteFile(file.folder, file.name);
 }
 
 void Snapshot::deleteFile(const std::filesystem::path& folder, const std::string& fileName) {
-    std::filesystem::path name(fileName);
-    if (fileName.empty() || name != name.filename() || fileName == "." || fileName == "..") return;
-    auto file = std::filesystem::path(host::DeviceFacts::current().storageDir) / folder / name;
+    if (!BitmapDataUtil::isPlainFileName(fileName)) return;
+    auto file = BitmapDataUtil::filePath(folder.string(), fileName);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;
     if (!std::filesystem::remove(file, ec) && ec) {

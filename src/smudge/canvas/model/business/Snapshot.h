@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace smudge {
 
@@ -17,8 +18,17 @@ public:
     // back from the storage keeps the ones it was saved with.
     void init();
 
+    // One file of the record: its folder in the app's storage directory and its name there.
+    struct File {
+        std::string folder;
+        std::string name;
+    };
+    // Every file the record names, in the order they are written: the thumbnail, the picture,
+    // then whatever the kind of record adds. Names that are not set are left out.
+    virtual std::vector<File> files() const;
+
     void fields(RecordFields& fields) override;
-    // Deletes the thumbnail, then the picture, each when it exists.
+    // Deletes every file of the record that exists, in the order of files().
     void dispose() override;
 
     std::string id;         // also the storage key of the record

@@ -1,0 +1,79 @@
+#include "smudge/canvas/SnapshotCommit.h"
+
+#include "host/UiThread.h"
+#include "kestrel/utils/Log.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/model/business/Snapshot.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/utils/FileStreamAsyncWritterQueue.h"
+
+#include <system_error>
+#include <utility>
+
+namespace smudge {
+
+SnapshotCommit::SnapshotCommit(std::shared_ptr<IStorage> storage, std::shared_ptr<Snapshot> record,
+                               std::shared_ptr<SnapshotSummary> summary, std::vector<PendingFile> files)
+    : storage_(std::move(storage)),
+      record_(std::move(record)),
+      summary_(std::move(summary)),
+      pending_(std::move(files)) {
+    for (const auto& file : pending_) paths_.push_back(file.path);
+}
+
+void SnapshotCommit::start(FileStreamAsyncWritterQueue& queue, Done done) {
+    done_ = std::move(done);
+    auto files = std::move(pending_);
+    if (files.empty()) {
+        host::UiThread::post([self = shared_from_this()] { self->commit(); });
+        return;
+    }
+    writing_ = files.size();
+    for (auto& file : files) {
+        auto job = std::make_shared<FileStreamAsyncWritter>(file.path, std::move(file.bytes));
+        // The job holds this save until it ends; a job dropped unwritten lets it go silently.
+        job->completed.subscribeOnce([self = shared_from_this()] { self->fileEnded({}); });
+        job->onError.subscribeOnce([self = shared_from_this()](const std::string&, const std::string& text) {
+            self->fileEnded(text.empty() ? "the file could not be written" : text);
+        });
+        queue.enqueue(job);
+    }
+}
+
+void SnapshotCommit::fileEnded(const std::string& error) {
+    if (!error.empty() && firstError_.empty()) firstError_ = error;
+    // A failure is acted on only once every write of this save has ended, so that no file of it
+    // lands after the clean-up.
+    if (--writing_ > 0) return;
+    if (firstError_.empty()) {
+        commit();
+    } else {
+        fail(firstError_);
+    }
+}
+
+void SnapshotCommit::commit() {
+    auto summaries = storage_->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
+    summaries.insert(summaries.begin(), summary_);
+    if (!storage_->saveObjects({{record_->id, StoredValue(record_)},
+                                {Constants::SnapshotSummaryListKey, StoredValue(summaries)}})) {
+        fail("the store could not be written");
+        return;
+    }
+    auto done = std::move(done_);
+    done({});
+}
+
+void SnapshotCommit::fail(const std::string& error) {
+    for (const auto& path : paths_) {
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+        if (!std::filesystem::remove(path, ec) && ec)
+            kestrel::Log::line("SnapshotCommit: cannot remove " + path.string() + ": " + ec.message());
+    }
+    auto done = std::move(done_);
+    done(error);
+}
+
+}  // namespace smudge
