@@ -8,12 +8,13 @@
 #include "host/audio/AudioOutput.h"
 #include "host/HostApp.h"
 #include "host/Options.h"
+#include "host/media/HostMediaPlatform.h"
 #include "kestrel/Kestrel.h"
 #include "kestrel/media/SoundManager.h"
 #include "motion/Juggler.h"
 #include "motion/Random.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <iostream>
 #include <memory>
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     }
     if (options.seed) motion::Random::seed(*options.seed);
     if (options.headless || options.assetSheet) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // A full application, so the photo library can open the system's file chooser.
+    QApplication app(argc, argv);
 
     try {
         host::DeviceFacts::set(host::HostApp::measureDevice(options, assets::Library::defaultRoot() + "/smudge-app.xml"));
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto& device = host::DeviceFacts::current();
+    host::IMediaPlatform::install(host::HostMediaPlatform::forRun(options, device));
     display::Stage stage(device.screenWidth, device.screenHeight);
     // Headless runs have no sound card: the silent sink keeps sounds moving on virtual time.
     host::AudioOutput audio(kestrel::SoundManager::Instance().mixer(), !options.headless);

@@ -8,6 +8,7 @@
 #include "assets/Library.h"
 #include "gestures/Settings.h"
 #include "kestrel/media/AssetSoundLibrary.h"
+#include "kestrel/media/DeviceMediaService.h"
 #include "kestrel/media/SoundManager.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
@@ -60,6 +61,7 @@ void registerStuff(kestrel::ILocator& locator, const std::shared_ptr<display::Di
     auto storage = std::make_shared<smudge::LocalObjectStorage>(kestrel::Device::appId(),
                                                                 kestrel::Device::appStoragePath(), aliases);
     locator.RegisterConstant<smudge::ITrackerService>(tracker);
+    locator.Register<kestrel::DeviceMediaService, kestrel::IMediaService>();
     locator.RegisterConstant<smudge::IStorage>(storage);
     locator.RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();
 }

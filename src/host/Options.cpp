@@ -1,8 +1,29 @@
 #include "host/Options.h"
 
+#include <sstream>
 #include <stdexcept>
 
 namespace host {
+namespace {
+
+// "none", or camera positions separated by commas.
+std::vector<CameraPosition> parseCameras(const std::string& list) {
+    std::vector<CameraPosition> positions;
+    if (list == "none") return positions;
+    std::istringstream in(list);
+    for (std::string name; std::getline(in, name, ',');) {
+        if (name == "front")
+            positions.push_back(CameraPosition::Front);
+        else if (name == "back")
+            positions.push_back(CameraPosition::Back);
+        else
+            throw std::invalid_argument("--cameras takes none or front and back separated by commas, not " + list);
+    }
+    if (positions.empty()) throw std::invalid_argument("--cameras takes none or front and back separated by commas");
+    return positions;
+}
+
+}  // namespace
 
 Options Options::parse(const std::vector<std::string>& args) {
     Options o;
@@ -55,6 +76,10 @@ Options Options::parse(const std::vector<std::string>& args) {
             }
             if (used == 0 || used != v.size() || v[0] == '-')
                 throw std::invalid_argument("--seed takes a whole number, not " + v);
+        } else if (a == "--cameras") {
+            o.cameras = parseCameras(value());
+        } else if (a == "--no-photo-library") {
+            o.photoLibrary = false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -77,6 +102,9 @@ std::string Options::usage() {
            "  --asset-sheet FILE    render every asset of the library to a contact sheet PNG and exit\n"
            "  --analytics-log FILE  append every analytics hit to FILE, one JSON object a line\n"
            "  --seed N              fix the random generator, so a run repeats\n"
+           "  --cameras LIST        synthetic cameras instead of the real ones: none, or front and back\n"
+           "                        separated by commas (e.g. front,back)\n"
+           "  --no-photo-library    emulate a device without a photo library\n"
            "  --help                this list\n";
 }
 

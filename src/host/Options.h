@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/media/MediaTypes.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +21,8 @@ struct Options {
     std::optional<std::string> assetSheet;          // --asset-sheet FILE.png
     std::optional<std::string> analyticsLog;        // --analytics-log FILE
     std::optional<std::uint64_t> seed;              // --seed N
+    std::optional<std::vector<CameraPosition>> cameras;  // --cameras LIST: synthetic cameras
+    bool photoLibrary = true;                       // false with --no-photo-library
     bool help = false;
 
     // Parses the arguments after the program name; throws std::invalid_argument naming a bad one.

@@ -4,6 +4,7 @@
 #include "display/TextField.h"
 #include "host/UiThread.h"
 #include "host/UncaughtErrors.h"
+#include "host/media/ScriptedPicker.h"
 
 #include <QFile>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace host {
@@ -334,6 +336,20 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
             reason = "expected screen " + cls + ", found " + (current.empty() ? "none" : current);
             return false;
         }
+    } else if (cmd == "pick") {
+        if (at >= w.size()) {
+            reason = "pick takes a file name or cancel";
+            return false;
+        }
+        std::string file = w[at++];
+        if (!noMore()) return false;
+        std::optional<std::string> answer;
+        if (file != "cancel") answer = scriptFolder_.empty() || file.front() == '/' ? file : scriptFolder_ + "/" + file;
+        if (!ScriptedPicker::answer(answer)) {
+            reason = "pick with no open photo picker";
+            return false;
+        }
+        frame();
     } else if (cmd == "quit") {
         if (!noMore()) return false;
         quit = true;
@@ -376,6 +392,8 @@ ScriptRunner::Result ScriptRunner::run(std::istream& script) {
 ScriptRunner::Result ScriptRunner::runFile(const std::string& path) {
     std::ifstream in(path);
     if (!in) return {false, 0, "cannot read the script " + path};
+    auto slash = path.rfind('/');
+    scriptFolder_ = slash == std::string::npos ? std::string() : path.substr(0, slash);
     return run(in);
 }
 

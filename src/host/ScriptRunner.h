@@ -47,6 +47,7 @@ private:
 
     display::Stage& stage_;
     ScriptHooks hooks_;
+    std::string scriptFolder_;  // `pick` names files relative to it
 };
 
 }  // namespace host

@@ -4,6 +4,7 @@
 #include "display/Stage.h"
 #include "kestrel/Locator.h"
 #include "kestrel/dialogs/KestrelDialogService.h"
+#include "kestrel/media/KestrelCameraUi.h"
 #include "kestrel/media/SoundManager.h"
 #include "kestrel/navigation/NavigationBar.h"
 #include "kestrel/navigation/Navigator.h"
@@ -56,10 +57,10 @@ void Kestrel::init(const std::shared_ptr<display::DisplayObjectContainer>& root)
     f.root = root;
     f.navigator = navigator;
     f.locator = locator;
-    // The camera's own interface (ICustomCameraUi) joins these once the media services exist.
     locator->RegisterConstant<IDialogService>(dialogService)
         .RegisterConstant<INavigator>(navigator)
-        .Register<NavigationBar, INavigationToolbar>();
+        .Register<NavigationBar, INavigationToolbar>()
+        .Register<KestrelCameraUi, ICustomCameraUi>();
 }
 
 void Kestrel::pause() {

@@ -1,0 +1,37 @@
+#include "host/media/FileDialogPicker.h"
+
+#include <QFileDialog>
+#include <QImageReader>
+#include <QStandardPaths>
+
+namespace host {
+
+FileDialogPicker::FileDialogPicker() = default;
+
+FileDialogPicker::~FileDialogPicker() {
+    if (!dialog_) return;
+    dialog_->disconnect();
+    dialog_->close();
+    // The picker may go while the dialog is still telling of its answer.
+    dialog_.release()->deleteLater();
+}
+
+void FileDialogPicker::open() {
+    dialog_ = std::make_unique<QFileDialog>();
+    dialog_->setWindowTitle(QStringLiteral("Elige una foto"));
+    dialog_->setFileMode(QFileDialog::ExistingFile);
+    dialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    // Every picture type at once, so the child's parent does not have to choose a format first.
+    QStringList patterns;
+    for (const auto& suffix : QImageReader::supportedImageFormats())
+        patterns << "*." + QString::fromLatin1(suffix);
+    dialog_->setNameFilter(QStringLiteral("Fotos (%1)").arg(patterns.join(' ')));
+    dialog_->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    QObject::connect(dialog_.get(), &QFileDialog::fileSelected, [this](const QString& file) {
+        onMedium.dispatch(Medium::available(file.toStdString()));
+    });
+    QObject::connect(dialog_.get(), &QFileDialog::rejected, [this] { onCancelled.dispatch(); });
+    dialog_->open();
+}
+
+}  // namespace host

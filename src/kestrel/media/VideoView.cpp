@@ -1,0 +1,47 @@
+#include "kestrel/media/VideoView.h"
+
+#include "host/media/ICamera.h"
+
+#include <algorithm>
+
+namespace kestrel {
+
+constexpr std::uint32_t Black = 0xFF000000;
+
+VideoView::VideoView(int width, int height)
+    : display::Bitmap(
+          std::make_shared<display::BitmapData>(std::max(1, width), std::max(1, height), false, Black),
+          true) {}
+
+VideoView::~VideoView() { clear(); }
+
+void VideoView::attachCamera(std::shared_ptr<host::ICamera> camera) {
+    clear();
+    camera_ = std::move(camera);
+    if (!camera_) return;
+    frames_ = camera_->frameChanged.subscribe([this] { showFrame(); });
+    camera_->start();
+    showFrame();
+}
+
+void VideoView::clear() {
+    if (camera_) {
+        camera_->frameChanged.unsubscribe(frames_);
+        camera_->stop();
+        camera_.reset();
+    }
+    bitmapData()->fillRect(bitmapData()->rect(), Black);
+}
+
+void VideoView::showFrame() {
+    auto frame = camera_ ? camera_->frame() : nullptr;
+    if (!frame) return;
+    auto& view = *bitmapData();
+    double scale = std::max(double(view.width()) / frame->width(), double(view.height()) / frame->height());
+    auto matrix = display::Matrix::scaling(scale, scale)
+                      .then(display::Matrix::translation((view.width() - frame->width() * scale) / 2,
+                                                         (view.height() - frame->height() * scale) / 2));
+    view.draw(*frame, &matrix, display::BlendMode::Normal, true);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "display/Bitmap.h"
+#include "signals/Signal.h"
+
+#include <memory>
+
+namespace host {
+class ICamera;
+}
+
+namespace kestrel {
+
+// The live picture of a camera at a fixed size: each frame that arrives is scaled to cover the
+// view, centred, the overhang cut off. Without a camera it shows black.
+class VideoView final : public display::Bitmap {
+public:
+    VideoView(int width, int height);
+    ~VideoView() override;
+
+    // Starts the camera and shows its frames from now on.
+    void attachCamera(std::shared_ptr<host::ICamera> camera);
+    // Stops the camera and lets it go; the view turns black.
+    void clear();
+
+    const std::shared_ptr<host::ICamera>& camera() const { return camera_; }
+
+private:
+    void showFrame();
+
+    std::shared_ptr<host::ICamera> camera_;
+    signals::SubscriptionId frames_ = 0;
+};
+
+}  // namespace kestrel
