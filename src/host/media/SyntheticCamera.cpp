@@ -83,7 +83,9 @@ void SyntheticCamera::film() {
     painter.drawText(box, Qt::AlignCenter, QString::fromStdString(cameraPositionName(device_.position)));
     font.setPixelSize(std::max(8, height_ / 14));
     painter.setFont(font);
-    painter.drawText(box.adjusted(0, 0, 0, -height_ / 20.0), Qt::AlignHCenter | Qt::AlignBottom,
+    // Top left, clear of the buttons a camera view lays over the picture.
+    double margin = height_ / 30.0;
+    painter.drawText(box.adjusted(margin, margin, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                      QString("frame %1").arg(frameNumber_));
     painter.end();
 
