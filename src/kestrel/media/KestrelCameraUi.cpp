@@ -62,9 +62,10 @@ ICustomCameraUi& KestrelCameraUi::setToggleCameraButtonAsset(std::shared_ptr<dis
 std::shared_ptr<host::ICamera> KestrelCameraUi::camera() const { return video_ ? video_->camera() : nullptr; }
 
 ICustomCameraUi& KestrelCameraUi::launch(bool preferFront) {
-    if (!parent_) throw std::logic_error("The camera view needs a parent container");
+    auto parent = parent_.lock();
+    if (!parent) throw std::logic_error("The camera view needs a parent container");
     // Without bounds the view covers the container.
-    if (!bounds_) bounds_ = parent_->getBounds(parent_.get());
+    if (!bounds_) bounds_ = parent->getBounds(parent.get());
 
     auto camera = cameraAt(preferFront ? host::CameraPosition::Front : host::CameraPosition::Back);
     video_ = std::make_shared<VideoView>(int(std::lround(bounds_->width)), int(std::lround(bounds_->height)));
@@ -72,12 +73,12 @@ ICustomCameraUi& KestrelCameraUi::launch(bool preferFront) {
     addChildAt(video_, 0);
 
     if (!shutter_) shutter_ = defaultShutter();
-    placeShutter();
+    placeShutter(*parent);
     switchable_ = platform_->cameras().size() > 1;
-    if (switchable_ && switch_) placeSwitch();
+    if (switchable_ && switch_) placeSwitch(*parent);
 
     taps_ = addEventListener(display::EventType::Click, [this](display::Event& event) { tapped(event); });
-    parent_->addChild(shared());
+    parent->addChild(shared());
     return *this;
 }
 
@@ -106,18 +107,18 @@ std::shared_ptr<display::DisplayObject> KestrelCameraUi::defaultShutter() const 
 }
 
 // The buttons grow with the container, so they keep their size against the picture.
-void KestrelCameraUi::placeShutter() {
+void KestrelCameraUi::placeShutter(const display::DisplayObjectContainer& parent) {
     makeWhole(*shutter_);
-    shutter_->setScaleX(shutter_->scaleX() * parent_->scaleX());
-    shutter_->setScaleY(shutter_->scaleY() * parent_->scaleY());
+    shutter_->setScaleX(shutter_->scaleX() * parent.scaleX());
+    shutter_->setScaleY(shutter_->scaleY() * parent.scaleY());
     shutter_->setPosition(bounds_->width / 2,
                           bounds_->height - shutter_->height() / 2 - Device::scalePixels(EdgeMargin));
     addChild(shutter_);
 }
 
-void KestrelCameraUi::placeSwitch() {
+void KestrelCameraUi::placeSwitch(const display::DisplayObjectContainer& parent) {
     makeWhole(*switch_);
-    switch_->setHeight(Device::heightPercentToPixels(SwitchHeightPercent) * parent_->scaleX());
+    switch_->setHeight(Device::heightPercentToPixels(SwitchHeightPercent) * parent.scaleX());
     switch_->setScaleX(switch_->scaleY());
     double margin = Device::scalePixels(EdgeMargin);
     switch_->setPosition(bounds_->width - margin - switch_->width() / 2, switch_->height() / 2 + margin);
@@ -182,7 +183,9 @@ void KestrelCameraUi::dispose() {
     if (numChildren() == 0) return;
     removeChildren();
     video_->clear();
-    if (parent_ && parent_->getChildIndex(*this) >= 0) parent_->removeChild(*this);
+    auto parent = parent_.lock();
+    // The parent may have been emptied already when its screen went away.
+    if (parent && parent->getChildIndex(*this) >= 0) parent->removeChild(*this);
     parent_.reset();
     video_.reset();
     onTakePhotoButtonCliked.unsubscribeAll();

@@ -39,15 +39,16 @@ public:
 
 private:
     std::shared_ptr<display::DisplayObject> defaultShutter() const;
-    void placeShutter();
-    void placeSwitch();
+    void placeShutter(const display::DisplayObjectContainer& parent);
+    void placeSwitch(const display::DisplayObjectContainer& parent);
     void tapped(display::Event& event);
     void takePicture();
     void switchCamera();
     std::shared_ptr<host::ICamera> cameraAt(host::CameraPosition position);
 
     std::shared_ptr<host::IMediaPlatform> platform_;
-    std::shared_ptr<display::DisplayObjectContainer> parent_;
+    // Weak: while live the view is the container's child, and the container may go first.
+    std::weak_ptr<display::DisplayObjectContainer> parent_;
     std::optional<display::Rect> bounds_;
     std::shared_ptr<display::DisplayObject> shutter_;
     std::shared_ptr<display::DisplayObject> switch_;  // null while the picture itself switches
