@@ -16,45 +16,77 @@ namespace {
 // Reduced decoding starts where the picture holds more than four times the pixels it must cover.
 constexpr double FarLarger = 0.5;
 
+// Reads a file front to back through a small buffer, so checking a large file costs no memory.
+class ByteStream {
+public:
+    explicit ByteStream(QFile& file) : file_(file) {}
+
+    // The next byte, or -1 at the end of the file.
+    int next() {
+        if (at_ == size_ && !refill()) return -1;
+        return buffer_[at_++];
+    }
+    bool skip(qint64 count) {
+        while (count > 0) {
+            if (at_ == size_ && !refill()) return false;
+            qint64 step = std::min(count, size_ - at_);
+            at_ += step;
+            count -= step;
+        }
+        return true;
+    }
+    // Moves to the next 0xFF byte and consumes it; false at the end of the file.
+    bool toNextMarkerByte() {
+        for (;;) {
+            if (at_ == size_ && !refill()) return false;
+            auto* found =
+                static_cast<const uchar*>(std::memchr(buffer_ + at_, 0xFF, std::size_t(size_ - at_)));
+            if (found) {
+                at_ = found - buffer_ + 1;
+                return true;
+            }
+            at_ = size_;
+        }
+    }
+
+private:
+    bool refill() {
+        size_ = file_.read(reinterpret_cast<char*>(buffer_), sizeof buffer_);
+        at_ = 0;
+        return size_ > 0;
+    }
+
+    QFile& file_;
+    uchar buffer_[64 * 1024];
+    qint64 size_ = 0;
+    qint64 at_ = 0;
+};
+
 // A JPEG is complete when its markers run from the start of the image to its end. The decoder
 // itself fills a cut-off picture with grey and calls it good.
-bool jpegComplete(const uchar* data, qint64 size) {
-    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
-    qint64 at = 2;
-    while (at + 1 < size) {
-        if (data[at] != 0xFF) {
-            // Entropy-coded data of a scan, up to the next marker.
-            const void* next = std::memchr(data + at, 0xFF, std::size_t(size - at));
-            if (!next) return false;
-            at = static_cast<const uchar*>(next) - data;
-            continue;
-        }
-        uchar marker = data[at + 1];
+bool jpegComplete(QFile& file) {
+    ByteStream in(file);
+    if (in.next() != 0xFF || in.next() != 0xD8) return false;
+    for (;;) {
+        // Entropy-coded data of a scan runs up to the next marker.
+        if (!in.toNextMarkerByte()) return false;
+        int marker = in.next();
+        while (marker == 0xFF) marker = in.next();  // fill bytes
+        if (marker < 0) return false;
         if (marker == 0xD9) return true;
-        // Fill bytes, stuffed zeros and restart markers carry no length.
-        if (marker == 0xFF || marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            at += marker == 0xFF ? 1 : 2;
-            continue;
-        }
-        if (at + 3 >= size) return false;
-        qint64 length = (qint64(data[at + 2]) << 8) | data[at + 3];
-        if (length < 2) return false;
-        at += 2 + length;
+        // Stuffed zeros and restart markers carry no length.
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        int high = in.next(), low = in.next();
+        if (low < 0) return false;
+        int length = (high << 8) | low;
+        if (length < 2 || !in.skip(length - 2)) return false;
     }
-    return false;
 }
 
 bool completeIfJpeg(QFile& file, const QByteArray& format) {
     if (format != "jpeg" && format != "jpg") return true;
-    qint64 size = file.size();
-    const uchar* data = file.map(0, size);
-    if (!data) {
-        QByteArray bytes = file.readAll();
-        return jpegComplete(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
-    }
-    bool complete = jpegComplete(data, size);
-    file.unmap(const_cast<uchar*>(data));
-    return complete;
+    file.seek(0);
+    return jpegComplete(file);
 }
 
 }  // namespace
