@@ -1,5 +1,6 @@
 // The camera view and the photo picker driven as a headless script drives the app: synthetic
 // front and back cameras, taps on the stage, and the script's answers to the picker.
+#include "display/Bitmap.h"
 #include "display/BitmapData.h"
 #include "host/ScriptRunner.h"
 #include "host/media/HostMediaPlatform.h"
@@ -103,11 +104,18 @@ TEST_F(CameraScriptTest, SwitchThenShutterHandsOverTheSyntheticPictureAtTheBound
 
 TEST_F(CameraScriptTest, TheScriptAnswersThePicker) {
     media->choosePicture();
-    auto result = run("pick " + Photos + "orientation-8.jpg\nsettle\n");
+    auto result = run("pick " + Photos + "huge-48mp.jpg\nsettle\n");
     ASSERT_TRUE(result.ok) << result.line << ": " << result.reason;
     ASSERT_TRUE(received);
-    EXPECT_EQ(received->width(), 48);
+    // The sideways 48-megapixel photo, upright and no larger than it takes to cover the screen.
+    EXPECT_EQ(received->width(), 1024);
+    EXPECT_EQ(received->height(), 768);
     EXPECT_EQ(cancellations, 0);
+    auto shown = std::make_shared<display::Bitmap>(received, true);
+    shown->setScale(863.0 / 1024);
+    canvas->addChild(shown);
+    result = run("shot " + shot("picked-photo.png") + "\n");
+    ASSERT_TRUE(result.ok) << result.reason;
 
     media->choosePicture();
     result = run("pick cancel\n");
