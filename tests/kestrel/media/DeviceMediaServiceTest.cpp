@@ -1,7 +1,6 @@
 #include "kestrel/media/DeviceMediaService.h"
 
 #include "host/UiThread.h"
-#include "kestrel/ShellFixture.h"
 #include "kestrel/media/FakeMediaPlatform.h"
 #include "kestrel/media/KestrelCameraUi.h"
 
@@ -15,21 +14,11 @@ namespace {
 
 const std::string Photos = std::string(SMUDGE_SOURCE_DIR) + "/tests/host/media/photos/";
 
-class DeviceMediaServiceTest : public ShellFixture {
+class DeviceMediaServiceTest : public FakeMediaFixture {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        platform = std::make_shared<FakeMediaPlatform>();
-        platform->devices = FakeMediaPlatform::frontAndBack();
-        host::IMediaPlatform::install(platform);
-        canvas = std::make_shared<display::Sprite>();
-        root->addChild(canvas);
-    }
-
     void TearDown() override {
         if (service) service->dispose();
-        host::IMediaPlatform::install(nullptr);
-        ShellFixture::TearDown();
+        FakeMediaFixture::TearDown();
     }
 
     // A service from the locator, as its users get it, with every outcome recorded.
@@ -50,8 +39,6 @@ protected:
 
     static void settle() { ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20))); }
 
-    std::shared_ptr<FakeMediaPlatform> platform;
-    std::shared_ptr<display::Sprite> canvas;
     std::shared_ptr<DeviceMediaService> service;
     std::vector<std::shared_ptr<display::BitmapData>> bitmaps;
     std::vector<MediaErrorEvent> errors;

@@ -3,6 +3,7 @@
 #include "display/BitmapData.h"
 #include "host/media/IMediaPlatform.h"
 #include "host/media/ImageFileLoader.h"
+#include "kestrel/ShellFixture.h"
 
 #include <memory>
 #include <vector>
@@ -101,6 +102,29 @@ public:
     static std::vector<host::CameraDevice> frontAndBack() {
         return {{"Front camera", host::CameraPosition::Front}, {"Back camera", host::CameraPosition::Back}};
     }
+};
+
+// The framework started on a tablet whose media platform is a fake with a front and a back
+// camera, and a canvas on the stage for the camera view to lie over.
+class FakeMediaFixture : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        platform = std::make_shared<FakeMediaPlatform>();
+        platform->devices = FakeMediaPlatform::frontAndBack();
+        host::IMediaPlatform::install(platform);
+        canvas = std::make_shared<display::Sprite>();
+        canvas->setPosition(100, 60);
+        root->addChild(canvas);
+    }
+
+    void TearDown() override {
+        host::IMediaPlatform::install(nullptr);
+        ShellFixture::TearDown();
+    }
+
+    std::shared_ptr<FakeMediaPlatform> platform;
+    std::shared_ptr<display::Sprite> canvas;
 };
 
 }  // namespace kestrel::test

@@ -1,7 +1,6 @@
 #include "kestrel/media/KestrelCameraUi.h"
 
 #include "display/BitmapData.h"
-#include "kestrel/ShellFixture.h"
 #include "kestrel/media/FakeMediaPlatform.h"
 #include "kestrel/media/VideoView.h"
 
@@ -13,23 +12,8 @@ namespace {
 // The Poster canvas of a 1024 x 768 tablet.
 const display::Rect CanvasBounds{0, 0, 863, 658};
 
-class KestrelCameraUiTest : public ShellFixture {
+class KestrelCameraUiTest : public FakeMediaFixture {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        platform = std::make_shared<FakeMediaPlatform>();
-        platform->devices = FakeMediaPlatform::frontAndBack();
-        host::IMediaPlatform::install(platform);
-        canvas = std::make_shared<display::Sprite>();
-        canvas->setPosition(100, 60);
-        root->addChild(canvas);
-    }
-
-    void TearDown() override {
-        host::IMediaPlatform::install(nullptr);
-        ShellFixture::TearDown();
-    }
-
     // A 40 x 40 square button centred on its origin.
     static std::shared_ptr<display::Sprite> squareButton() {
         auto button = std::make_shared<display::Sprite>();
@@ -58,9 +42,6 @@ protected:
     std::shared_ptr<display::DisplayObject> shutterOf(const KestrelCameraUi& view) {
         return view.getChildAt(1);
     }
-
-    std::shared_ptr<FakeMediaPlatform> platform;
-    std::shared_ptr<display::Sprite> canvas;
 };
 
 TEST_F(KestrelCameraUiTest, ButtonsSitWhereTheTabletLayoutPutsThemAndGrowWithTheCanvas) {
