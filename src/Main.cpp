@@ -12,6 +12,7 @@
 #include "kestrel/media/SoundManager.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
+#include "smudge/canvas/model/business/SnapshotStoreRepair.h"
 #include "smudge/model/UncaughtError.h"
 #include "smudge/services/ITrackerService.h"
 #include "smudge/services/Tracking.h"
@@ -54,12 +55,15 @@ void registerStuff(kestrel::ILocator& locator, const std::shared_ptr<display::Di
     aliases.registerClassAlias<smudge::UncaughtError>(smudge::UncaughtError::Alias);
     smudge::registerSnapshotRecordAliases(aliases);
 
+    // Opened before the trackers, whose queue shares its file: a damaged file is moved aside first.
+    auto storage = std::make_shared<smudge::LocalObjectStorage>(kestrel::Device::appId(),
+                                                                kestrel::Device::appStoragePath(), aliases);
+    smudge::SnapshotStoreRepair::atStart(*storage, !storage->movedAside().empty());
+
     auto settings = smudge::TrackingSettings::fromBuild();
     settings.analyticsLog = analyticsLog;
     auto tracker = smudge::buildTrackers(settings, root);
 
-    auto storage = std::make_shared<smudge::LocalObjectStorage>(kestrel::Device::appId(),
-                                                                kestrel::Device::appStoragePath(), aliases);
     locator.RegisterConstant<smudge::ITrackerService>(tracker);
     locator.Register<kestrel::DeviceMediaService, kestrel::IMediaService>();
     locator.RegisterConstant<smudge::IStorage>(storage);

@@ -5,6 +5,7 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 
@@ -54,7 +55,7 @@ void SnapshotCommit::fileEnded(const std::string& error) {
 }
 
 void SnapshotCommit::commit() {
-    auto summaries = storage_->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
+    auto summaries = SnapshotSummaryList::read(*storage_);
     summaries.insert(summaries.begin(), summary_);
     if (!storage_->saveObjects({{record_->id, StoredValue(record_)},
                                 {Constants::SnapshotSummaryListKey, StoredValue(summaries)}})) {

@@ -24,6 +24,18 @@ public:
     virtual bool saveObjects(const std::vector<std::pair<std::string, StoredValue>>& entries) = 0;
     // True when the key was present.
     virtual bool deleteObject(const std::string& key) = 0;
+
+    // A stored list read entry by entry, so that one damaged entry costs only itself.
+    struct ListRead {
+        bool unreadable = false;    // something is stored under the key, but no list can be read from it
+        StoredValue::List entries;  // the entries that read back, in order
+        std::size_t dropped = 0;    // entries that could not be read back
+    };
+    virtual ListRead getList(const std::string& key) = 0;
+    // Every key in the store.
+    virtual std::vector<std::string> keys() = 0;
+    // Stores a copy of what `from` holds, as it is stored, even when it cannot be read back.
+    virtual bool copyObject(const std::string& from, const std::string& to) = 0;
     virtual void clear() = 0;
 };
 

@@ -210,4 +210,20 @@ StoredValue StoredValueJson::read(const std::string& text, const RecordAliases& 
     return fromJson(Json::parse(text), aliases);
 }
 
+StoredValue::List StoredValueJson::readList(const std::string& text, const RecordAliases& aliases,
+                                            std::size_t& dropped) {
+    Json json = Json::parse(text);
+    if (!json.is_array()) throw std::runtime_error("stored value is no list");
+    StoredValue::List entries;
+    entries.reserve(json.size());
+    for (const auto& item : json) {
+        try {
+            entries.push_back(fromJson(item, aliases));
+        } catch (const std::exception&) {
+            ++dropped;
+        }
+    }
+    return entries;
+}
+
 }  // namespace smudge

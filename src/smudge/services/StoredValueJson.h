@@ -16,6 +16,10 @@ public:
     // Throws std::runtime_error (or a JSON parse error, also a std::exception) for damaged text,
     // for an alias nobody registered and for a field of the wrong kind.
     static StoredValue read(const std::string& text, const RecordAliases& aliases);
+    // The entries of a stored list, leaving out (and counting in `dropped`) each one that cannot
+    // be read back. Throws like read when the text holds no list at all.
+    static StoredValue::List readList(const std::string& text, const RecordAliases& aliases,
+                                      std::size_t& dropped);
 };
 
 }  // namespace smudge

@@ -16,6 +16,7 @@
 #include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/controls/GalleryItem.h"
 #include "smudge/controls/OptionsDialog.h"
 #include "smudge/controls/PageIndicator.h"
@@ -86,7 +87,7 @@ void GalleryScreen::create() {
     background_->setFillColor(Constants::CollageColor);
     addChild(background_);
 
-    summaries_ = storage_->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
+    summaries_ = SnapshotSummaryList::read(*storage_);
     pageCount_ = pagesFor(summaries_.size());
     pages_ = std::make_shared<display::Sprite>();
     createSlots();
@@ -255,9 +256,21 @@ void GalleryScreen::deletePicture() {
     tracker_->trackEvent(TrackingCategory, DeleteEvent, DeleteEvent);
 
     // The list goes first, so the stored list never names a picture whose files are gone.
+    const auto at = std::find(summaries_.begin(), summaries_.end(), summary);
+    const auto index = at - summaries_.begin();
     kestrel::ListUtil::tryRemoveItem(summaries_, summary);
-    storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_));
-    if (auto record = storage_->getObject(summary->id).record<Snapshot>()) record->dispose();
+    if (!storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_))) {
+        // Still listed on the disk: its files must stay.
+        summaries_.insert(
+            summaries_.begin() + std::min<std::ptrdiff_t>(index, std::ptrdiff_t(summaries_.size())), summary);
+        return;
+    }
+    if (auto record = storage_->getObject(summary->id).record<Snapshot>()) {
+        record->dispose();
+    } else {
+        // A picture listed again from its files after the store was lost has no record.
+        Snapshot::deleteFile(Constants::ThumbnailFolder, summary->thumbnail);
+    }
     storage_->deleteObject(summary->id);
 
     const std::int32_t oldPageCount = pageCount_;

@@ -18,4 +18,8 @@ std::vector<Snapshot::File> DrawingCanvasSnapshot::files() const {
     return all;
 }
 
+std::string DrawingCanvasSnapshot::painterScreen() const {
+    return backgroundBitmapDataFile ? "PosterScreen" : "SplatterScreen";
+}
+
 }  // namespace smudge

@@ -16,6 +16,8 @@ public:
     void fields(RecordFields& fields) override;
     // The base's files, then the background and the drawing files when set.
     std::vector<File> files() const override;
+    // "PosterScreen" for a picture over a photo, else "SplatterScreen".
+    std::string painterScreen() const override;
 
     std::optional<std::string> backgroundBitmapDataFile;  // the Poster photo; none without one
     std::optional<std::string> drawingBitmapDataFile;     // the painted strokes; none without any

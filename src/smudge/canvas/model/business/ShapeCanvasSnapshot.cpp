@@ -10,4 +10,10 @@ void ShapeCanvasSnapshot::fields(RecordFields& f) {
     f.field("shapes", shapes);
 }
 
+std::string ShapeCanvasSnapshot::painterScreen() const {
+    for (const auto& shape : shapes)
+        if (shape && shape->qualifiedName.rfind("BloomFlower", 0) == 0) return "BloomScreen";
+    return "CollageScreen";
+}
+
 }  // namespace smudge

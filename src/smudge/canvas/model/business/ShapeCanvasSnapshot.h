@@ -15,6 +15,8 @@ public:
     ShapeCanvasSnapshot() = default;
 
     void fields(RecordFields& fields) override;
+    // "BloomScreen" for a picture of flowers, else "CollageScreen".
+    std::string painterScreen() const override;
 
     std::int32_t backgroundColor = -1;  // 0xRRGGBB of the plain background layer; -1: never changed
     std::vector<std::shared_ptr<ShapeSpec>> shapes;  // bottom-most first

@@ -26,6 +26,9 @@ public:
     // Every file the record names, in the order they are written: the thumbnail, the picture,
     // then whatever the kind of record adds. Names that are not set are left out.
     virtual std::vector<File> files() const;
+    // The painter screen that reopens the record, told from its kind and its contents, for a
+    // gallery list rebuilt from the records.
+    virtual std::string painterScreen() const = 0;
 
     void fields(RecordFields& fields) override;
     // Deletes every file of the record that exists, in the order of files().
@@ -37,11 +40,12 @@ public:
     std::string thumbnail;  // raw pixel file in the thumbnail folder
     std::string picture;    // JPEG file in the content folder
 
+    // Deletes a file of a picture when it exists. Only a plain file name is used, so a damaged
+    // record can never make this delete a folder or anything outside it.
+    static void deleteFile(const std::filesystem::path& folder, const std::string& fileName);
+
 protected:
     Snapshot() = default;
-    // Deletes a file of this record when it exists. Only a plain file name is used, so a
-    // damaged record can never make this delete a folder or anything outside it.
-    static void deleteFile(const std::filesystem::path& folder, const std::string& fileName);
 };
 
 }  // namespace smudge

@@ -1,0 +1,124 @@
+#include "smudge/canvas/model/business/SnapshotStoreRepair.h"
+
+#include "kestrel/utils/Log.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/model/business/Snapshot.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
+#include "smudge/model/UncaughtError.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/utils/DateUtil.h"
+#include "smudge/utils/UuidUtil.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <vector>
+
+namespace smudge {
+namespace {
+
+constexpr const char* PictureFolders[] = {Constants::ThumbnailFolder, Constants::ContentFolder};
+
+// The regular files of a picture folder; none when it is missing.
+std::vector<std::filesystem::path> filesIn(const char* folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(BitmapDataUtil::filePath(folder, ""), ec))
+        if (entry.is_regular_file(ec)) files.push_back(entry.path());
+    return files;
+}
+
+void removeFile(const std::filesystem::path& file, const char* why) {
+    std::error_code ec;
+    if (std::filesystem::remove(file, ec)) {
+        kestrel::Log::line(std::string("Removed ") + why + ": " + file.string());
+    } else if (ec) {
+        kestrel::Log::line(std::string("Cannot remove ") + why + " " + file.string() + ": " + ec.message());
+    }
+}
+
+}  // namespace
+
+void SnapshotStoreRepair::atStart(IStorage& storage, bool storeWasReplaced) {
+    removePartialFiles();
+    // The lost store may have named any file: none is an orphan yet.
+    if (storeWasReplaced) {
+        listFromThumbnails(storage);
+    } else {
+        removeOrphans(storage);
+    }
+}
+
+void SnapshotStoreRepair::removePartialFiles() {
+    for (const char* folder : PictureFolders)
+        for (const auto& file : filesIn(folder)) {
+            const std::string name = file.filename().string();
+            if (name.size() > 6 && name.front() == '.' && name.ends_with(".part"))
+                removeFile(file, "half-written file");
+        }
+}
+
+void SnapshotStoreRepair::listFromThumbnails(IStorage& storage) {
+    const auto bounds = SnapshotManager::thumbnailBounds();
+    const auto size = std::uintmax_t(4) * std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height);
+    struct Found {
+        std::filesystem::file_time_type time;
+        std::string name;
+    };
+    std::vector<Found> found;
+    for (const auto& file : filesIn(Constants::ThumbnailFolder)) {
+        std::error_code ec;
+        if (file.extension() != ".ba" || std::filesystem::file_size(file, ec) != size || ec) continue;
+        found.push_back({std::filesystem::last_write_time(file, ec), file.filename().string()});
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time > b.time; });
+    // Shown and deletable; without their records they cannot be reopened for painting.
+    std::vector<std::shared_ptr<SnapshotSummary>> list;
+    for (const auto& f : found) {
+        const auto when = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+            std::chrono::file_clock::to_sys(f.time));
+        list.push_back(std::make_shared<SnapshotSummary>(UuidUtil::create(), DateUtil::toCanonical(when), "",
+                                                         f.name, ""));
+    }
+    if (list.empty()) return;
+    if (storage.saveObject(Constants::SnapshotSummaryListKey, StoredValue(list))) {
+        kestrel::Log::line("Listed again from their thumbnails: " + std::to_string(list.size()) +
+                           " pictures");
+    } else {
+        kestrel::Log::line("Pictures not listed again: the new store cannot be written");
+    }
+}
+
+void SnapshotStoreRepair::removeOrphans(IStorage& storage) {
+    std::set<std::string> named;  // "folder/name"
+    const auto stored = storage.getList(Constants::SnapshotSummaryListKey);
+    if (stored.unreadable || stored.dropped > 0) return;
+    std::set<std::string> records;
+    for (const auto& key : storage.keys()) {
+        if (key == Constants::SnapshotSummaryListKey || key == UncaughtError::StorageKey ||
+            SnapshotSummaryList::isKeptAsideKey(key))
+            continue;
+        auto value = storage.getObject(key);
+        auto record = value.record<Snapshot>();
+        // A record that cannot be read may name any file: nothing is removed then.
+        if (!record) return;
+        records.insert(key);
+        for (const auto& file : record->files()) named.insert(file.folder + "/" + file.name);
+    }
+    for (const auto& entry : stored.entries) {
+        auto summary = entry.record<SnapshotSummary>();
+        // A picture listed from its thumbnail alone: which files are its own is not known.
+        if (!summary || !records.contains(summary->id)) return;
+    }
+    for (const char* folder : PictureFolders)
+        for (const auto& file : filesIn(folder))
+            if (!named.contains(std::string(folder) + "/" + file.filename().string()))
+                removeFile(file, "file of no picture");
+}
+
+}  // namespace smudge

@@ -1,0 +1,67 @@
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
+
+#include "kestrel/utils/Log.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/model/business/Snapshot.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/utils/DateUtil.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+namespace smudge {
+namespace {
+
+std::string keptAsidePrefix() { return std::string(Constants::SnapshotSummaryListKey) + ".unreadable."; }
+
+}  // namespace
+
+bool SnapshotSummaryList::isKeptAsideKey(const std::string& key) {
+    return key.rfind(keptAsidePrefix(), 0) == 0;
+}
+
+std::vector<std::shared_ptr<SnapshotSummary>> SnapshotSummaryList::read(IStorage& storage) {
+    auto stored = storage.getList(Constants::SnapshotSummaryListKey);
+    if (stored.unreadable) return rebuild(storage);
+    std::vector<std::shared_ptr<SnapshotSummary>> list;
+    std::size_t dropped = stored.dropped;
+    for (const auto& entry : stored.entries) {
+        if (auto summary = entry.record<SnapshotSummary>()) {
+            list.push_back(std::move(summary));
+        } else {
+            ++dropped;
+        }
+    }
+    if (dropped > 0)
+        kestrel::Log::line("Gallery list: " + std::to_string(dropped) + " damaged entries left out");
+    return list;
+}
+
+std::vector<std::shared_ptr<SnapshotSummary>> SnapshotSummaryList::rebuild(IStorage& storage) {
+    const auto keys = storage.keys();
+    const std::set<std::string> taken(keys.begin(), keys.end());
+    const std::string base = keptAsidePrefix() + DateUtil::toCanonical(std::chrono::system_clock::now());
+    std::string aside = base;
+    for (int n = 2; taken.contains(aside); ++n) aside = base + "-" + std::to_string(n);
+    // Never overwritten: were the copy to fail, the list stays unreadable and is rebuilt again.
+    const bool keptAside = storage.copyObject(Constants::SnapshotSummaryListKey, aside);
+
+    std::vector<std::shared_ptr<SnapshotSummary>> list;
+    for (const auto& key : keys) {
+        auto record = storage.getObject(key).record<Snapshot>();
+        if (!record || record->id != key) continue;
+        list.push_back(std::make_shared<SnapshotSummary>(record->id, record->date, record->name,
+                                                         record->thumbnail, record->painterScreen()));
+    }
+    // Canonical dates sort as text; the newest first, as saved.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->date > b->date; });
+    kestrel::Log::line("Gallery list unreadable, rebuilt from " + std::to_string(list.size()) +
+                       " records; the old one kept under " + (keptAside ? aside : std::string("(not kept)")));
+    if (keptAside) storage.saveObject(Constants::SnapshotSummaryListKey, StoredValue(list));
+    return list;
+}
+
+}  // namespace smudge

@@ -1,0 +1,241 @@
+// The picture store under damage: damaged list entries, an unreadable list, a damaged or
+// read-only database file, half-written and orphaned files, and names that reach outside.
+#include "smudge/Constants.h"
+#include "smudge/canvas/CanvasFixture.h"
+#include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
+#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
+#include "smudge/canvas/model/business/SnapshotRecordAliases.h"
+#include "smudge/canvas/model/business/SnapshotStoreRepair.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
+#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/utils/UuidUtil.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <set>
+
+namespace smudge::testing {
+namespace {
+
+class PictureStoreDamageTest : public CanvasFixture {
+protected:
+    void SetUp() override {
+        CanvasFixture::SetUp();
+        registerSnapshotRecordAliases(aliases);
+        open();
+    }
+    void TearDown() override {
+        db.reset();
+        CanvasFixture::TearDown();
+    }
+
+    void open() {
+        db.reset();
+        db = std::make_shared<LocalObjectStorage>("test", storage, aliases);
+    }
+    std::filesystem::path dbFile() const { return LocalObjectStorage::fileFor("test", storage); }
+
+    // Writes the raw text of a key, as a damaged device may leave it.
+    void storeRaw(const std::string& key, const std::string& text) {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dbFile().c_str(), &raw), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO store(key, value) VALUES(?1, ?2)", -1, &stmt,
+                           nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, text.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_finalize(stmt);
+        sqlite3_close(raw);
+    }
+
+    // A saved picture with its files: a shape record, or a drawing one when `poster` says so.
+    std::shared_ptr<Snapshot> picture(const std::string& date, const std::string& name,
+                                      bool drawing = false) {
+        std::shared_ptr<Snapshot> record;
+        if (drawing) {
+            auto d = std::make_shared<DrawingCanvasSnapshot>();
+            d->drawingBitmapDataFile = UuidUtil::create() + ".ba";
+            record = d;
+        } else {
+            auto s = std::make_shared<ShapeCanvasSnapshot>();
+            s->shapes.push_back(std::make_shared<ShapeSpec>("BloomFlower1", 1, 2, 3));
+            record = s;
+        }
+        record->init();
+        record->date = date;
+        record->name = name;
+        record->thumbnail = UuidUtil::create() + ".ba";
+        record->picture = UuidUtil::create() + ".jpg";
+        const auto bounds = SnapshotManager::thumbnailBounds();
+        for (const auto& file : record->files())
+            write(storage / file.folder / file.name,
+                  file.folder == Constants::ThumbnailFolder
+                      ? 4 * std::size_t(bounds.width) * std::size_t(bounds.height)
+                      : 10);
+        EXPECT_TRUE(db->saveObject(record->id, StoredValue(record)));
+        return record;
+    }
+    static std::shared_ptr<SnapshotSummary> summaryOf(const Snapshot& r, const std::string& screen) {
+        return std::make_shared<SnapshotSummary>(r.id, r.date, r.name, r.thumbnail, screen);
+    }
+    static void write(const std::filesystem::path& file, std::size_t size) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << std::string(size, 'x');
+    }
+    std::set<std::string> files() const {
+        std::set<std::string> all;
+        for (const char* folder : {Constants::ThumbnailFolder, Constants::ContentFolder}) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(storage / folder, ec))
+                all.insert(std::string(folder) + "/" + e.path().filename().string());
+        }
+        return all;
+    }
+
+    RecordAliases aliases;
+    std::shared_ptr<LocalObjectStorage> db;
+};
+
+TEST_F(PictureStoreDamageTest, ADamagedEntryIsLeftOutAndTheOthersStay) {
+    auto a = picture("20260101100000", "a");
+    auto b = picture("20260101110000", "b");
+    const std::string good = R"({"$alias":"smudge.canvas.model.business.SnapshotSummary","id":")";
+    const std::string entry = good + a->id + R"(","name":"a"})";
+    const std::string last = good + b->id + R"(","name":"b"})";
+    struct Case {
+        const char* what;
+        std::string damaged;
+    };
+    for (const auto& c : {Case{"a field of the wrong kind", good + R"(x","name":42})"},
+                          Case{"an unknown alias", R"({"$alias":"nobody.Knows","id":"x"})"},
+                          Case{"no record at all", R"("just text")"}}) {
+        SCOPED_TRACE(c.what);
+        storeRaw(Constants::SnapshotSummaryListKey, "[" + entry + "," + c.damaged + "," + last + "]");
+        open();
+        auto list = SnapshotSummaryList::read(*db);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0]->id, a->id);
+        EXPECT_EQ(list[1]->id, b->id);
+    }
+}
+
+TEST_F(PictureStoreDamageTest, AnUnreadableListIsKeptAsideAndRebuiltFromTheRecordsNewestFirst) {
+    auto older = picture("20260101100000", "flores");
+    auto newer = picture("20260102100000", "gotas", true);
+    const std::string cutShort = R"([{"$alias":"smudge.canvas.model.business.SnapshotSummary","id":")";
+    storeRaw(Constants::SnapshotSummaryListKey, cutShort);
+    open();
+
+    auto list = SnapshotSummaryList::read(*db);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->id, newer->id);
+    EXPECT_EQ(list[0]->screen, "SplatterScreen");
+    EXPECT_EQ(list[0]->thumbnail, newer->thumbnail);
+    EXPECT_EQ(list[1]->name, "flores");
+    EXPECT_EQ(list[1]->screen, "BloomScreen");
+    // Stored again, and the damaged text kept as it was.
+    EXPECT_EQ(db->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>().size(), 2u);
+    std::vector<std::string> aside;
+    for (const auto& key : db->keys())
+        if (SnapshotSummaryList::isKeptAsideKey(key)) aside.push_back(key);
+    ASSERT_EQ(aside.size(), 1u);
+
+    // Damaged again: a second copy, the first one untouched.
+    storeRaw(Constants::SnapshotSummaryListKey, "{");
+    SnapshotSummaryList::read(*db);
+    std::size_t kept = 0;
+    for (const auto& key : db->keys()) kept += SnapshotSummaryList::isKeptAsideKey(key);
+    EXPECT_EQ(kept, 2u);
+    EXPECT_TRUE(db->getList(aside[0]).unreadable);
+}
+
+TEST_F(PictureStoreDamageTest, ADamagedDatabaseIsMovedAsideAndItsPicturesListedFromTheirFiles) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> damage;
+    };
+    const Case cases[] = {
+        {"random bytes",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f, std::ios::binary) << std::string(9000, '\x5a');
+         }},
+        {"cut in half",
+         [](const std::filesystem::path& f) {
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+         }},
+        {"one page overwritten",
+         [](const std::filesystem::path& f) {
+             std::fstream io(f, std::ios::binary | std::ios::in | std::ios::out);
+             io.seekp(4096);
+             io << std::string(4096, '\x00');
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(storage);
+        std::filesystem::create_directories(storage);
+        open();
+        auto a = picture("20260101100000", "a");
+        auto b = picture("20260101110000", "b");
+        // Enough records to fill several pages.
+        for (int i = 0; i < 40; ++i) db->saveObject("filler" + std::to_string(i), std::string(200, 'f'));
+        ASSERT_TRUE(db->saveObject(
+            Constants::SnapshotSummaryListKey,
+            StoredValue(std::vector{summaryOf(*b, "BloomScreen"), summaryOf(*a, "BloomScreen")})));
+        db.reset();
+        c.damage(dbFile());
+
+        open();
+        ASSERT_FALSE(db->movedAside().empty());
+        EXPECT_TRUE(std::filesystem::exists(db->movedAside()));
+        SnapshotStoreRepair::atStart(*db, true);
+        auto list = SnapshotSummaryList::read(*db);
+        std::set<std::string> thumbnails;
+        for (const auto& s : list) thumbnails.insert(s->thumbnail);
+        EXPECT_EQ(thumbnails, (std::set<std::string>{a->thumbnail, b->thumbnail}));
+        // Nothing of the pictures was removed, and the fresh store takes writes.
+        EXPECT_EQ(files().size(), 4u);
+        EXPECT_TRUE(db->saveObject("k", 1));
+    }
+}
+
+TEST_F(PictureStoreDamageTest, HalfWrittenAndOrphanedFilesGoOnlyWhenEveryRecordWasRead) {
+    auto kept = picture("20260101100000", "a");
+    ASSERT_TRUE(db->saveObject(Constants::SnapshotSummaryListKey,
+                               StoredValue(std::vector{summaryOf(*kept, "CollageScreen")})));
+    const auto own = files();
+    write(storage / Constants::ThumbnailFolder / ".x.ba.part", 5);
+    write(storage / Constants::ContentFolder / "orphan.jpg", 5);
+
+    // A record that cannot be read may name the orphan: it stays, the half-written file goes.
+    storeRaw("damaged-record", R"({"$alias":"smudge.canvas.model.business.ShapeCanvasSnapshot","id":5})");
+    open();
+    SnapshotStoreRepair::atStart(*db, false);
+    auto withOrphan = own;
+    withOrphan.insert("contents/orphan.jpg");
+    EXPECT_EQ(files(), withOrphan);
+
+    db->deleteObject("damaged-record");
+    SnapshotStoreRepair::atStart(*db, false);
+    EXPECT_EQ(files(), own);
+}
+
+TEST_F(PictureStoreDamageTest, NamesThatReachOutsideTheirFolderAreNeitherReadNorDeleted) {
+    write(storage / "secret.ba", 4 * 4);
+    for (const char* name : {"../secret.ba", "/etc/passwd", "..", ".", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(BitmapDataUtil::getFromByteArrayFile(Constants::ThumbnailFolder, name, {0, 0, 2, 2}),
+                     std::runtime_error);
+        EXPECT_THROW(BitmapDataUtil::base64FileEncode(Constants::ContentFolder, name), std::runtime_error);
+        Snapshot::deleteFile(Constants::ThumbnailFolder, name);
+    }
+    EXPECT_TRUE(std::filesystem::exists(storage / "secret.ba"));
+}
+
+}  // namespace
+}  // namespace smudge::testing
