@@ -1,5 +1,6 @@
 #include "host/media/FileDialogPicker.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QStandardPaths>
@@ -26,7 +27,9 @@ void FileDialogPicker::open() {
     for (const auto& suffix : QImageReader::supportedImageFormats())
         patterns << "*." + QString::fromLatin1(suffix);
     dialog_->setNameFilter(QStringLiteral("Fotos (%1)").arg(patterns.join(' ')));
-    dialog_->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    // Where a desktop keeps its photos, or the home folder on one that has no Pictures folder.
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    dialog_->setDirectory(QDir(pictures).exists() ? pictures : QDir::homePath());
     QObject::connect(dialog_.get(), &QFileDialog::fileSelected, [this](const QString& file) {
         onMedium.dispatch(Medium::available(file.toStdString()));
     });
