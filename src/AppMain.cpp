@@ -5,6 +5,7 @@
 #include "assets/Library.h"
 #include "display/Stage.h"
 #include "host/DeviceFacts.h"
+#include "host/AppDescriptor.h"
 #include "host/audio/AudioOutput.h"
 #include "host/HostApp.h"
 #include "host/Options.h"
@@ -22,7 +23,6 @@
 #include <string>
 #include <vector>
 
-
 int main(int argc, char** argv) {
     host::Options options;
     try {
@@ -31,8 +31,18 @@ int main(int argc, char** argv) {
         std::cerr << "smudge: " << e.what() << "\n";
         return 2;
     }
-    if (options.help) {
-        std::cout << host::Options::usage();
+    const std::string descriptorPath = assets::Library::defaultRoot() + "/smudge-app.xml";
+    if (options.help || options.version) {
+        try {
+            const auto descriptor = host::AppDescriptor::load(descriptorPath);
+            if (options.version)
+                std::cout << descriptor.name << " " << descriptor.versionNumber << "\n";
+            else
+                std::cout << host::Options::usage(host::HostApp::defaultStorageDir(descriptor.id));
+        } catch (const std::exception& e) {
+            std::cerr << "smudge: " << e.what() << "\n";
+            return 1;
+        }
         return 0;
     }
     if (options.seed) motion::Random::seed(*options.seed);
@@ -41,7 +51,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     try {
-        host::DeviceFacts::set(host::HostApp::measureDevice(options, assets::Library::defaultRoot() + "/smudge-app.xml"));
+        host::DeviceFacts::set(host::HostApp::measureDevice(options, descriptorPath));
     } catch (const std::exception& e) {
         std::cerr << "smudge: " << e.what() << "\n";
         return 1;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <numbers>
 #include <stdexcept>
@@ -99,6 +100,14 @@ std::shared_ptr<display::TextField> buildText(const TextSpec& spec) {
 std::string Library::defaultRoot() {
     const char* overridden = std::getenv("SMUDGE_ASSETS");
     if (overridden && *overridden) return overridden;
+    // An installed app finds its assets where the install put them beside its executable, so the
+    // installed tree can be moved as a whole (a package unpacked under another root).
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = (exe.parent_path() / SMUDGE_INSTALLED_ASSETS).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "library.json", error)) return installed.string();
+    }
     return std::string(SMUDGE_SOURCE_DIR) + "/assets";
 }
 

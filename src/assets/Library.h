@@ -25,7 +25,8 @@ namespace assets {
 // library does not define raises UnknownAssetClass, which names it.
 class Library {
 public:
-    // The asset folder: $SMUDGE_ASSETS when it is set, else the assets of the source tree.
+    // The asset folder: $SMUDGE_ASSETS when it is set, else the installed assets beside the
+    // executable (share/smudge), else the assets of the source tree (a run from the build tree).
     static std::string defaultRoot();
 
     explicit Library(std::string root = defaultRoot());

@@ -38,17 +38,19 @@ DeviceFacts HostApp::measureDevice(const Options& options, const std::string& de
     }
     if (options.dpi) f.dpi = *options.dpi;
     if (options.os) f.os = *options.os;
-    if (options.dataDir) {
-        f.storageDir = *options.dataDir;
-    } else {
-        QCoreApplication::setApplicationName(QString::fromStdString(f.appId));
-        f.storageDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-    }
+    f.storageDir = options.dataDir ? *options.dataDir : defaultStorageDir(f.appId);
+    // The desktop matches the window to its menu entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QString::fromStdString(f.appId));
     QDir().mkpath(QString::fromStdString(f.storageDir));
 #ifndef NDEBUG
     f.debugBuild = true;
 #endif
     return f;
+}
+
+std::string HostApp::defaultStorageDir(const std::string& appId) {
+    QCoreApplication::setApplicationName(QString::fromStdString(appId));
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
 }
 
 int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hooks) {

@@ -15,6 +15,9 @@ class HostApp {
 public:
     // Reads the device facts from the screen, the descriptor and the flags (which win).
     static DeviceFacts measureDevice(const Options& options, const std::string& descriptorPath);
+    // The user's own data folder for the app with this id ($XDG_DATA_HOME/<id>, by default
+    // ~/.local/share/<id>), where it keeps its pictures unless --data-dir says otherwise.
+    static std::string defaultStorageDir(const std::string& appId);
     // Runs until the window closes or the script ends; the process exit code.
     static int run(const Options& options, display::Stage& stage, ScriptHooks hooks);
 };

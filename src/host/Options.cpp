@@ -82,6 +82,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.photoLibrary = false;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
             throw std::invalid_argument("unknown flag " + a + " (see --help)");
         }
@@ -90,7 +92,7 @@ Options Options::parse(const std::vector<std::string>& args) {
     return o;
 }
 
-std::string Options::usage() {
+std::string Options::usage(const std::string& defaultDataDir) {
     return "Usage: smudge [flags]\n"
            "  --screen WxH          emulate a screen of W x H pixels (default 1024x768)\n"
            "  --dpi N               emulate a screen of N dots per inch\n"
@@ -105,7 +107,11 @@ std::string Options::usage() {
            "  --cameras LIST        synthetic cameras instead of the real ones: none, or front and back\n"
            "                        separated by commas (e.g. front,back)\n"
            "  --no-photo-library    emulate a device without a photo library\n"
-           "  --help                this list\n";
+           "  --version             the app's name and version\n"
+           "  --help                this list\n"
+           "\n"
+           "Saved pictures are kept in " + defaultDataDir + "\n"
+           "(the XDG data directory; --data-dir DIR keeps them elsewhere).\n";
 }
 
 }  // namespace host

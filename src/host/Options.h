@@ -24,10 +24,12 @@ struct Options {
     std::optional<std::vector<CameraPosition>> cameras;  // --cameras LIST: synthetic cameras
     bool photoLibrary = true;                       // false with --no-photo-library
     bool help = false;
+    bool version = false;  // --version
 
     // Parses the arguments after the program name; throws std::invalid_argument naming a bad one.
     static Options parse(const std::vector<std::string>& args);
-    static std::string usage();
+    // The flags, and the storage directory that the app uses when --data-dir is not given.
+    static std::string usage(const std::string& defaultDataDir);
 };
 
 }  // namespace host

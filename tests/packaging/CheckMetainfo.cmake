@@ -1,0 +1,16 @@
+# The metainfo passes appstreamcli's validation, and its newest release is the version that the
+# app descriptor, and so the package, carries; so is the package changelog's newest entry.
+execute_process(COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${METAINFO} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "appstreamcli rejects ${METAINFO}")
+endif()
+file(READ ${METAINFO} metainfo)
+string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    message(FATAL_ERROR "the newest release of ${METAINFO} is '${CMAKE_MATCH_1}', the app is ${VERSION}")
+endif()
+file(STRINGS ${CHANGELOG} top LIMIT_COUNT 1)
+string(REGEX MATCH "^smudge \\(([^)]*)\\)" _ "${top}")
+if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    message(FATAL_ERROR "the newest entry of ${CHANGELOG} is '${CMAKE_MATCH_1}', the app is ${VERSION}")
+endif()
