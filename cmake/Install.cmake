@@ -1,7 +1,7 @@
 # Installs Smudge as a desktop app (GNUInstallDirs): bin/smudge, the assets under share/smudge,
 # the menu entry, the icon in the hicolor theme, the software-centre metainfo, the man pages;
 # with the share server, its binary and its systemd unit. The Debian package is made from the
-# same install by CPack (scripts/package).
+# same install by CPack (scripts/package). Included once the top CMakeLists.txt is done.
 include(GNUInstallDirs)
 
 set(SMUDGE_APP_ID com.smudgery.smudge)
@@ -72,4 +72,5 @@ if(TARGET smudge-share-server)
     ")
 endif()
 
-include(cmake/Package.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/Package.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/packaging/PackagingTests.cmake)
