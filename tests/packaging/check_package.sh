@@ -80,7 +80,8 @@ if [ -e "$root/usr/bin/smudge-share-server" ]; then
     mkdir -p "$work/unit"
     sed "s|/usr/bin/smudge-share-server|$root/usr/bin/smudge-share-server|; s|/etc/default/|$root/etc/default/|" \
         "$unit" >"$work/unit/smudge-share-server.service"
-    MANPATH="$root/usr/share/man" systemd-analyze verify "$work/unit/smudge-share-server.service" ||
+    [ -f "$root/usr/share/man/man1/smudge-share-server.1.gz" ] || fail "no man page for the share server"
+    systemd-analyze verify --man=no "$work/unit/smudge-share-server.service" ||
         fail "systemd-analyze rejects the unit"
     systemd-analyze security --offline=yes "$work/unit/smudge-share-server.service" | tail -1
 fi
