@@ -3,21 +3,29 @@
 // What the benchmarks that run app code share: a tracker that sends nothing, and a storage folder
 // of their own.
 #include "assets/Library.h"
+#include "display/BitmapData.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
 #include "host/DeviceFacts.h"
 #include "kestrel/Device.h"
 #include "kestrel/Kestrel.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/services/ITrackerService.h"
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
+#include "smudge/utils/UuidUtil.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -25,7 +33,8 @@ class SilentTracker final : public smudge::ITrackerService {
 public:
     bool isSupported() const override { return true; }
     void trackScreenView(const std::string&) override {}
-    void trackEvent(const std::string&, const std::string&, const std::optional<std::string>&, double) override {}
+    void trackEvent(const std::string&, const std::string&, const std::optional<std::string>&,
+                    double) override {}
     void trackException(const std::exception&, bool) override {}
 };
 
@@ -67,6 +76,33 @@ inline StartedApp startApp(int width, int height, const std::filesystem::path& s
         .RegisterConstant<assets::Library>(app.library)
         .RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();
     return app;
+}
+
+// `count` Collage pictures in the store and their thumbnail files under `storage`, as that many
+// saves leave them, and the gallery list of them (oldest first).
+inline std::vector<std::shared_ptr<smudge::SnapshotSummary>> saveCollagePictures(
+    smudge::IStorage& store, const std::filesystem::path& storage, int count) {
+    const auto folder = storage / smudge::Constants::ThumbnailFolder;
+    std::filesystem::create_directories(folder);
+    const display::Rect bounds = smudge::SnapshotManager::thumbnailBounds();
+    std::vector<std::shared_ptr<smudge::SnapshotSummary>> summaries;
+    for (int i = 0; i < count; ++i) {
+        display::BitmapData thumbnail(int(bounds.width), int(bounds.height), false,
+                                      0xFF000000 | std::uint32_t(i * 0x010203));
+        auto record = std::make_shared<smudge::ShapeCanvasSnapshot>();
+        record->init();
+        record->name = "Cuadro " + std::to_string(i);
+        record->thumbnail = smudge::UuidUtil::create() + ".ba";
+        record->picture = smudge::UuidUtil::create() + ".jpg";
+        const auto bytes = thumbnail.getPixels();
+        std::ofstream(folder / record->thumbnail, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        store.saveObject(record->id, smudge::StoredValue(record));
+        summaries.push_back(std::make_shared<smudge::SnapshotSummary>(record->id, record->date, record->name,
+                                                                      record->thumbnail, "CollageScreen"));
+    }
+    store.saveObject(smudge::Constants::SnapshotSummaryListKey, smudge::StoredValue(summaries));
+    return summaries;
 }
 
 }  // namespace bench

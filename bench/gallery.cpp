@@ -51,30 +51,10 @@ struct SavedGallery {
         stage = app.stage;
         storage = app.storage;
 
-        const display::Rect bounds = smudge::SnapshotManager::thumbnailBounds();
-        for (int i = 0; i < Pictures; ++i) {
-            display::BitmapData thumbnail(int(bounds.width), int(bounds.height), false,
-                                          0xFF000000 | std::uint32_t(i * 0x010203));
-            auto record = std::make_shared<smudge::ShapeCanvasSnapshot>();
-            record->init();
-            record->name = "Cuadro " + std::to_string(i);
-            record->thumbnail = smudge::UuidUtil::create() + ".ba";
-            record->picture = smudge::UuidUtil::create() + ".jpg";
-            write(smudge::Constants::ThumbnailFolder, record->thumbnail, thumbnail.getPixels());
-            storage->saveObject(record->id, smudge::StoredValue(record));
-            summaries.push_back(std::make_shared<smudge::SnapshotSummary>(
-                record->id, record->date, record->name, record->thumbnail, "CollageScreen"));
-        }
-        storage->saveObject(smudge::Constants::SnapshotSummaryListKey, smudge::StoredValue(summaries));
+        summaries = bench::saveCollagePictures(*storage, storageDir(), Pictures);
     }
 
     ~SavedGallery() { std::filesystem::remove_all(storageDir()); }
-
-    static void write(const char* folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::filesystem::create_directories(storageDir() / folder);
-        std::ofstream out(storageDir() / folder / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
 };
 
 SavedGallery& saved() {

@@ -7,7 +7,6 @@
 // once it has come to rest. Figures in MB.
 #include "Main.h"
 #include "assets/Library.h"
-#include "display/BitmapData.h"
 #include "display/Stage.h"
 #include "host/HostApp.h"
 #include "host/Options.h"
@@ -17,12 +16,7 @@
 #include "kestrel/Kestrel.h"
 #include "kestrel/media/SoundManager.h"
 #include "motion/Juggler.h"
-#include "smudge/Constants.h"
-#include "smudge/canvas/SnapshotManager.h"
-#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
-#include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/services/IStorage.h"
-#include "smudge/utils/UuidUtil.h"
 
 #include "BenchSupport.h"
 
@@ -125,15 +119,26 @@ Figures introToHome(App& app) {
     return f;
 }
 
-// Ten parts dragged onto the canvas, then the picture saved on the way home, and a new one begun.
-std::string collageRound(int round) {
-    static const char* const tools[] = {"faces", "eyes", "noses", "mouths"};
+// Ten parts pressed in their palettes and dragged onto the canvas, then the picture saved on the
+// way home, and a new one begun. Points are design points, scaled to the screen.
+std::string collageRound(int round, double scale) {
+    struct Part {
+        const char* tool;
+        std::string from;
+    };
+    // Eyes have nothing to press at their middle: the press goes on one of them.
+    const Part parts[] = {{"faces", "name=CollageFaces_1"},
+                          {"eyes", std::to_string(258 * scale) + " " + std::to_string(107 * scale)},
+                          {"noses", "name=CollageNoses_2"},
+                          {"mouths", "name=CollageMouths_1"}};
     std::ostringstream s;
     for (int i = 0; i < 10; ++i) {
-        const char* tool = tools[i % 4];
-        s << "tap id=" << tool << "\nwait 400\n";
-        s << "drag 224 210 " << 420 + (i * 37) % 300 << " " << 250 + (i * 53) % 250 << " 200\nwait 100\n";
+        const Part& part = parts[i % 4];
+        s << "tap id=" << part.tool << "\nwait 400\n";
+        s << "drag " << part.from << " " << (420 + (i * 37) % 300) * scale << " "
+          << (250 + (i * 53) % 250) * scale << " 200\nwait 100\n";
     }
+    s << "expect class^=CollageFaces,parent=CollageLayer\nexpect class^=CollageMouths,parent=CollageLayer\n";
     s << "tap id=home\nwait 400\ntap name=userInput\ntype Cuadro " << round
       << "\ntap name=okButton\nwait 400\ntap name=okButton\nwait 1500\nexpect-screen HomeScreen\nsettle\n";
     s << "tap class=Collage\nwait 2500\nexpect-screen CollageScreen\n";
@@ -144,9 +149,10 @@ Figures collageSession(App& app) {
     app.run(ToHome);
     app.run("tap class=Collage\nwait 2500\nexpect-screen CollageScreen\n");
     app.startPeak();
-    app.run(collageRound(0));
+    const double scale = kestrel::Device::scaleFactor();
+    app.run(collageRound(0, scale));
     const double early = residentMb();
-    for (int round = 1; round < 30; ++round) app.run(collageRound(round));
+    for (int round = 1; round < 30; ++round) app.run(collageRound(round, scale));
     Figures f;
     f.peak = app.peak();
     app.run("wait 3000\n");
@@ -155,41 +161,21 @@ Figures collageSession(App& app) {
     return f;
 }
 
-// 240 Collage pictures in the store, each with its thumbnail file, as 240 saves leave them.
-void saveGallery() {
-    auto storage = kestrel::Kestrel::locator()->GetService<smudge::IStorage>();
-    const auto folder =
-        std::filesystem::path(kestrel::Device::appStoragePath()) / smudge::Constants::ThumbnailFolder;
-    std::filesystem::create_directories(folder);
-    const display::Rect bounds = smudge::SnapshotManager::thumbnailBounds();
-    std::vector<std::shared_ptr<smudge::SnapshotSummary>> summaries;
-    for (int i = 0; i < 240; ++i) {
-        display::BitmapData thumbnail(int(bounds.width), int(bounds.height), false,
-                                      0xFF000000 | std::uint32_t(i * 0x010203));
-        auto record = std::make_shared<smudge::ShapeCanvasSnapshot>();
-        record->init();
-        record->name = "Cuadro " + std::to_string(i);
-        record->thumbnail = smudge::UuidUtil::create() + ".ba";
-        record->picture = smudge::UuidUtil::create() + ".jpg";
-        auto bytes = thumbnail.getPixels();
-        std::ofstream(folder / record->thumbnail, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        storage->saveObject(record->id, smudge::StoredValue(record));
-        summaries.insert(summaries.begin(),
-                         std::make_shared<smudge::SnapshotSummary>(record->id, record->date, record->name,
-                                                                   record->thumbnail, "CollageScreen"));
-    }
-    storage->saveObject(smudge::Constants::SnapshotSummaryListKey, smudge::StoredValue(summaries));
-}
-
 Figures gallery(App& app) {
     app.run(ToHome);
-    saveGallery();
+    bench::saveCollagePictures(*kestrel::Kestrel::locator()->GetService<smudge::IStorage>(),
+                               kestrel::Device::appStoragePath(), 240);
     app.startPeak();
     app.run("tap id=gallery\nwait 1000\nexpect-screen GalleryScreen\n");
     // Through all 20 pages and back to the first.
-    for (int page = 0; page < 19; ++page) app.run("drag 900 400 120 400 300\nwait 600\n");
-    for (int page = 0; page < 19; ++page) app.run("drag 120 400 900 400 300\nwait 600\n");
+    const double scale = kestrel::Device::scaleFactor();
+    std::ostringstream left, right;
+    left << "drag " << 900 * scale << " " << 400 * scale << " " << 120 * scale << " " << 400 * scale
+         << " 300\nwait 600\n";
+    right << "drag " << 120 * scale << " " << 400 * scale << " " << 900 * scale << " " << 400 * scale
+          << " 300\nwait 600\n";
+    for (int page = 0; page < 19; ++page) app.run(left.str());
+    for (int page = 0; page < 19; ++page) app.run(right.str());
     Figures f;
     f.peak = app.peak();
     app.run("wait 3000\n");

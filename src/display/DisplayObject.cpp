@@ -31,7 +31,9 @@ Point PointerEvent::localPoint() const {
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() = default;
 
-void DisplayObject::setRenderCache(std::unique_ptr<RenderCache> cache) const { renderCache_ = std::move(cache); }
+void DisplayObject::setRenderCache(std::unique_ptr<RenderCache> cache) const {
+    renderCache_ = std::move(cache);
+}
 
 std::string DisplayObject::className() const {
     if (!assetClass_.empty()) return assetClass_;
@@ -216,7 +218,8 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
     if (hitsOwnContent(local)) return true;
     if (auto* c = dynamic_cast<const DisplayObjectContainer*>(this)) {
         for (auto& child : c->children()) {
-            if (child->visible() && !child->isMask() && child->hitTestPoint(stageX, stageY, true)) return true;
+            if (child->visible() && !child->isMask() && child->hitTestPoint(stageX, stageY, true))
+                return true;
         }
     }
     return false;
@@ -306,7 +309,15 @@ void DisplayObject::setParent(DisplayObjectContainer* parent) {
     if (before != after) notifyStage(after);
 }
 
-void DisplayObject::notifyStage(Stage* stage) { onStageChanged(stage); }
+void DisplayObject::notifyStage(Stage* stage) {
+    // Nothing draws an object off the stage: its kept rasters would only hold memory.
+    if (!stage) releaseRasters();
+    onStageChanged(stage);
+}
+
+void DisplayObject::releaseRasters() const {
+    if (renderCache_) renderCache_->raster.clear();
+}
 
 void DisplayObject::onStageChanged(Stage* stage) {
     Event e(stage ? EventType::AddedToStage : EventType::RemovedFromStage);

@@ -130,6 +130,9 @@ protected:
     // The transform changed: the ancestors draw again, but a cache of this object stays good.
     void transformChanged();
     virtual void onStageChanged(Stage* stage);
+    // Lets go of what the renderer kept for drawing this object again; it rasterises afresh when
+    // it is next drawn.
+    virtual void releaseRasters() const;
 
 private:
     friend class DisplayObjectContainer;

@@ -89,6 +89,11 @@ bool VectorDrawing::hitsOwnContent(Point local) const {
     return qAlpha(probe.pixel(0, 0)) > 16;
 }
 
+void VectorDrawing::releaseRasters() const {
+    DisplayObject::releaseRasters();
+    if (cache_) cache_->raster.clear();
+}
+
 void VectorDrawing::render(Renderer& renderer) const {
     if (bounds_.isEmpty()) return;
     QPainter& p = renderer.painter();

@@ -46,6 +46,9 @@ public:
 
     struct Cache;
 
+protected:
+    void releaseRasters() const override;
+
 private:
     std::shared_ptr<SvgDocument> document_;
     std::string elementId_;

@@ -131,7 +131,7 @@ TEST_F(DrawingBudget, AScaleOnTheMoveKeepsNoRasterAndAtRestIsAsSharpAsItsVectors
         for (int frame = 1; frame <= 40; ++frame) {
             holder->setScale(1 + frame * 0.05);
             stage.renderNow();
-            if (frame > 1) ASSERT_EQ(RasterBudget::shared().used(), 0u) << "frame " << frame;
+            ASSERT_EQ(RasterBudget::shared().used(), 0u) << "frame " << frame;
         }
         // At rest, kept again and drawn as the vectors are.
         stage.renderNow();
@@ -164,4 +164,26 @@ TEST_F(DrawingBudget, ManyDrawingsStayUnderTheBudgetAndStillShow) {
     // The one drawn last is on top, whole and sharp.
     QImage shown = stage.renderNow().copy(20, 20, 160, 160);
     EXPECT_LE(largestDifference(shown, reference(160, 160, 4, 0, 0)), 8);
+}
+
+TEST_F(DrawingBudget, RastersOfObjectsThatLeaveTheStageAreGivenBack) {
+    struct Case {
+        const char* what;
+        bool cachedAsBitmap;
+    };
+    for (const Case& c : {Case{"drawing", false}, Case{"cached as a bitmap", true}}) {
+        SCOPED_TRACE(c.what);
+        Stage stage(200, 160);
+        auto holder = std::make_shared<Sprite>();
+        holder->addChild(drawing());
+        holder->setCacheAsBitmap(c.cachedAsBitmap);
+        stage.addChild(holder);
+        stage.renderNow();
+        EXPECT_GT(RasterBudget::shared().used(), 0u);
+        stage.removeChild(*holder);
+        EXPECT_EQ(RasterBudget::shared().used(), 0u);
+        // Back on the stage, drawn afresh.
+        stage.addChild(holder);
+        EXPECT_LE(largestDifference(stage.renderNow(), reference(200, 160, 1, 0, 0)), 8);
+    }
 }

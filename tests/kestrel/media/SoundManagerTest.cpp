@@ -321,10 +321,11 @@ TEST_F(SoundManagerTest, ANewerFadeTakesOverAndTheOlderNeverAppliesItsTarget) {
         for (int frame = 0; frame < 3000 / FrameMs; ++frame) {
             run(FrameMs);
             double now = manager.getSoundVolume("homeMusic");
-            if (c.newer > c.older)
+            if (c.newer > c.older) {
                 ASSERT_GE(now, before) << "frame " << frame;
-            else
+            } else {
                 ASSERT_LE(now, before) << "frame " << frame;
+            }
             before = now;
         }
         EXPECT_EQ(manager.getSoundVolume("homeMusic"), c.newer);
