@@ -86,6 +86,7 @@ inline std::vector<std::shared_ptr<smudge::SnapshotSummary>> saveCollagePictures
     std::filesystem::create_directories(folder);
     const display::Rect bounds = smudge::SnapshotManager::thumbnailBounds();
     std::vector<std::shared_ptr<smudge::SnapshotSummary>> summaries;
+    std::vector<std::pair<std::string, smudge::StoredValue>> records;
     for (int i = 0; i < count; ++i) {
         display::BitmapData thumbnail(int(bounds.width), int(bounds.height), false,
                                       0xFF000000 | std::uint32_t(i * 0x010203));
@@ -97,11 +98,13 @@ inline std::vector<std::shared_ptr<smudge::SnapshotSummary>> saveCollagePictures
         const auto bytes = thumbnail.getPixels();
         std::ofstream(folder / record->thumbnail, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        store.saveObject(record->id, smudge::StoredValue(record));
+        records.emplace_back(record->id, smudge::StoredValue(record));
         summaries.push_back(std::make_shared<smudge::SnapshotSummary>(record->id, record->date, record->name,
                                                                       record->thumbnail, "CollageScreen"));
     }
-    store.saveObject(smudge::Constants::SnapshotSummaryListKey, smudge::StoredValue(summaries));
+    // One write of the store for them all: thousands of pictures are saved in moments.
+    records.emplace_back(smudge::Constants::SnapshotSummaryListKey, smudge::StoredValue(summaries));
+    if (!store.saveObjects(records)) std::abort();
     return summaries;
 }
 

@@ -1,7 +1,7 @@
-// Opening the gallery over 240 saved pictures (20 pages) on a 1024 x 768 tablet: the screen reads
-// the list from the store, reads every thumbnail file and builds a slot with the painter's face
-// for each. Reading the 240 thumbnail files alone, in the same run, shows how much of that time is
-// the disk and how much the screen adds.
+// Opening the gallery over 24 and over 5,000 saved pictures on a 1024 x 768 tablet: the screen
+// reads the list from the store and builds every slot, but reads the thumbnails of the first
+// page and its neighbour only. The memory counter is what the screen holds once created. Reading
+// 24 thumbnail files alone shows how much of that time is the disk.
 #include "assets/Library.h"
 #include "display/BitmapData.h"
 #include "display/Sprite.h"
@@ -31,55 +31,67 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
-constexpr int Pictures = 240;
-
-const std::filesystem::path& storageDir() {
-    static const auto dir = bench::storageDir("gallery");
-    return dir;
+// Resident memory of this process, in bytes.
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * double(::sysconf(_SC_PAGESIZE));
 }
 
-// The app started on a tablet with 240 Collage pictures saved, each with its thumbnail file.
+// The app started on a tablet with this many Collage pictures saved, each with its thumbnail file.
 struct SavedGallery {
+    std::filesystem::path dir;
     std::shared_ptr<display::Stage> stage;
     std::shared_ptr<smudge::IStorage> storage;
     std::vector<std::shared_ptr<smudge::SnapshotSummary>> summaries;
 
-    SavedGallery() {
-        auto app = bench::startApp(1024, 768, storageDir());
+    explicit SavedGallery(int pictures) : dir(bench::storageDir("gallery-" + std::to_string(pictures))) {
+        auto app = bench::startApp(1024, 768, dir);
         stage = app.stage;
         storage = app.storage;
 
-        summaries = bench::saveCollagePictures(*storage, storageDir(), Pictures);
+        summaries = bench::saveCollagePictures(*storage, dir, pictures);
     }
 
-    ~SavedGallery() { std::filesystem::remove_all(storageDir()); }
+    ~SavedGallery() { std::filesystem::remove_all(dir); }
 };
 
-SavedGallery& saved() {
-    static SavedGallery gallery;
-    return gallery;
+// One saved gallery at a time: each owns the app's storage folder while it lives.
+SavedGallery& saved(int pictures) {
+    static std::unique_ptr<SavedGallery> gallery;
+    if (!gallery || int(gallery->summaries.size()) != pictures) {
+        gallery.reset();
+        gallery = std::make_unique<SavedGallery>(pictures);
+    }
+    return *gallery;
 }
 
+// Creating the gallery screen, and what it holds once created (the memory counter).
 void BM_CreateGallery(benchmark::State& state) {
-    auto& gallery = saved();
+    auto& gallery = saved(int(state.range(0)));
+    double held = 0;
     for (auto _ : state) {
+        const double before = residentBytes();
         auto screen = std::make_shared<smudge::GalleryScreen>();
         screen->create();
         benchmark::DoNotOptimize(screen->items().data());
         state.PauseTiming();
-        if (screen->pageCount() != Pictures / smudge::GalleryScreen::SlotsPerPage)
-            state.SkipWithError("pages");
+        held = std::max(held, residentBytes() - before);
         screen->dispose();
         state.ResumeTiming();
     }
     state.counters["pictures"] = double(gallery.summaries.size());
+    state.counters["heldMB"] = held / (1024 * 1024);
 }
-BENCHMARK(BM_CreateGallery)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CreateGallery)->Arg(24)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadThumbnailFiles(benchmark::State& state) {
-    auto& gallery = saved();
+    auto& gallery = saved(int(state.range(0)));
     const display::Rect bounds = smudge::SnapshotManager::thumbnailBounds();
     for (auto _ : state) {
         for (const auto& summary : gallery.summaries) {
@@ -90,7 +102,7 @@ void BM_ReadThumbnailFiles(benchmark::State& state) {
     }
     state.counters["pictures"] = double(gallery.summaries.size());
 }
-BENCHMARK(BM_ReadThumbnailFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadThumbnailFiles)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -43,8 +43,9 @@ constexpr double OptionsBackgroundAlpha = 0.4;
 constexpr double OptionsHeightPercent = 0.42;
 // A pan follows the same drag: only a quick flick counts as a swipe.
 constexpr double SwipeVelocityFactor = 4;
-constexpr double IndicatorGap = 12;     // design pixels between the dots
-constexpr double IndicatorBottom = 32;  // design pixels from the bottom of the screen
+constexpr std::int32_t LoadedPageReach = 1;  // pages either side of the one shown whose thumbnails are read
+constexpr double IndicatorGap = 12;          // design pixels between the dots
+constexpr double IndicatorBottom = 32;       // design pixels from the bottom of the screen
 
 }  // namespace
 
@@ -93,7 +94,20 @@ void GalleryScreen::create() {
     createSlots();
     addChild(pages_);
     layoutItems();
+    loadAroundCurrentPage();
     if (pageCount_ >= 2) startPaging();
+}
+
+void GalleryScreen::loadAroundCurrentPage() {
+    for (std::size_t k = 0; k < items_.size(); ++k) {
+        const auto distance = std::abs(std::int32_t(k / SlotsPerPage) - currentPage_);
+        if (distance <= LoadedPageReach) {
+            items_[k]->load();
+        } else if (distance > LoadedPageReach + 1) {
+            // One page more is kept, so that turning back and forth reads nothing again.
+            items_[k]->release();
+        }
+    }
 }
 
 void GalleryScreen::createSlots() {
@@ -106,7 +120,6 @@ void GalleryScreen::createSlots() {
                 if (auto tapped = weakItem.lock()) onItemTapped(tapped);
             });
             gestures_.push_back(tap);
-            item->load();
         }
         pages_->addChild(item);
         items_.push_back(item);
@@ -207,6 +220,7 @@ void GalleryScreen::turnPage(int direction) {
     juggler.to(pages_, PageTurnSeconds,
                motion::TweenVars().x(-double(currentPage_) * kestrel::Device::contentSize().width));
     if (pageIndicator_) pageIndicator_->setPage(currentPage_);
+    loadAroundCurrentPage();
 }
 
 void GalleryScreen::onItemTapped(const std::shared_ptr<GalleryItem>& item) {
@@ -295,6 +309,7 @@ void GalleryScreen::deletePicture() {
             showPageIndicator();
     }
     layoutItems();
+    loadAroundCurrentPage();
 }
 
 void GalleryScreen::closeOptions() {

@@ -71,6 +71,9 @@ private:
 
     void createSlots();
     void layoutItems();
+    // Thumbnails are read for the page shown and its neighbours only; pages further away let
+    // theirs go, so the gallery costs the same with thousands of pictures as with a few.
+    void loadAroundCurrentPage();
     void startPaging();
     void stopPaging();
     void showPageIndicator();

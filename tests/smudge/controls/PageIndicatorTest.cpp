@@ -33,5 +33,24 @@ TEST_F(PageIndicatorTest, OneDotPerPageWithTheCurrentOneBright) {
     }
 }
 
+TEST_F(PageIndicatorTest, HundredsOfPagesShowAWindowOfDotsThatFollowsThePage) {
+    PageIndicator indicator(400);
+    EXPECT_EQ(indicator.pageCount(), 400);
+    ASSERT_EQ(indicator.numChildren(), PageIndicator::MaxDots);
+    struct Case {
+        std::int32_t page, firstShown;
+    };
+    // Centred on the page, held at either end.
+    for (const auto& c : {Case{0, 0}, Case{7, 0}, Case{8, 1}, Case{200, 193}, Case{399, 385}}) {
+        SCOPED_TRACE(c.page);
+        indicator.setPage(c.page);
+        EXPECT_EQ(indicator.firstShownPage(), c.firstShown);
+        for (int i = 0; i < PageIndicator::MaxDots; ++i)
+            EXPECT_EQ(indicator.getChildAt(i)->alpha(), c.firstShown + i == c.page ? 1.0 : 0.4);
+    }
+    // The row stays as wide as the screen allows: 15 dots of 18 with gaps of 12.
+    EXPECT_LT(indicator.width(), 15 * 30.0);
+}
+
 }  // namespace
 }  // namespace smudge::testing

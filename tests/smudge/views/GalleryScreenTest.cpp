@@ -77,7 +77,8 @@ TEST_F(GalleryScreenTest, EveryTwelvePicturesMakeAPage) {
             if (k < pictures.size()) {
                 ASSERT_TRUE(item.summary());
                 EXPECT_EQ(item.summary()->id, pictures[k]->id);
-                EXPECT_TRUE(item.bitmapData());
+                // The first page and its neighbour are read at once, the others when near.
+                EXPECT_EQ(bool(item.bitmapData()), k / 12 <= 1);
             } else {
                 EXPECT_FALSE(item.summary());
             }
@@ -106,6 +107,26 @@ TEST_F(GalleryScreenTest, AnEmptyGalleryShowsTwelveTranslucentSlotsThatGoNowhere
     EXPECT_FALSE(optionsPanel());
     EXPECT_EQ(gallery->pageContainer()->x(), 0);
     EXPECT_EQ(gallery->trackingName(), "Galería");
+}
+
+TEST_F(GalleryScreenTest, OnlyThePagesNearTheOneShownHoldTheirThumbnails) {
+    seed(6 * 12);
+    auto gallery = openGallery();
+    auto loadedPages = [&] {
+        std::vector<std::size_t> pages;
+        for (std::size_t k = 0; k < gallery->items().size(); k += 12)
+            if (gallery->items()[k]->bitmapData()) pages.push_back(k / 12);
+        return pages;
+    };
+    EXPECT_EQ(loadedPages(), (std::vector<std::size_t>{0, 1}));
+    for (int turn = 0; turn < 3; ++turn) {
+        drag({900, 400}, {100, 400}, 0.2);
+        advance(0.5);
+    }
+    ASSERT_EQ(gallery->currentPage(), 3);
+    // The page just left one step further is kept for turning back; the first is let go.
+    EXPECT_EQ(loadedPages(), (std::vector<std::size_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(gallery->items()[0]->summary());
 }
 
 TEST_F(GalleryScreenTest, ThumbnailsShowTheirPictures) {
