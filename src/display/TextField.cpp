@@ -6,12 +6,23 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <algorithm>
 
 namespace display {
 namespace {
+
+// The longest start of `text` within `units` UTF-16 units that ends between two characters as a
+// reader sees them: an emoji, a flag or a letter with its accent is kept whole or left out.
+QString leftAtCharacterBoundary(const QString& text, int units) {
+    if (text.size() <= units) return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(units);
+    if (!finder.isAtBoundary()) finder.toPreviousBoundary();
+    return text.left(std::max(0, int(finder.position())));
+}
 
 constexpr double Gutter = 2;  // space between the box and the text, as editors lay it out
 
@@ -70,7 +81,8 @@ void TextField::clampRuns() {
         r.begin = std::clamp(r.begin, 0, n);
         r.end = std::clamp(r.end, 0, n);
     }
-    runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [](const Run& r) { return r.end <= r.begin; }), runs_.end());
+    runs_.erase(std::remove_if(runs_.begin(), runs_.end(), [](const Run& r) { return r.end <= r.begin; }),
+                runs_.end());
     caret_ = std::clamp(caret_, 0, n);
 }
 
@@ -165,7 +177,8 @@ const TextField::Layout& TextField::layout() const {
         int j = i + 1;
         while (j < s.size()) {
             TextFormat g = getTextFormat(j);
-            if (g.font != f.font || g.size != f.size || g.color != f.color || g.bold != f.bold || g.italic != f.italic)
+            if (g.font != f.font || g.size != f.size || g.color != f.color || g.bold != f.bold ||
+                g.italic != f.italic)
                 break;
             ++j;
         }
@@ -180,8 +193,8 @@ const TextField::Layout& TextField::layout() const {
     l->text->setFormats(ranges);
     QTextOption option;
     TextAlign align = defaultFormat_.align.value_or(TextAlign::Left);
-    option.setAlignment(align == TextAlign::Center  ? Qt::AlignHCenter
-                        : align == TextAlign::Right ? Qt::AlignRight
+    option.setAlignment(align == TextAlign::Center    ? Qt::AlignHCenter
+                        : align == TextAlign::Right   ? Qt::AlignRight
                         : align == TextAlign::Justify ? Qt::AlignJustify
                                                       : Qt::AlignLeft);
     option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
@@ -227,7 +240,7 @@ void TextField::typeText(const std::string& typed) {
     if (maxChars_ > 0) {
         int room = maxChars_ - length();
         if (room <= 0) return;
-        in = in.left(room);
+        in = leftAtCharacterBoundary(in, room);
     }
     if (in.isEmpty()) return;
     replaceText(caret_, caret_, in.toStdString());

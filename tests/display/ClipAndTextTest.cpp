@@ -75,6 +75,34 @@ TEST(MovieClip, PlaysOneFramePerStageFrameOnlyOnTheStage) {
     EXPECT_EQ(clip->currentFrame(), 1);  // loops
 }
 
+TEST(TextField, ALengthLimitNeverSplitsACharacter) {
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    };
+    // The limit is 4 units of text; an emoji outside the first plane takes 2, a flag 4.
+    const Case cases[] = {
+        {"an emoji that would straddle the limit", "abc\U0001F600", "abc"},
+        {"an emoji that fits", "ab\U0001F600z", "ab\U0001F600"},
+        {"a letter and its combining accent", "abce\u0301", "abc"},
+        {"a flag of two halves", "a\U0001F1EA\U0001F1F8", "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage(300, 100);
+        auto field = std::make_shared<TextField>();
+        field->setType(TextFieldType::Input);
+        field->setBox(200, 40);
+        field->setMaxChars(4);
+        stage.addChild(field);
+        stage.pointerDown({10, 10});
+        stage.pointerUp({10, 10});
+        stage.typeText(c.typed);
+        EXPECT_EQ(field->text(), c.kept);
+    }
+}
+
 TEST(TextField, TypingAccentsIntoAnInputField) {
     Stage stage(300, 100);
     auto field = std::make_shared<TextField>();

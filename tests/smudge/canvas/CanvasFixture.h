@@ -120,7 +120,9 @@ public:
     void SetUp() override {
         juggler().reset();
         previousFacts_ = host::DeviceFacts::current();
-        storage = std::filesystem::temp_directory_path() / ("smudge-canvas-" + std::to_string(++testCount_));
+        // The process id keeps test programs that run at the same time out of each other's way.
+        storage = std::filesystem::temp_directory_path() /
+                  ("smudge-canvas-" + std::to_string(::getpid()) + "-" + std::to_string(++testCount_));
         std::filesystem::remove_all(storage);
         std::filesystem::create_directories(storage);
         host::DeviceFacts facts;

@@ -33,7 +33,7 @@ constexpr int Kills = 20;
 
 // The app beside this test program, started on a 1024 x 768 tablet like the fixture's.
 pid_t startApp(const std::filesystem::path& app, const std::filesystem::path& script,
-               const std::filesystem::path& data) {
+               const std::filesystem::path& data, const std::filesystem::path& log) {
     std::vector<std::string> args = {app.string(), "--headless", "--screen", "1024x768",
                                      "--dpi",      "132",        "--script", script.string(),
                                      "--data-dir", data.string()};
@@ -43,7 +43,8 @@ pid_t startApp(const std::filesystem::path& app, const std::filesystem::path& sc
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = -1;
     if (posix_spawn(&pid, app.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -106,16 +107,19 @@ TEST_F(SaveKillTest, AKillAtAnyInstantLeavesEveryListedPictureWhole) {
     std::size_t listed = 0;
     for (int kill = 0; kill < Kills; ++kill) {
         SCOPED_TRACE(kill);
-        pid_t pid = startApp(app, storage / "loop.txt", data);
+        pid_t pid = startApp(app, storage / "loop.txt", data, storage / "loop.log");
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(motion::Random::between(300, 2500)));
         ::kill(pid, SIGKILL);
         waitFor(pid);
 
-        pid = startApp(app, storage / "restart.txt", data);
+        pid = startApp(app, storage / "restart.txt", data, storage / "restart.log");
         ASSERT_GT(pid, 0);
         const int status = waitFor(pid);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::ifstream log(storage / "restart.log");
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "status " << status << ":\n"
+            << std::string{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
         const auto now = checkStore(data);
         EXPECT_GE(now, listed);
         listed = now;
