@@ -3,7 +3,6 @@
 #include "display/MovieClip.h"
 #include "display/TextField.h"
 #include "host/UiThread.h"
-#include "host/UncaughtErrors.h"
 #include "host/media/ScriptedPicker.h"
 
 #include <QFile>
@@ -37,6 +36,9 @@ bool isNumber(const std::string& s) {
     return end && *end == 0;
 }
 
+// Waits and durations longer than this are mistakes in a script, not tests.
+constexpr double LongestWaitMs = 60.0 * 60.0 * 1000.0;
+
 bool visibleOnStage(const display::DisplayObject& o) {
     for (const display::DisplayObject* p = &o; p; p = p->parent())
         if (!p->visible() || p->isMask()) return false;
@@ -68,7 +70,8 @@ bool parseSelector(const std::string& text, Selector& out, std::string& error) {
             return false;
         }
         std::string key = part.substr(0, eq);
-        if (key != "name" && key != "id" && key != "class" && key != "class^" && key != "parent" && key != "under") {
+        if (key != "name" && key != "id" && key != "class" && key != "class^" && key != "parent" &&
+            key != "under") {
             error = "unknown selector key " + key;
             return false;
         }
@@ -121,7 +124,8 @@ QJsonObject dump(const display::DisplayObject& o) {
         j["frame"] = clip->currentFrame();
         j["label"] = QString::fromStdString(clip->currentLabel());
     }
-    if (auto* text = dynamic_cast<const display::TextField*>(&o)) j["text"] = QString::fromStdString(text->text());
+    if (auto* text = dynamic_cast<const display::TextField*>(&o))
+        j["text"] = QString::fromStdString(text->text());
     QJsonArray children;
     if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
         for (auto& child : c->children()) children.append(dump(*child));
@@ -131,7 +135,8 @@ QJsonObject dump(const display::DisplayObject& o) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(display::Stage& stage, ScriptHooks hooks) : stage_(stage), hooks_(std::move(hooks)) {}
+ScriptRunner::ScriptRunner(display::Stage& stage, ScriptHooks hooks)
+    : stage_(stage), hooks_(std::move(hooks)) {}
 
 double ScriptRunner::frameMs() const {
     return stage_.frameRate() > 0 ? 1000.0 / stage_.frameRate() : DefaultFrameMs;
@@ -174,7 +179,12 @@ bool ScriptRunner::point(const std::vector<std::string>& w, std::size_t& at, dis
             error = "a point takes X Y";
             return false;
         }
-        out = {std::stod(w[at]), std::stod(w[at + 1])};
+        const double x = std::strtod(w[at].c_str(), nullptr), y = std::strtod(w[at + 1].c_str(), nullptr);
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            error = "a point takes finite numbers, not " + w[at] + " " + w[at + 1];
+            return false;
+        }
+        out = {x, y};
         at += 2;
         return true;
     }
@@ -196,7 +206,8 @@ bool ScriptRunner::point(const std::vector<std::string>& w, std::size_t& at, dis
 
 bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& quit) {
     std::string line = raw;
-    if (auto hash = line.find_first_not_of(" \t"); hash == std::string::npos || line[hash] == '#') return true;
+    if (auto hash = line.find_first_not_of(" \t"); hash == std::string::npos || line[hash] == '#')
+        return true;
     auto w = words(line);
     const std::string& cmd = w[0];
     std::size_t at = 1;
@@ -205,7 +216,14 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
             reason = cmd + " takes a number";
             return false;
         }
-        v = std::stod(w[at++]);
+        v = std::strtod(w[at].c_str(), nullptr);
+        // Every number a command takes is a time in milliseconds.
+        if (!std::isfinite(v) || v < 0 || v > LongestWaitMs) {
+            reason =
+                cmd + " takes from 0 to " + std::to_string(std::int64_t(LongestWaitMs)) + " ms, not " + w[at];
+            return false;
+        }
+        ++at;
         return true;
     };
     auto noMore = [&] {
@@ -245,7 +263,8 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
         stage_.pointerUp(p);
         frame();
     } else if (cmd == "drag") {
-        if (!point(w, at, p, reason) || !point(w, at, q, reason) || !needNumber(ms) || !noMore()) return false;
+        if (!point(w, at, p, reason) || !point(w, at, q, reason) || !needNumber(ms) || !noMore())
+            return false;
         stage_.pointerDown(p);
         frame();
         int frames = std::max(1, int(std::lround(ms / frameMs())));
@@ -344,7 +363,8 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
         std::string file = w[at++];
         if (!noMore()) return false;
         std::optional<std::string> answer;
-        if (file != "cancel") answer = scriptFolder_.empty() || file.front() == '/' ? file : scriptFolder_ + "/" + file;
+        if (file != "cancel")
+            answer = scriptFolder_.empty() || file.front() == '/' ? file : scriptFolder_ + "/" + file;
         if (!ScriptedPicker::answer(answer)) {
             reason = "pick with no open photo picker";
             return false;
@@ -372,8 +392,7 @@ ScriptRunner::Result ScriptRunner::run(std::istream& script) {
         try {
             ok = runLine(line, reason, quit);
         } catch (const std::exception& e) {
-            // The app keeps a crash record of it as it would in a window; the script stops here.
-            host::UncaughtErrors::report("host::ScriptRunner", std::current_exception());
+            // A failure of the script, not of the app: no crash record is kept for it.
             reason = std::string("error: ") + e.what();
         }
         if (!ok) {

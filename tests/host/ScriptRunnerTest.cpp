@@ -81,12 +81,13 @@ TEST_F(ScriptRunnerTest, TapsDragsTypesAndRecords) {
     QTemporaryDir dir;
     std::string shot = dir.filePath("scene.png").toStdString();
     std::string tree = dir.filePath("scene.json").toStdString();
-    auto result = run("# a tour of the scene\n"
-                      "tap id=ok\n"
-                      "tap name=okButton\n"
-                      "drag name=ball 300 100 200\n"
-                      "tap userInput\n"
-                      "this line is never read\n");
+    auto result =
+        run("# a tour of the scene\n"
+            "tap id=ok\n"
+            "tap name=okButton\n"
+            "drag name=ball 300 100 200\n"
+            "tap userInput\n"
+            "this line is never read\n");
     // "tap userInput" is not a selector: the runner stops there.
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.line, 5);
@@ -94,16 +95,21 @@ TEST_F(ScriptRunnerTest, TapsDragsTypesAndRecords) {
     EXPECT_DOUBLE_EQ(ball->x(), 300);
     EXPECT_DOUBLE_EQ(ball->y(), 100);
 
-    result = run("tap name=userInput\n"
-                 "type Mi cara ñ\n"
-                 "wait 1000\n"
-                 "expect class=Sprite#1\n"
-                 "expect-none name=nothing\n"
-                 "expect-screen TestScreen\n"
-                 "shot " + shot + "\n"
-                 "tree " + tree + "\n"
-                 "quit\n"
-                 "this line is never read\n");
+    result =
+        run("tap name=userInput\n"
+            "type Mi cara ñ\n"
+            "wait 1000\n"
+            "expect class=Sprite#1\n"
+            "expect-none name=nothing\n"
+            "expect-screen TestScreen\n"
+            "shot " +
+            shot +
+            "\n"
+            "tree " +
+            tree +
+            "\n"
+            "quit\n"
+            "this line is never read\n");
     EXPECT_TRUE(result.ok) << result.line << ": " << result.reason;
     EXPECT_TRUE(result.quit);
     EXPECT_EQ(field->text(), "Mi cara ñ");
@@ -139,6 +145,12 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
         {"expect-screen HomeScreen\n", 1, "expected screen HomeScreen, found TestScreen"},
         {"tap colour=red\n", 1, "unknown selector key colour"},
         {"wait soon\n", 1, "wait takes a number"},
+        {"wait -5\n", 1, "wait takes from 0 to 3600000 ms, not -5"},
+        {"wait 10\nwait nan\n", 2, "wait takes from 0 to 3600000 ms, not nan"},
+        {"hold 10 10 1e999\n", 1, "hold takes from 0 to 3600000 ms, not 1e999"},
+        {"drag 0 0 10 10 3600001\n", 1, "drag takes from 0 to 3600000 ms, not 3600001"},
+        {"tap inf 10\n", 1, "a point takes finite numbers, not inf 10"},
+        {"tap name=ball#99999999999\n", 1, "error: stoi"},
     };
     for (const auto& c : cases) {
         auto r = run(c.script);
