@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -27,9 +28,15 @@ std::filesystem::path readablePath(const std::string& folder, const std::string&
     return BitmapDataUtil::filePath(folder, fileName);
 }
 
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& file) {
+// A raw pixel file is never wider or taller than this; a size beyond it comes from damage.
+constexpr double MaxRawSide = 16384;
+
+// The file's bytes, or only its first `limit` bytes: a damaged file may be far longer than
+// the pixels it should hold.
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& file,
+                                        std::uintmax_t limit = std::numeric_limits<std::uintmax_t>::max()) {
     std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
+    auto size = std::min(std::filesystem::file_size(file, ec), limit);
     std::ifstream in;
     if (!ec) in.open(file, std::ios::binary);
     if (ec || !in) {
@@ -105,14 +112,21 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::getFromByteArrayFile(const 
                                                                           const std::string& fileName,
                                                                           const display::Rect& rect) {
     auto file = readablePath(folder, fileName);
-    auto bytes = readWholeFile(file);
-    auto bitmap = std::make_shared<display::BitmapData>(int(rect.width), int(rect.height), true, 0xFFFFFFFF);
-    if (!bitmap->setPixels(bytes)) {
-        throw std::runtime_error("End of file was encountered in " + file.string() + ": " +
-                                 std::to_string(bytes.size()) + " bytes for " +
-                                 std::to_string(bitmap->width()) + " x " + std::to_string(bitmap->height()) +
-                                 " pixels");
+    if (!(rect.width >= 1 && rect.height >= 1 && rect.width <= MaxRawSide && rect.height <= MaxRawSide)) {
+        throw std::runtime_error("Cannot read the file " + file.string() + " as pixels of " +
+                                 std::to_string(rect.width) + " x " + std::to_string(rect.height));
     }
+    const int width = int(rect.width), height = int(rect.height);
+    const std::uintmax_t needed = std::uintmax_t(width) * std::uintmax_t(height) * 4;
+    auto bytes = readWholeFile(file, needed);
+    // A short file is refused before any pixel memory is taken for it.
+    if (bytes.size() < needed) {
+        throw std::runtime_error("End of file was encountered in " + file.string() + ": " +
+                                 std::to_string(bytes.size()) + " bytes for " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels");
+    }
+    auto bitmap = std::make_shared<display::BitmapData>(width, height, true, 0xFFFFFFFF);
+    bitmap->setPixels(bytes);
     return bitmap;
 }
 
