@@ -16,6 +16,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* AliasKey = "$alias";
+constexpr int MaxDepth = 64;
 
 Json toJson(const StoredValue& value, const RecordAliases& aliases);
 StoredValue fromJson(const Json& json, const RecordAliases& aliases);
@@ -207,7 +208,13 @@ std::string StoredValueJson::write(const StoredValue& value, const RecordAliases
 }
 
 StoredValue StoredValueJson::read(const std::string& text, const RecordAliases& aliases) {
-    return fromJson(Json::parse(text), aliases);
+    // Our records nest a few levels deep; a value nested far deeper is damage, and reading it
+    // recursively would run out of stack.
+    auto limitDepth = [](int depth, Json::parse_event_t, Json&) {
+        if (depth > MaxDepth) throw std::runtime_error("stored value nested too deeply");
+        return true;
+    };
+    return fromJson(Json::parse(text, limitDepth), aliases);
 }
 
 StoredValue::List StoredValueJson::readList(const std::string& text, const RecordAliases& aliases,

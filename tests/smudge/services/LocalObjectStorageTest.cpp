@@ -213,6 +213,7 @@ TEST_F(LocalObjectStorageTest, AValueThatCannotBeReadBackReadsAsNullAndSparesThe
          R"({"$alias": "smudge.canvas.model.business.ShapeCanvasSnapshot", "backgroundColor": 4294967296})"},
         {"a shape list holding a summary",
          R"({"$alias": "smudge.canvas.model.business.ShapeCanvasSnapshot", "shapes": [{"$alias": "smudge.canvas.model.business.SnapshotSummary"}]})"},
+        {"lists nested far deeper than any record", std::string(200000, '[') + std::string(200000, ']')},
     };
     {
         auto storage = open();
