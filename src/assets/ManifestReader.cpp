@@ -4,6 +4,7 @@
 #include <iostream>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 
 #include <QFile>
 #include <QJsonArray>
@@ -14,6 +15,8 @@ namespace assets {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::uintmax_t MaxManifestBytes = 16 * 1024 * 1024;
 
 // A fault in one class entry; the entry is left out with this message.
 struct EntryError : std::runtime_error {
@@ -27,8 +30,12 @@ public:
     void readFile(const fs::path& path) {
         const fs::path canonical = fs::weakly_canonical(path);
         if (!visited_.insert(canonical.string()).second) return;  // included twice, or a cycle
+        // Only a regular file of a sensible size is a manifest: an include naming a device such
+        // as /dev/zero would otherwise be read for ever.
+        std::error_code ec;
+        const bool regular = fs::is_regular_file(path, ec) && fs::file_size(path, ec) <= MaxManifestBytes && !ec;
         QFile file(QString::fromStdString(path.string()));
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!regular || !file.open(QIODevice::ReadOnly)) {
             std::cerr << "[Assets] Cannot read the manifest " << path.string() << std::endl;
             return;
         }

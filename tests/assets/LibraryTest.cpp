@@ -200,7 +200,7 @@ TEST_F(LibraryFixture, BadEntriesAreLeftOutAndTheRestStillLoads) {
         "TwoWays": {"kind": "clip", "children": [], "frames": []},
         "BadColour": {"kind": "clip", "children": [{"svg": "square.svg", "tint": "red"}]},
         "BadChild": {"kind": "clip", "children": [{"name": "nothing"}]}},
-        "include": ["extra.json", "broken.json", "missing.json"], "ignored": {)");
+        "include": ["extra.json", "broken.json", "missing.json", "/dev/zero", "/dev/full", "."], "ignored": {)");
     for (const char* name : {"NoKind", "TwoWays", "BadColour", "BadChild"})
         EXPECT_FALSE(lib.has(name)) << name;
     EXPECT_TRUE(lib.has("Extra"));
