@@ -1,0 +1,33 @@
+// The photo picker's image loader: any bytes as a picked file, decoded upright and reduced to
+// cover a canvas, through every image reader Qt has.
+#include "host/media/ImageDecoder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <QGuiApplication>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const auto file = [] {
+        auto dir = std::filesystem::temp_directory_path() / ("smudge-fuzz-image-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        return dir / "picked";
+    }();
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    host::ImageDecoder::decode(file.string(), QSize(863, 658));
+    return 0;
+}
