@@ -80,7 +80,7 @@ void DeviceMediaService::openPrompt(std::optional<OpenPrompt>& slot,
                                     std::unique_ptr<host::IMediaPrompt> prompt) {
     closePrompt(slot);
     if (!prompt) throw std::logic_error("The platform offered a screen it cannot open");
-    auto& open = slot.emplace();
+    auto& open = slot.emplace(OpenPrompt{});
     open.prompt = std::move(prompt);
     open.medium = open.prompt->onMedium.subscribe(
         [this](std::shared_ptr<host::Medium> medium) { mediumObtained(std::move(medium)); });
