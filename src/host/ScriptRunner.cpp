@@ -209,6 +209,7 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
     if (auto hash = line.find_first_not_of(" \t"); hash == std::string::npos || line[hash] == '#')
         return true;
     auto w = words(line);
+    if (w.empty()) return true;  // only blanks of other kinds, such as a form feed
     const std::string& cmd = w[0];
     std::size_t at = 1;
     auto needNumber = [&](double& v) {

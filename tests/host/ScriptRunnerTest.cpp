@@ -151,6 +151,7 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
         {"drag 0 0 10 10 3600001\n", 1, "drag takes from 0 to 3600000 ms, not 3600001"},
         {"tap inf 10\n", 1, "a point takes finite numbers, not inf 10"},
         {"tap name=ball#99999999999\n", 1, "error: stoi"},
+        {"\f \v\nwait soon\n", 2, "wait takes a number"},
     };
     for (const auto& c : cases) {
         auto r = run(c.script);
