@@ -4,6 +4,7 @@
 #include "assets/ContactSheet.h"
 #include "assets/Library.h"
 #include "display/Stage.h"
+#include "host/Browser.h"
 #include "host/DeviceFacts.h"
 #include "host/AppDescriptor.h"
 #include "host/audio/AudioOutput.h"
@@ -69,7 +70,11 @@ int main(int argc, char** argv) {
     display::Stage stage(device.screenWidth, device.screenHeight);
     // Headless runs have no sound card: the silent sink keeps sounds moving on virtual time.
     host::AudioOutput audio(kestrel::SoundManager::Instance().mixer(), !options.headless);
-    auto root = std::make_shared<Main>(options.analyticsLog);
+    if (options.browserLog)
+        host::Browser::logTo(*options.browserLog);
+    else if (options.headless)
+        host::Browser::openNothing();
+    auto root = std::make_shared<Main>(options.analyticsLog, options.webHost);
 
     host::ScriptHooks hooks;
     hooks.advanceClock = [](double ms) { motion::Juggler::main().advance(ms); };

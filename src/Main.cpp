@@ -17,6 +17,9 @@
 #include "smudge/services/ITrackerService.h"
 #include "smudge/services/Tracking.h"
 #include "smudge/services/LocalObjectStorage.h"
+#include "smudge/services/PictureUploadService.h"
+#include "smudge/services/ShareService.h"
+#include "smudge/services/WebHost.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/views/GalleryScreen.h"
@@ -45,7 +48,7 @@ void purgeCache() {
 
 // The app's stored-record aliases and its services.
 void registerStuff(kestrel::ILocator& locator, const std::shared_ptr<display::DisplayObjectContainer>& root,
-                   const std::optional<std::string>& analyticsLog) {
+                   const std::optional<std::string>& analyticsLog, const std::optional<std::string>& webHost) {
     // One asset library serves every screen, control and sound of the app.
     auto library = std::make_shared<assets::Library>();
     locator.RegisterConstant<assets::Library>(library);
@@ -63,16 +66,22 @@ void registerStuff(kestrel::ILocator& locator, const std::shared_ptr<display::Di
     auto settings = smudge::TrackingSettings::fromBuild();
     settings.analyticsLog = analyticsLog;
     auto tracker = smudge::buildTrackers(settings, root);
+    auto webHostInUse = std::make_shared<smudge::WebHost>(smudge::WebHost::resolve(webHost));
+    auto upload = std::make_shared<smudge::PictureUploadService>(webHostInUse->address(smudge::WebHost::UploadPath));
 
     locator.RegisterConstant<smudge::ITrackerService>(tracker);
     locator.Register<kestrel::DeviceMediaService, kestrel::IMediaService>();
+    locator.RegisterConstant<smudge::WebHost>(webHostInUse);
+    locator.RegisterConstant<smudge::IPictureUploadService>(upload);
+    locator.RegisterSingleton<smudge::ShareService, smudge::IShareService>();
     locator.RegisterConstant<smudge::IStorage>(storage);
     locator.RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();
 }
 
 }  // namespace
 
-Main::Main(std::optional<std::string> analyticsLog) : analyticsLog_(std::move(analyticsLog)) {
+Main::Main(std::optional<std::string> analyticsLog, std::optional<std::string> webHost)
+    : analyticsLog_(std::move(analyticsLog)), webHost_(std::move(webHost)) {
     addEventListener(display::EventType::AddedToStage, [this](display::Event&) { startUp(); });
 }
 
@@ -95,7 +104,7 @@ void Main::startUp() {
 
     kestrel::Kestrel::init(std::static_pointer_cast<display::DisplayObjectContainer>(shared()));
     auto root = std::static_pointer_cast<display::DisplayObjectContainer>(shared());
-    registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_);
+    registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_, webHost_);
     smudge::CollageScreen::registerScreen();
     smudge::BloomScreen::registerScreen();
     smudge::GalleryScreen::registerScreen();

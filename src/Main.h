@@ -10,8 +10,10 @@
 // system puts the app in the background and brings it back.
 class Main final : public display::Sprite {
 public:
-    // analyticsLog: a file that receives every analytics hit, one JSON object a line.
-    explicit Main(std::optional<std::string> analyticsLog = std::nullopt);
+    // analyticsLog: a file that receives every analytics hit, one JSON object a line. webHost: the
+    // share server, when the command line names one.
+    explicit Main(std::optional<std::string> analyticsLog = std::nullopt,
+                  std::optional<std::string> webHost = std::nullopt);
 
     // Runs start-up when Main is on the stage and has not started yet; otherwise does nothing.
     // Being added to the stage runs it too.
@@ -22,5 +24,6 @@ public:
 
 private:
     std::optional<std::string> analyticsLog_;
+    std::optional<std::string> webHost_;
     bool started_ = false;
 };

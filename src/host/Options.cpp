@@ -80,6 +80,12 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.cameras = parseCameras(value());
         } else if (a == "--no-photo-library") {
             o.photoLibrary = false;
+        } else if (a == "--web-host") {
+            o.webHost = value();
+            if (o.webHost->rfind("http://", 0) != 0 && o.webHost->rfind("https://", 0) != 0)
+                throw std::invalid_argument("--web-host takes an http or https address, not " + *o.webHost);
+        } else if (a == "--browser-log") {
+            o.browserLog = value();
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -107,6 +113,10 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "  --cameras LIST        synthetic cameras instead of the real ones: none, or front and back\n"
            "                        separated by commas (e.g. front,back)\n"
            "  --no-photo-library    emulate a device without a photo library\n"
+           "  --web-host URL        the share server, e.g. http://127.0.0.1:8080 (else $SMUDGE_WEB_HOST, else the\n"
+           "                        build's setting)\n"
+           "  --browser-log FILE    append each address the app would open in the browser to FILE, instead\n"
+           "                        of opening it (headless runs never open a browser)\n"
            "  --version             the app's name and version\n"
            "  --help                this list\n"
            "\n"

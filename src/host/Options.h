@@ -23,6 +23,8 @@ struct Options {
     std::optional<std::uint64_t> seed;              // --seed N
     std::optional<std::vector<CameraPosition>> cameras;  // --cameras LIST: synthetic cameras
     bool photoLibrary = true;                       // false with --no-photo-library
+    std::optional<std::string> webHost;             // --web-host URL
+    std::optional<std::string> browserLog;          // --browser-log FILE
     bool help = false;
     bool version = false;  // --version
 

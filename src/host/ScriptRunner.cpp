@@ -1,6 +1,7 @@
 #include "host/ScriptRunner.h"
 
 #include "display/MovieClip.h"
+#include "display/PageView.h"
 #include "display/TextField.h"
 #include "host/UiThread.h"
 #include "host/media/ScriptedPicker.h"
@@ -126,6 +127,8 @@ QJsonObject dump(const display::DisplayObject& o) {
     }
     if (auto* text = dynamic_cast<const display::TextField*>(&o))
         j["text"] = QString::fromStdString(text->text());
+    if (auto* page = dynamic_cast<const display::PageView*>(&o))
+        j["text"] = QString::fromStdString(page->plainText());
     QJsonArray children;
     if (auto* c = dynamic_cast<const display::DisplayObjectContainer*>(&o))
         for (auto& child : c->children()) children.append(dump(*child));

@@ -20,6 +20,7 @@
 #include "smudge/controls/GalleryItem.h"
 #include "smudge/controls/OptionsDialog.h"
 #include "smudge/controls/PageIndicator.h"
+#include "smudge/services/IShareService.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
 #include "smudge/views/ScreenRegistry.h"
@@ -72,6 +73,7 @@ void GalleryScreen::create() {
     dialogService_ = GetService<kestrel::IDialogService>();
     storage_ = GetService<IStorage>();
     tracker_ = GetService<ITrackerService>();
+    shareService_ = GetService<IShareService>();
     currentPage_ = 0;
     dragging_ = false;
     dragTurned_ = false;
@@ -247,6 +249,7 @@ void GalleryScreen::onOptionSelected(const std::string& option, const std::strin
     } else if (option == OptionsDialog::ShareOption) {
         // Sharing uploads the name as it stands in the field, so it is kept first.
         changeName(nameText);
+        shareService_->shareSnapshot(selectedItem_->summary());
     }
 }
 
@@ -345,6 +348,7 @@ void GalleryScreen::dispose() {
     dialogService_.reset();
     storage_.reset();
     tracker_.reset();
+    shareService_.reset();
 }
 
 }  // namespace smudge

@@ -27,6 +27,7 @@ class IDialogService;
 namespace smudge {
 
 class GalleryItem;
+class IShareService;
 class IStorage;
 class ITrackerService;
 class OptionsDialog;
@@ -96,6 +97,7 @@ private:
     std::shared_ptr<kestrel::IDialogService> dialogService_;
     std::shared_ptr<IStorage> storage_;
     std::shared_ptr<ITrackerService> tracker_;
+    std::shared_ptr<IShareService> shareService_;
 
     std::shared_ptr<display::FitArea> background_;
     std::shared_ptr<display::Sprite> pages_;

@@ -11,6 +11,7 @@
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/controls/GalleryItem.h"
+#include "smudge/services/IShareService.h"
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
@@ -27,6 +28,13 @@
 #include <vector>
 
 namespace smudge::testing {
+
+// Remembers the pictures the gallery hands over for sharing.
+class RecordingShareService final : public IShareService {
+public:
+    void shareSnapshot(std::shared_ptr<SnapshotSummary> summary) override { shared.push_back(std::move(summary)); }
+    std::vector<std::shared_ptr<SnapshotSummary>> shared;
+};
 
 // The app as start-up leaves it for the gallery: the framework on a device (a 1024 x 768 tablet
 // unless a test starts another), the app's assets, a store and a writer queue in a fresh storage
@@ -159,6 +167,7 @@ public:
     std::filesystem::path storage;
     std::shared_ptr<LocalObjectStorage> store;
     std::shared_ptr<RecordingTracker> tracker;
+    std::shared_ptr<RecordingShareService> shares;
     std::vector<std::string> reopened;
 
 private:
@@ -173,9 +182,11 @@ private:
         registerSnapshotRecordAliases(aliases);
         store = std::make_shared<LocalObjectStorage>("test", storage, aliases);
         tracker = std::make_shared<RecordingTracker>();
+        shares = std::make_shared<RecordingShareService>();
         kestrel::Kestrel::locator()
             ->RegisterConstant<IStorage>(store)
             .RegisterConstant<ITrackerService>(tracker)
+            .RegisterConstant<IShareService>(shares)
             .RegisterSingleton<FileStreamAsyncWritterQueue>();
     }
 

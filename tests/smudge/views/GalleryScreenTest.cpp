@@ -356,6 +356,13 @@ TEST_F(GalleryScreenTest, ANewNameIsStoredInTheListOnly) {
         EXPECT_EQ(list[2]->name, "Picture 2");
         EXPECT_EQ(store->getObject(pictures[1]->id).record<Snapshot>()->name, "Picture 1");
         EXPECT_EQ(tracker->events, c.events);
+        // Sharing starts with the name as the field had it, already stored.
+        const bool sharing = std::string(c.button) == "shareButton";
+        ASSERT_EQ(shares->shared.size(), sharing ? 1u : 0u);
+        if (sharing) {
+            EXPECT_EQ(shares->shared[0]->id, pictures[1]->id);
+            EXPECT_EQ(shares->shared[0]->name, c.storedName);
+        }
         if (c.reopens) {
             EXPECT_EQ(reopened, std::vector<std::string>{pictures[1]->id});
         } else {

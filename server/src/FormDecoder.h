@@ -1,0 +1,21 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace share {
+
+// Reads an application/x-www-form-urlencoded body strictly: every pair is NAME=VALUE, every "%"
+// starts two hex digits, "+" is a space, and no name comes twice. Anything else is refused, so a
+// mangled form is never half understood.
+class FormDecoder {
+public:
+    // The fields by name, or nothing when the body is not a well-formed form.
+    static std::optional<std::map<std::string, std::string>> decode(const std::string& body);
+
+    // One percent-encoded component; nothing when an escape is broken.
+    static std::optional<std::string> unescape(const std::string& text);
+};
+
+}  // namespace share

@@ -1,0 +1,134 @@
+#include "smudge/services/ShareService.h"
+
+#include "assets/Library.h"
+#include "display/MovieClip.h"
+#include "host/Browser.h"
+#include "kestrel/Device.h"
+#include "kestrel/Kestrel.h"
+#include "kestrel/dialogs/Dialog.h"
+#include "kestrel/dialogs/IDialogService.h"
+#include "kestrel/navigation/INavigator.h"
+#include "kestrel/utils/Log.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/model/business/Snapshot.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/controls/ParentalControlDialog.h"
+#include "smudge/services/IPictureUploadService.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/services/ITrackerService.h"
+#include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/views/PolicyScreen.h"
+
+#include <stdexcept>
+
+namespace smudge {
+namespace {
+
+constexpr const char* Category = "Share";
+constexpr const char* StartedEvent = "Share started";
+constexpr const char* PassedEvent = "Parental Control passed";
+constexpr const char* FailedEvent = "Share failed";
+constexpr const char* FinishedEvent = "Share finished";
+
+constexpr double Backdrop = 0.4;
+constexpr double GateHeightPercent = 0.6;
+constexpr double LoadingHeightPercent = 0.25;
+
+template <class T>
+std::shared_ptr<T> service() {
+    return kestrel::Kestrel::locator()->GetService<T>();
+}
+
+std::shared_ptr<display::MovieClip> view(const char* assetClass) {
+    return service<assets::Library>()->createClip(assetClass);
+}
+
+}  // namespace
+
+ShareService::ShareService()
+    : dialogService_(service<kestrel::IDialogService>()),
+      storage_(service<IStorage>()),
+      tracker_(service<ITrackerService>()),
+      uploadService_(service<IPictureUploadService>()) {}
+
+void ShareService::track(const char* action) { tracker_->trackEvent(Category, action, action); }
+
+void ShareService::shareSnapshot(std::shared_ptr<SnapshotSummary> summary) {
+    summary_ = std::move(summary);
+    record_.reset();
+    imageData_.clear();
+    track(StartedEvent);
+
+    auto gate = std::make_shared<ParentalControlDialog>();
+    gate->openPolicyRequested.subscribe([this] { openPolicy(); });
+    dialogService_->presentDialog(gate, 0x000000, Backdrop, true, GateHeightPercent, true)
+        ->onResult()
+        .subscribeOnce([this](bool passed, const std::optional<std::string>&) { onGateResult(passed); });
+    gate_ = gate;
+}
+
+void ShareService::openPolicy() {
+    auto navigator = kestrel::Kestrel::navigator();
+    dialogService_->setContainerVisible(false);
+    navigator->pushModal<PolicyScreen>();
+    // The arrival at the policy screen is reported during the push; the next one is the return.
+    navigator->onNavigatedTo().subscribeOnce(
+        [this](const std::shared_ptr<kestrel::IViewScreen>&) { dialogService_->setContainerVisible(true); });
+}
+
+void ShareService::onGateResult(bool passed) {
+    gate_.reset();
+    if (!passed) return;
+    track(PassedEvent);
+    record_ = storage_->getObject(summary_->id).record<Snapshot>();
+    try {
+        if (!record_) throw std::runtime_error("No stored picture under " + summary_->id);
+        imageData_ = BitmapDataUtil::base64FileEncode(Constants::ContentFolder, record_->picture);
+    } catch (const std::exception& error) {
+        // Nothing to send: a retry could not help, so the adult is told once and the share ends.
+        kestrel::Log::line(std::string("Share not started: ") + error.what());
+        tracker_->trackException(error, false);
+        dialogService_->presentDialog(
+            std::make_shared<kestrel::Dialog>(view("BasicAlert"), GeneralMessage, "Ok", std::nullopt, "Problema"));
+        return;
+    }
+    upload();
+}
+
+void ShareService::upload() {
+    auto loading = std::make_shared<kestrel::Dialog>(view("LoadingDialog"), std::nullopt, "Ok", std::nullopt,
+                                                     LoadingTitle);
+    dialogService_->presentDialog(loading, 0x000000, Backdrop, true, LoadingHeightPercent, false);
+    loading_ = loading;
+    uploadService_->failed().subscribeOnce([this](const std::string& kind) { onFailed(kind); });
+    uploadService_->uploadCompleted().subscribeOnce([this](const std::string& address) { onCompleted(address); });
+    uploadService_->uploadPicture(summary_->name, imageData_);
+}
+
+void ShareService::closeLoading() {
+    // A loading dialog already closed has dropped the service's subscription: nothing happens.
+    if (auto loading = loading_.lock()) loading->onClose().dispatch();
+    loading_.reset();
+}
+
+void ShareService::onFailed(const std::string& kind) {
+    closeLoading();
+    const char* message = kind == IPictureUploadService::NetworkError ? NetworkMessage : GeneralMessage;
+    dialogService_
+        ->presentDialog(std::make_shared<kestrel::Dialog>(view("ConfirmationAlert"), message, "Reintentar",
+                                                          "Cancelar", "Problema"))
+        ->onResult()
+        .subscribeOnce([this](bool retry, const std::optional<std::string>&) {
+            if (retry) upload();
+        });
+    track(FailedEvent);
+    tracker_->trackException(std::runtime_error(kind), false);
+}
+
+void ShareService::onCompleted(const std::string& address) {
+    closeLoading();
+    track(FinishedEvent);
+    host::Browser::open(address);
+}
+
+}  // namespace smudge

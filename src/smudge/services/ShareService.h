@@ -1,0 +1,58 @@
+#pragma once
+
+#include "smudge/services/IShareService.h"
+
+#include <memory>
+#include <string>
+
+namespace kestrel {
+class Dialog;
+class IDialogService;
+}  // namespace kestrel
+
+namespace smudge {
+
+class IPictureUploadService;
+class IStorage;
+class ITrackerService;
+class ParentalControlDialog;
+class Snapshot;
+class SnapshotSummary;
+
+// One share from start to end: the parental gate (with the terms on the policy screen), the
+// upload under a loading dialog, a retry dialog after every failure (as many as the adult wants),
+// and the picture's page opened in the browser. Each share replaces the state of the one before.
+class ShareService final : public IShareService {
+public:
+    // Texts the adult sees.
+    static constexpr const char* LoadingTitle = "Compartiendo cuadro...";
+    static constexpr const char* NetworkMessage =
+        "Hubo un problema con tu conexión a internet. Inténtalo de nuevo cuando recuperes la conexión";
+    static constexpr const char* GeneralMessage = "Hubo un problema al compartir tu cuadro. Inténtalo de nuevo por favor";
+
+    ShareService();
+
+    void shareSnapshot(std::shared_ptr<SnapshotSummary> summary) override;
+
+private:
+    void openPolicy();
+    void onGateResult(bool passed);
+    void upload();
+    void onFailed(const std::string& kind);
+    void onCompleted(const std::string& address);
+    void closeLoading();
+    void track(const char* action);
+
+    std::shared_ptr<kestrel::IDialogService> dialogService_;
+    std::shared_ptr<IStorage> storage_;
+    std::shared_ptr<ITrackerService> tracker_;
+    std::shared_ptr<IPictureUploadService> uploadService_;
+
+    std::shared_ptr<SnapshotSummary> summary_;
+    std::shared_ptr<Snapshot> record_;
+    std::string imageData_;  // made once after the gate, sent again by every retry
+    std::weak_ptr<ParentalControlDialog> gate_;  // the dialog service holds it while it is open
+    std::weak_ptr<kestrel::Dialog> loading_;
+};
+
+}  // namespace smudge

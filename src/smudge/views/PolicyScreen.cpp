@@ -1,0 +1,79 @@
+#include "smudge/views/PolicyScreen.h"
+
+#include "assets/Library.h"
+#include "display/PageView.h"
+#include "display/Stage.h"
+#include "host/HttpClient.h"
+#include "kestrel/Device.h"
+#include "kestrel/navigation/INavigationToolbar.h"
+#include "smudge/services/WebHost.h"
+
+#include <chrono>
+
+namespace smudge {
+namespace {
+
+constexpr std::chrono::milliseconds PageStallLimit{30000};
+
+}  // namespace
+
+PolicyScreen::PolicyScreen() = default;
+
+PolicyScreen::~PolicyScreen() { closePage(); }
+
+void PolicyScreen::create() {
+    ViewScreen::create();
+    leaving_ = false;
+    navigationToolbar()
+        ->setTint(PageColor)
+        .setBackgroundColor(ToolbarColor)
+        .addToRight(GetService<assets::Library>()->create("CloseButton"), "close");
+    background_ = std::make_shared<display::FitArea>(kestrel::Device::contentSize());
+    background_->setFillColor(PageColor);
+    addChild(background_);
+}
+
+void PolicyScreen::show(const std::string& action) {
+    ViewScreen::show(action);
+    shown().subscribeOnce([this] {
+        if (!leaving_) openPage();
+    });
+}
+
+void PolicyScreen::openPage() {
+    auto* stage = this->stage();
+    if (!stage || pageView_) return;
+    const display::Rect& area = kestrel::Device::contentSize();
+    pageView_ = std::make_shared<display::PageView>(area.width, area.height);
+    pageView_->setPosition(area.x, area.y);
+    stage->addChild(pageView_);
+    loader_ = std::make_unique<host::HttpClient>(PageStallLimit);
+    // A failed page simply stays empty.
+    loader_->get(GetService<WebHost>()->address(WebHost::PolicyPath), [this](const host::HttpClient::Response& r) {
+        if (pageView_ && r.status == 200) pageView_->setHtml(r.body);
+    });
+}
+
+void PolicyScreen::closePage() {
+    loader_.reset();
+    if (!pageView_) return;
+    if (auto* parent = pageView_->parent()) parent->removeChild(*pageView_);
+    pageView_.reset();
+}
+
+void PolicyScreen::hide(const std::string& action) {
+    leaving_ = true;
+    closePage();
+    ViewScreen::hide(action);
+}
+
+void PolicyScreen::onNavigationToolbarAction(const std::string&) { navigator()->pop(); }
+
+void PolicyScreen::dispose() {
+    leaving_ = true;
+    closePage();
+    ViewScreen::dispose();
+    background_.reset();
+}
+
+}  // namespace smudge
