@@ -63,11 +63,16 @@ std::string formBody() {
     const std::string data = base64Lines(picture());
     std::string body = "text=Mi%20cuadro&imageData=";
     for (char c : data) {
-        if (c == '+') body += "%2B";
-        else if (c == '/') body += "%2F";
-        else if (c == '=') body += "%3D";
-        else if (c == '\n') body += "%0A";
-        else body += c;
+        if (c == '+')
+            body += "%2B";
+        else if (c == '/')
+            body += "%2F";
+        else if (c == '=')
+            body += "%3D";
+        else if (c == '\n')
+            body += "%0A";
+        else
+            body += c;
     }
     return body;
 }
@@ -116,8 +121,9 @@ void BM_ShareUploads(benchmark::State& state) {
                 httplib::Client client("127.0.0.1", server.port());
                 client.set_read_timeout(60, 0);
                 for (int i = 0; i < perClient; ++i) {
-                    auto answer = client.Post("/UploadFromGallery.ashx?debug=false", {{"Cache-Control", "no-cache"}},
-                                              body, "application/x-www-form-urlencoded");
+                    auto answer =
+                        client.Post("/UploadFromGallery.ashx?debug=false", {{"Cache-Control", "no-cache"}},
+                                    body, "application/x-www-form-urlencoded");
                     if (!answer || answer->status != 200) ++failures;
                 }
             });

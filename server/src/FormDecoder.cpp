@@ -44,7 +44,8 @@ std::optional<std::map<std::string, std::string>> FormDecoder::decode(const std:
         if (equals == std::string::npos || equals == 0) return std::nullopt;
         auto name = unescape(pair.substr(0, equals));
         auto value = unescape(pair.substr(equals + 1));
-        if (!name || !value || !fields.emplace(std::move(*name), std::move(*value)).second) return std::nullopt;
+        if (!name || !value || !fields.emplace(std::move(*name), std::move(*value)).second)
+            return std::nullopt;
         start = end + 1;
     }
     return fields;

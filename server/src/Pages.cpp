@@ -6,8 +6,9 @@ namespace {
 std::string page(const std::string& title, const std::string& body) {
     return "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-           Pages::escapeHtml(title) + "</title>\n<link rel=\"stylesheet\" href=\"/share.css\">\n</head>\n<body>\n" +
-           body + "</body>\n</html>\n";
+           Pages::escapeHtml(title) +
+           "</title>\n<link rel=\"stylesheet\" href=\"/share.css\">\n</head>\n<body>\n" + body +
+           "</body>\n</html>\n";
 }
 
 }  // namespace
@@ -17,12 +18,23 @@ std::string Pages::escapeHtml(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -30,11 +42,12 @@ std::string Pages::escapeHtml(const std::string& text) {
 
 std::string Pages::picture(const std::string& id, const std::string& name) {
     const std::string shown = name.empty() ? "Un cuadro de Smudge" : name;
-    return page(shown + " · Smudge",
-                "<main>\n<h1>" + escapeHtml(shown) + "</h1>\n<figure><img src=\"/p/" + id + ".jpg\" alt=\"" +
-                    escapeHtml(shown) +
-                    "\"></figure>\n<p class=\"note\">Pintado con Smudge y compartido por una persona adulta.</p>\n"
-                    "<p class=\"note\"><a href=\"/Policy.html\">Condiciones de uso</a></p>\n</main>\n");
+    return page(
+        shown + " · Smudge",
+        "<main>\n<h1>" + escapeHtml(shown) + "</h1>\n<figure><img src=\"/p/" + id + ".jpg\" alt=\"" +
+            escapeHtml(shown) +
+            "\"></figure>\n<p class=\"note\">Pintado con Smudge y compartido por una persona adulta.</p>\n"
+            "<p class=\"note\"><a href=\"/Policy.html\">Condiciones de uso</a></p>\n</main>\n");
 }
 
 std::string Pages::policy() {
@@ -62,8 +75,9 @@ std::string Pages::policy() {
 }
 
 std::string Pages::notFound() {
-    return page("Cuadro no encontrado · Smudge",
-                "<main>\n<h1>Cuadro no encontrado</h1>\n<p>Esta dirección no lleva a ningún cuadro.</p>\n</main>\n");
+    return page(
+        "Cuadro no encontrado · Smudge",
+        "<main>\n<h1>Cuadro no encontrado</h1>\n<p>Esta dirección no lleva a ningún cuadro.</p>\n</main>\n");
 }
 
 const char* Pages::style() {

@@ -56,7 +56,8 @@ public:
     int step() { return sqlite3_step(statement_); }
     std::string text(int column) const {
         const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-        return chars ? std::string(chars, std::size_t(sqlite3_column_bytes(statement_, column))) : std::string();
+        return chars ? std::string(chars, std::size_t(sqlite3_column_bytes(statement_, column)))
+                     : std::string();
     }
 
 private:
@@ -108,8 +109,10 @@ bool PictureStore::writeFile(const std::string& path, const std::string& bytes) 
     bool ok = true;
     while (ok && written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) ok = false;
-        else written += std::size_t(n);
+        if (n < 0)
+            ok = false;
+        else
+            written += std::size_t(n);
     }
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
@@ -128,7 +131,8 @@ std::optional<std::string> PictureStore::add(const std::string& name, const std:
     const std::string path = pathOf(*id);
     if (!writeFile(path, jpeg)) return std::nullopt;
     std::lock_guard lock(mutex_);
-    Statement insert(db_, "INSERT INTO pictures (id, name, bytes, created) VALUES (?1, ?2, ?3, strftime('%s','now'))");
+    Statement insert(
+        db_, "INSERT INTO pictures (id, name, bytes, created) VALUES (?1, ?2, ?3, strftime('%s','now'))");
     bool stored = insert.ok();
     if (stored) {
         insert.bind(1, *id);

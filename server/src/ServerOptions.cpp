@@ -40,8 +40,10 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& args) {
             o.settings.dataDir = value();
         } else if (a == "--public-url") {
             o.settings.publicUrl = value();
-            if (o.settings.publicUrl.rfind("http://", 0) != 0 && o.settings.publicUrl.rfind("https://", 0) != 0)
-                throw std::invalid_argument("--public-url takes an http or https address, not " + o.settings.publicUrl);
+            if (o.settings.publicUrl.rfind("http://", 0) != 0 &&
+                o.settings.publicUrl.rfind("https://", 0) != 0)
+                throw std::invalid_argument("--public-url takes an http or https address, not " +
+                                            o.settings.publicUrl);
         } else if (a == "--uploads-per-minute") {
             o.settings.uploadsPerMinute = wholeNumber(a, value(), 0, 1000000);
         } else if (a == "--read-timeout") {

@@ -24,19 +24,24 @@ void refuse(httplib::Response& response, int status, const std::string& reason) 
     response.set_content(reason + "\n", TextType);
 }
 
-void logLine(const std::string& line) {
-    std::fprintf(stderr, "smudge-share-server: %s\n", line.c_str());
-}
+void logLine(const std::string& line) { std::fprintf(stderr, "smudge-share-server: %s\n", line.c_str()); }
 
 const char* defaultReason(int status) {
     switch (status) {
-        case 400: return "the request could not be read";
-        case 404: return "nothing here";
-        case 405: return "this method is not served here";
-        case 408: return "the request came too slowly";
-        case 413: return "the body is larger than 10 MB";
-        case 414: return "the address is too long";
-        default: return "the request was refused";
+        case 400:
+            return "the request could not be read";
+        case 404:
+            return "nothing here";
+        case 405:
+            return "this method is not served here";
+        case 408:
+            return "the request came too slowly";
+        case 413:
+            return "the body is larger than 10 MB";
+        case 414:
+            return "the address is too long";
+        default:
+            return "the request was refused";
     }
 }
 
@@ -59,24 +64,26 @@ ShareServer::ShareServer(ServerSettings settings)
                                 {"Referrer-Policy", "no-referrer"}});
 
     // The body is read here rather than by the library, which refuses forms larger than 8 KB.
-    http_->Post("/UploadFromGallery.ashx", [this](const httplib::Request& request, httplib::Response& response,
-                                                  const httplib::ContentReader& read) {
-        std::string body;
-        const bool whole = read([&body](const char* data, std::size_t length) {
-            body.append(data, length);
-            return body.size() <= MaxBodyBytes;
+    http_->Post(
+        "/UploadFromGallery.ashx", [this](const httplib::Request& request, httplib::Response& response,
+                                          const httplib::ContentReader& read) {
+            std::string body;
+            const bool whole = read([&body](const char* data, std::size_t length) {
+                body.append(data, length);
+                return body.size() <= MaxBodyBytes;
+            });
+            const std::string announced = request.get_header_value("Content-Length");
+            if (body.size() > MaxBodyBytes || std::strtoull(announced.c_str(), nullptr, 10) > MaxBodyBytes)
+                return refuse(response, 413, defaultReason(413));
+            if (!whole) return refuse(response, 400, "the body was cut short");
+            upload(request, body, response);
         });
-        const std::string announced = request.get_header_value("Content-Length");
-        if (body.size() > MaxBodyBytes || std::strtoull(announced.c_str(), nullptr, 10) > MaxBodyBytes)
-            return refuse(response, 413, defaultReason(413));
-        if (!whole) return refuse(response, 400, "the body was cut short");
-        upload(request, body, response);
+    http_->Get(
+        R"(/p/([0-9a-f]{32})\.jpg)",
+        [this](const httplib::Request& request, httplib::Response& response) { picture(request, response); });
+    http_->Get(R"(/p/([0-9a-f]{32}))", [this](const httplib::Request& request, httplib::Response& response) {
+        page(request, response);
     });
-    http_->Get(R"(/p/([0-9a-f]{32})\.jpg)", [this](const httplib::Request& request, httplib::Response& response) {
-        picture(request, response);
-    });
-    http_->Get(R"(/p/([0-9a-f]{32}))",
-               [this](const httplib::Request& request, httplib::Response& response) { page(request, response); });
     http_->Get("/Policy.html", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(Pages::policy(), HtmlType);
     });
@@ -84,15 +91,15 @@ ShareServer::ShareServer(ServerSettings settings)
         response.set_content(Pages::style(), "text/css; charset=utf-8");
     });
     // Refusals that the library makes itself (too large, cut short, unknown address) get a reason too.
-    http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request& request,
-                                                                     httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        if (response.status == 404 && isHtmlPage(request))
-            response.set_content(Pages::notFound(), HtmlType);
-        else
-            response.set_content(std::string(defaultReason(response.status)) + "\n", TextType);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    http_->set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request& request, httplib::Response& response) {
+            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            if (response.status == 404 && isHtmlPage(request))
+                response.set_content(Pages::notFound(), HtmlType);
+            else
+                response.set_content(std::string(defaultReason(response.status)) + "\n", TextType);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
 
     if (settings_.port == 0)
         port_ = http_->bind_to_any_port(settings_.host);
@@ -117,11 +124,16 @@ std::string ShareServer::nameProblem(const std::string& name) {
         const auto lead = static_cast<unsigned char>(name[i]);
         std::size_t length = 0;
         char32_t code = 0;
-        if (lead < 0x80) length = 1, code = lead;
-        else if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
-        else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
-        else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
-        else return "the name is not UTF-8";
+        if (lead < 0x80)
+            length = 1, code = lead;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2, code = lead & 0x1F;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3, code = lead & 0x0F;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4, code = lead & 0x07;
+        else
+            return "the name is not UTF-8";
         if (i + length > name.size()) return "the name is not UTF-8";
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(name[i + k]);
@@ -138,7 +150,8 @@ std::string ShareServer::nameProblem(const std::string& name) {
     return {};
 }
 
-void ShareServer::upload(const httplib::Request& request, const std::string& body, httplib::Response& response) {
+void ShareServer::upload(const httplib::Request& request, const std::string& body,
+                         httplib::Response& response) {
     if (!limiter_.admit(request.remote_addr))
         return refuse(response, 429, "too many uploads from this address; try again in a minute");
     if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)

@@ -17,11 +17,11 @@ namespace share {
 // What the server is told at start.
 struct ServerSettings {
     std::string host = "127.0.0.1";
-    int port = 8080;               // 0: any free port
+    int port = 8080;  // 0: any free port
     std::string dataDir = ".";
-    std::string publicUrl;         // the base of the page addresses; empty: from the address bound
-    int uploadsPerMinute = 30;     // per sender address; 0: no limit
-    int readTimeoutSeconds = 10;   // a client that sends nothing for this long is dropped
+    std::string publicUrl;        // the base of the page addresses; empty: from the address bound
+    int uploadsPerMinute = 30;    // per sender address; 0: no limit
+    int readTimeoutSeconds = 10;  // a client that sends nothing for this long is dropped
     int threads = 32;
 };
 

@@ -26,7 +26,9 @@ public:
 
     bool isInteractive() const override { return true; }
     Rect localBounds() const override { return {0, 0, width_, height_}; }
-    bool hitsOwnContent(Point) const override { return true; }
+    bool hitsOwnContent(Point local) const override {
+        return local.x >= 0 && local.y >= 0 && local.x < width_ && local.y < height_;
+    }
     void render(Renderer& renderer) const override;
 
 protected:

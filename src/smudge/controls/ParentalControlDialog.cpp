@@ -31,7 +31,8 @@ ParentalControlDialog::ParentalControlDialog() : Dialog(makeView(), std::nullopt
 
     if (auto button = view()->getChildByName("policyButton"))
         policyTap_ = std::make_unique<signals::PointerBinding>(
-            *button, display::EventType::Click, [this](display::PointerEvent&) { openPolicyRequested.dispatch(); });
+            *button, display::EventType::Click,
+            [this](display::PointerEvent&) { openPolicyRequested.dispatch(); });
 
     for (std::int32_t d = 0; d < Digits; ++d) {
         auto clip = view()->getChildByName("btnCP_" + std::to_string(d));
@@ -56,7 +57,8 @@ ParentalControlDialog::ParentalControlDialog() : Dialog(makeView(), std::nullopt
     result_ = view()->getChildByNameAs<display::TextField>("resultTxt");
     if (result_) result_->setText(whole(first_) + "+" + whole(second_) + "=");
 
-    tickBox_ = std::make_unique<TimelineCheckBox>(view()->getChildByNameAs<display::MovieClip>("policyCheck"));
+    tickBox_ =
+        std::make_unique<TimelineCheckBox>(view()->getChildByNameAs<display::MovieClip>("policyCheck"));
     tickBox_->selectionChanged.subscribe([this](bool selected) { onTick(selected); });
 }
 

@@ -8,11 +8,12 @@ TimelineCheckBox::TimelineCheckBox(std::shared_ptr<display::MovieClip> clip, boo
     : clip_(std::move(clip)), selected_(selected) {
     if (!clip_) return;
     show();
-    tap_ = std::make_unique<signals::PointerBinding>(*clip_, display::EventType::Click, [this](display::PointerEvent&) {
-        selected_ = !selected_;
-        show();
-        selectionChanged.dispatch(selected_);
-    });
+    tap_ = std::make_unique<signals::PointerBinding>(*clip_, display::EventType::Click,
+                                                     [this](display::PointerEvent&) {
+                                                         selected_ = !selected_;
+                                                         show();
+                                                         selectionChanged.dispatch(selected_);
+                                                     });
 }
 
 void TimelineCheckBox::show() { clip_->gotoAndStop(selected_ ? 2 : 1); }

@@ -8,7 +8,8 @@ PictureUploadService::PictureUploadService(std::string uploadAddress, std::chron
     : uploadAddress_(std::move(uploadAddress)), loader_(stallLimit) {}
 
 void PictureUploadService::uploadPicture(const std::string& text, const std::string& imageData) {
-    loader_.postForm(uploadAddress_, {{"text", text}, {"imageData", imageData}}, {{"Cache-Control", "no-cache"}},
+    loader_.postForm(uploadAddress_, {{"text", text}, {"imageData", imageData}},
+                     {{"Cache-Control", "no-cache"}},
                      [this](const host::HttpClient::Response& response) { onAnswer(response); });
 }
 
@@ -31,10 +32,14 @@ bool PictureUploadService::isPageAddress(const std::string& text) {
 void PictureUploadService::onAnswer(const host::HttpClient::Response& response) {
     using Failure = host::HttpClient::Failure;
     switch (response.failure) {
-        case Failure::Network: return fail(NetworkError);
-        case Failure::Verification: return fail(VerificationError);
-        case Failure::InputOutput: return fail(IOError);
-        case Failure::None: break;
+        case Failure::Network:
+            return fail(NetworkError);
+        case Failure::Verification:
+            return fail(VerificationError);
+        case Failure::InputOutput:
+            return fail(IOError);
+        case Failure::None:
+            break;
     }
     if (response.status < 200 || response.status > 299 || !isPageAddress(response.body)) {
         kestrel::Log::line("Upload answered " + std::to_string(response.status) + " without a page address");

@@ -88,8 +88,8 @@ void ShareService::onGateResult(bool passed) {
         // Nothing to send: a retry could not help, so the adult is told once and the share ends.
         kestrel::Log::line(std::string("Share not started: ") + error.what());
         tracker_->trackException(error, false);
-        dialogService_->presentDialog(
-            std::make_shared<kestrel::Dialog>(view("BasicAlert"), GeneralMessage, "Ok", std::nullopt, "Problema"));
+        dialogService_->presentDialog(std::make_shared<kestrel::Dialog>(view("BasicAlert"), GeneralMessage,
+                                                                        "Ok", std::nullopt, "Problema"));
         return;
     }
     upload();
@@ -101,7 +101,8 @@ void ShareService::upload() {
     dialogService_->presentDialog(loading, 0x000000, Backdrop, true, LoadingHeightPercent, false);
     loading_ = loading;
     uploadService_->failed().subscribeOnce([this](const std::string& kind) { onFailed(kind); });
-    uploadService_->uploadCompleted().subscribeOnce([this](const std::string& address) { onCompleted(address); });
+    uploadService_->uploadCompleted().subscribeOnce(
+        [this](const std::string& address) { onCompleted(address); });
     uploadService_->uploadPicture(summary_->name, imageData_);
 }
 

@@ -28,7 +28,8 @@ public:
     static constexpr const char* LoadingTitle = "Compartiendo cuadro...";
     static constexpr const char* NetworkMessage =
         "Hubo un problema con tu conexión a internet. Inténtalo de nuevo cuando recuperes la conexión";
-    static constexpr const char* GeneralMessage = "Hubo un problema al compartir tu cuadro. Inténtalo de nuevo por favor";
+    static constexpr const char* GeneralMessage =
+        "Hubo un problema al compartir tu cuadro. Inténtalo de nuevo por favor";
 
     ShareService();
 
@@ -50,7 +51,7 @@ private:
 
     std::shared_ptr<SnapshotSummary> summary_;
     std::shared_ptr<Snapshot> record_;
-    std::string imageData_;  // made once after the gate, sent again by every retry
+    std::string imageData_;                      // made once after the gate, sent again by every retry
     std::weak_ptr<ParentalControlDialog> gate_;  // the dialog service holds it while it is open
     std::weak_ptr<kestrel::Dialog> loading_;
 };

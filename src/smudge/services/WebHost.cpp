@@ -12,7 +12,8 @@ WebHost::WebHost(std::string base) : base_(std::move(base)) {
 
 WebHost WebHost::resolve(const std::optional<std::string>& flag) {
     if (flag) return WebHost(*flag);
-    if (const char* variable = std::getenv("SMUDGE_WEB_HOST"); variable && *variable) return WebHost(variable);
+    if (const char* variable = std::getenv("SMUDGE_WEB_HOST"); variable && *variable)
+        return WebHost(variable);
     return WebHost(WebHostBuildSettings::Address);
 }
 

@@ -49,9 +49,10 @@ void PolicyScreen::openPage() {
     stage->addChild(pageView_);
     loader_ = std::make_unique<host::HttpClient>(PageStallLimit);
     // A failed page simply stays empty.
-    loader_->get(GetService<WebHost>()->address(WebHost::PolicyPath), [this](const host::HttpClient::Response& r) {
-        if (pageView_ && r.status == 200) pageView_->setHtml(r.body);
-    });
+    loader_->get(GetService<WebHost>()->address(WebHost::PolicyPath),
+                 [this](const host::HttpClient::Response& r) {
+                     if (pageView_ && r.status == 200) pageView_->setHtml(r.body);
+                 });
 }
 
 void PolicyScreen::closePage() {

@@ -46,7 +46,7 @@ private:
     std::shared_ptr<display::FitArea> background_;
     std::shared_ptr<display::PageView> pageView_;
     std::unique_ptr<host::HttpClient> loader_;  // dropped with the page, so no late answer lands
-    bool leaving_ = false;  // a close came: the page must not appear any more
+    bool leaving_ = false;                      // a close came: the page must not appear any more
 };
 
 }  // namespace smudge

@@ -27,8 +27,8 @@ public:
     UploadPeer() : dir_(std::filesystem::temp_directory_path() / ("smudge-upload-" + UuidUtil::create())) {
         std::filesystem::create_directories(dir_);
         const std::string script = std::string(SMUDGE_SOURCE_DIR) + "/tests/smudge/services/upload_peer.py";
-        const std::string command = "python3 '" + script + "' '" + received().string() + "' '" +
-                                    (dir_ / "port").string() + "' &";
+        const std::string command =
+            "python3 '" + script + "' '" + received().string() + "' '" + (dir_ / "port").string() + "' &";
         EXPECT_EQ(std::system(command.c_str()), 0);
         for (int i = 0; i < 200 && !std::filesystem::exists(dir_ / "port"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -40,7 +40,8 @@ public:
     }
 
     std::string address(const std::string& mode) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/" + mode + "/UploadFromGallery.ashx?debug=false";
+        return "http://127.0.0.1:" + std::to_string(port_) + "/" + mode +
+               "/UploadFromGallery.ashx?debug=false";
     }
     // Every form received so far, decoded by Python.
     std::vector<QJsonObject> forms() const {
@@ -52,7 +53,8 @@ public:
     }
     static std::string field(const QJsonObject& form, const char* name) {
         const auto values = form["fields"].toObject()[name].toArray();
-        return values.size() == 1 ? values[0].toString().toStdString() : "<" + std::to_string(values.size()) + ">";
+        return values.size() == 1 ? values[0].toString().toStdString()
+                                  : "<" + std::to_string(values.size()) + ">";
     }
 
 private:
@@ -66,7 +68,8 @@ struct Outcome {
 };
 
 void watch(PictureUploadService& service, Outcome& outcome) {
-    service.uploadCompleted().subscribeOnce([&outcome](const std::string& a) { outcome.completed.push_back(a); });
+    service.uploadCompleted().subscribeOnce(
+        [&outcome](const std::string& a) { outcome.completed.push_back(a); });
     service.failed().subscribeOnce([&outcome](const std::string& k) { outcome.failed.push_back(k); });
 }
 
@@ -92,11 +95,13 @@ TEST(PictureUploadServiceTest, NamesAndLineBrokenBase64ArriveUnchanged) {
     PictureUploadService service(peer.address("ok"));
     // Base64 of the app's kind, with "+", "/", "=" and a line feed after 76 characters.
     const std::string data = std::string(76, '+') + "\n" + "ab/c+d==";
-    const std::vector<std::string> names{"con espacios", "Árbol de Begoña ¡sí!", "🐱 gatito 🌈", "a+b=c&d%20e", ""};
+    const std::vector<std::string> names{"con espacios", "Árbol de Begoña ¡sí!", "🐱 gatito 🌈", "a+b=c&d%20e",
+                                         ""};
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         const auto outcome = uploadOnce(service, name, data);
-        EXPECT_EQ(outcome.completed, std::vector<std::string>{"http://127.0.0.1/p/0123456789abcdef0123456789abcdef"});
+        EXPECT_EQ(outcome.completed,
+                  std::vector<std::string>{"http://127.0.0.1/p/0123456789abcdef0123456789abcdef"});
         EXPECT_TRUE(outcome.failed.empty());
     }
     const auto forms = peer.forms();
@@ -119,14 +124,15 @@ TEST(PictureUploadServiceTest, FailuresAreToldApartByKind) {
         const char* kind;
     };
     const std::vector<Case> cases{
-        {"a refused connection", "http://127.0.0.1:" + std::to_string(refusingPort()) + "/UploadFromGallery.ashx",
+        {"a refused connection",
+         "http://127.0.0.1:" + std::to_string(refusingPort()) + "/UploadFromGallery.ashx",
          PictureUploadService::DefaultStallLimit, IPictureUploadService::NetworkError},
         {"a server that never answers", peer.address("hang"), std::chrono::milliseconds(400),
          IPictureUploadService::NetworkError},
         {"a server error", peer.address("error500"), PictureUploadService::DefaultStallLimit,
          IPictureUploadService::IOError},
-        {"an answer that is not an address", peer.address("notaddress"), PictureUploadService::DefaultStallLimit,
-         IPictureUploadService::IOError},
+        {"an answer that is not an address", peer.address("notaddress"),
+         PictureUploadService::DefaultStallLimit, IPictureUploadService::IOError},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,11 +165,16 @@ TEST(PictureUploadServiceTest, ARetryReachesOnlyItsOwnListeners) {
 
 TEST(PictureUploadServiceTest, OnlyOneWebAddressIsAPageAddress) {
     const std::vector<std::pair<std::string, bool>> cases{
-        {"http://127.0.0.1:8080/p/0a", true}, {"https://ejemplo.es/p/1", true},
-        {"javascript:alert(1)", false},       {"file:///etc/passwd", false},
-        {"http://", false},                   {"http:///p/1", false},
-        {"http://a/p/1\n", false},            {"http://a/p/1 http://b/p/2", false},
-        {"<html>http://a</html>", false},     {"", false},
+        {"http://127.0.0.1:8080/p/0a", true},
+        {"https://ejemplo.es/p/1", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"http://", false},
+        {"http:///p/1", false},
+        {"http://a/p/1\n", false},
+        {"http://a/p/1 http://b/p/2", false},
+        {"<html>http://a</html>", false},
+        {"", false},
     };
     for (const auto& [text, page] : cases) EXPECT_EQ(PictureUploadService::isPageAddress(text), page) << text;
 }

@@ -6,15 +6,23 @@
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/controls/GalleryItem.h"
 #include "smudge/controls/Subset.h"
+#include "smudge/services/IShareService.h"
 #include "smudge/views/artists/PainterFixture.h"
 
 namespace smudge::testing {
 namespace {
 
+// This tour shares nothing.
+class NoSharing final : public IShareService {
+public:
+    void shareSnapshot(std::shared_ptr<SnapshotSummary>) override { ADD_FAILURE() << "nothing is shared here"; }
+};
+
 class GalleryTourTest : public PainterFixture {
 protected:
     void SetUp() override {
         PainterFixture::SetUp();
+        kestrel::Kestrel::locator()->RegisterConstant<IShareService>(std::make_shared<NoSharing>());
         CollageScreen::registerScreen();
         GalleryScreen::registerScreen();
     }
