@@ -130,6 +130,7 @@ TEST_F(ShareServiceTest, FailuresOfferARetryOfTheSameUploadUntilItSucceeds) {
         {IPictureUploadService::IOError, ShareService::GeneralMessage},
         {IPictureUploadService::VerificationError, ShareService::GeneralMessage}};
     std::vector<std::string> events{Started, Passed};
+    std::vector<std::string> exceptions;
     for (const auto& a : attempts) {
         SCOPED_TRACE(a.kind);
         upload->fail(a.kind);
@@ -140,8 +141,9 @@ TEST_F(ShareServiceTest, FailuresOfferARetryOfTheSameUploadUntilItSucceeds) {
         EXPECT_EQ(text("ConfirmationAlert", "okTxt"), "Reintentar");
         EXPECT_EQ(text("ConfirmationAlert", "cancelTxt"), "Cancelar");
         events.push_back(Failed);
-        events.push_back(std::string("exception ") + a.kind);
+        exceptions.push_back(std::string("non-fatal: ") + a.kind);
         EXPECT_EQ(tracker->events, events);
+        EXPECT_EQ(tracker->exceptions, exceptions);
 
         tap(*panel("ConfirmationAlert")->getChildByName("okButton"));
         advance(0.3);
