@@ -83,14 +83,17 @@ std::string HttpClient::formEncode(const Fields& fields) {
 
 void HttpClient::postForm(const std::string& url, const Fields& fields, const Fields& headers,
                           std::function<void(Response)> done) {
+    post(url, "application/x-www-form-urlencoded", formEncode(fields), headers, std::move(done));
+}
+
+void HttpClient::post(const std::string& url, const std::string& contentType, const std::string& body,
+                      const Fields& headers, std::function<void(Response)> done) {
     QNetworkRequest request = impl_->request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray::fromStdString(contentType));
     for (const auto& [name, value] : headers)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     UiThread::beginBackgroundWork();
-    impl_->watch(impl_->manager.post(request, QByteArray::fromStdString(formEncode(fields))),
-                 std::move(done));
+    impl_->watch(impl_->manager.post(request, QByteArray::fromStdString(body)), std::move(done));
 }
 
 void HttpClient::get(const std::string& url, std::function<void(Response)> done) {

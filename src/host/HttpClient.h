@@ -42,6 +42,9 @@ public:
     // "+" of Base64 would otherwise arrive as a space).
     void postForm(const std::string& url, const Fields& fields, const Fields& headers,
                   std::function<void(Response)> done);
+    // Any other body, of the given type.
+    void post(const std::string& url, const std::string& contentType, const std::string& body,
+              const Fields& headers, std::function<void(Response)> done);
     void get(const std::string& url, std::function<void(Response)> done);
 
     static std::string formEncode(const Fields& fields);

@@ -1,61 +1,34 @@
 #include "host/analytics/HttpTransport.h"
 
-#include "host/UiThread.h"
+#include "host/HttpClient.h"
 
-#include <set>
-
-#include <QByteArray>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+#include <chrono>
 
 namespace host {
 namespace {
 
 // A collector that accepts the connection and never answers must not hold the queue for ever.
-constexpr int TransferTimeoutMs = 15000;
+constexpr std::chrono::milliseconds TransferTimeout{15000};
 
 }  // namespace
 
 struct HttpTransport::Impl {
-    QNetworkAccessManager manager;
-    std::set<QNetworkReply*> inFlight;
-    // Answers already posted to the UI thread check it, so none reaches a destroyed owner.
-    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    HttpClient client{TransferTimeout};
 };
 
 HttpTransport::HttpTransport() : impl_(std::make_unique<Impl>()) {}
 
-HttpTransport::~HttpTransport() {
-    for (QNetworkReply* reply : impl_->inFlight) {
-        QObject::disconnect(reply, nullptr, nullptr, nullptr);
-        reply->abort();
-        delete reply;
-        UiThread::endBackgroundWork();
-    }
-}
+HttpTransport::~HttpTransport() = default;
 
 void HttpTransport::postJson(const std::string& url, const std::string& body,
                              std::function<void(Response)> done) {
-    QNetworkRequest request(QUrl(QString::fromStdString(url)));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(TransferTimeoutMs);
-    UiThread::beginBackgroundWork();
-    QNetworkReply* reply = impl_->manager.post(request, QByteArray::fromStdString(body));
-    impl_->inFlight.insert(reply);
-    Impl* impl = impl_.get();
-    QObject::connect(reply, &QNetworkReply::finished, reply, [impl, reply, done = std::move(done)] {
-        impl->inFlight.erase(reply);
-        Response response;
-        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (response.status == 0) response.error = reply->errorString().toStdString();
-        reply->deleteLater();
-        UiThread::post([alive = std::weak_ptr<bool>(impl->alive), done, response] {
-            if (alive.lock()) done(response);
-        });
-        UiThread::endBackgroundWork();
-    });
+    impl_->client.post(url, "application/json", body, {},
+                       [done = std::move(done)](const HttpClient::Response& r) {
+                           Response response;
+                           response.status = r.status;
+                           response.error = r.error;
+                           done(response);
+                       });
 }
 
 }  // namespace host
