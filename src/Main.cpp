@@ -26,6 +26,7 @@
 #include "smudge/views/IntroScreen.h"
 #include "smudge/views/artists/BloomScreen.h"
 #include "smudge/views/artists/CollageScreen.h"
+#include "smudge/views/artists/PosterScreen.h"
 
 #include <filesystem>
 #include <system_error>
@@ -107,6 +108,7 @@ void Main::startUp() {
     registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_, webHost_);
     smudge::CollageScreen::registerScreen();
     smudge::BloomScreen::registerScreen();
+    smudge::PosterScreen::registerScreen();
     smudge::GalleryScreen::registerScreen();
     smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());
 

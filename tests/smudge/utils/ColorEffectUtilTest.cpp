@@ -49,7 +49,9 @@ TEST(ColorEffectUtilTest, LeavesAlphaAsItWas) {
         SCOPED_TRACE(alphas[x]);
         EXPECT_EQ(bitmap->getPixel32(x, 0) >> 24, alphas[x]);
         // A white that can still be seen stays white.
-        if (alphas[x] != 0) EXPECT_EQ(bitmap->getPixel(x, 0), 0xFFFFFFu);
+        if (alphas[x] != 0) {
+            EXPECT_EQ(bitmap->getPixel(x, 0), 0xFFFFFFu);
+        }
     }
 }
 

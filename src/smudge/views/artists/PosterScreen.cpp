@@ -1,0 +1,251 @@
+#include "smudge/views/artists/PosterScreen.h"
+
+#include "assets/Library.h"
+#include "display/BitmapData.h"
+#include "kestrel/Device.h"
+#include "kestrel/dialogs/Dialog.h"
+#include "kestrel/dialogs/IDialogService.h"
+#include "kestrel/media/DeviceMediaService.h"
+#include "kestrel/media/SoundManager.h"
+#include "kestrel/navigation/INavigator.h"
+#include "kestrel/utils/Log.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/BackgroundLayer.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/artists/PosterLayer.h"
+#include "smudge/canvas/model/CanvasState.h"
+#include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
+#include "smudge/controls/Subset.h"
+#include "smudge/controls/SubsetLayout.h"
+#include "smudge/controls/Tool.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/services/ITrackerService.h"
+#include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/utils/ColorEffectUtil.h"
+#include "smudge/views/ArtistInfoScreen.h"
+#include "smudge/views/ScreenRegistry.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace smudge {
+namespace {
+
+constexpr const char* CameraTool = "camera";
+constexpr const char* GalleryTool = "gallery";
+constexpr const char* BrushTool = "brush";
+constexpr const char* CameraSound = "camera";
+constexpr const char* ProblemTitle = "Problema";
+
+struct ToolSpec {
+    const char* id;
+    const char* asset;
+};
+
+// Top to bottom.
+constexpr ToolSpec Tools[] = {
+    {CameraTool, "Poster_tool01"},
+    {GalleryTool, "Poster_tool02"},
+    {BrushTool, "Poster_tool03"},
+};
+
+}  // namespace
+
+void PosterScreen::registerScreen() {
+    ScreenRegistry::add(ScreenRegistry::PosterScreen,
+                        [](kestrel::INavigator& navigator, const std::optional<std::string>& snapshotId) {
+                            navigator.push<PosterScreen>(snapshotId);
+                        });
+}
+
+PosterScreen::PosterScreen(std::optional<std::string> snapshotId) : ArtistScreen(std::move(snapshotId)) {}
+
+void PosterScreen::create() {
+    backgroundColor = Constants::PosterColor;
+    artistName = "Poster";
+    artistDescription = ArtistInfoScreen::PosterBiography;
+    ArtistScreen::create();
+
+    mediaService_ = GetService<kestrel::IMediaService>();
+    mediaService_->onError.subscribe([this](const kestrel::MediaErrorEvent& error) { onMediaError(error); });
+    mediaService_->onCancelled.subscribe([this] { restoreTools(); });
+    tracker_ = GetService<ITrackerService>();
+
+    drawingLayer_ = std::make_shared<PosterLayer>();
+    canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
+        .addLayer(std::make_shared<BackgroundLayer>())
+        .addLayer(drawingLayer_)
+        .init();
+
+    canvas->state()->changed.subscribe([this](bool dirty) {
+        toggleToolById(BrushTool, dirty);
+        // Nothing is left to colour.
+        if (!dirty) toolbarSubsetManager->dispose();
+    });
+    drawingLayer_->setEnabled(false);
+    kestrel::SoundManager::Instance().addLibrarySound("CameraSound", CameraSound);
+
+    if (snapshotId) reopen(*snapshotId);
+}
+
+void PosterScreen::show(const std::string& action) {
+    if (action != kestrel::INavigator::PopModalAction) {
+        shown().subscribeOnce([this] {
+            // A new picture has nothing to colour until a photo arrives.
+            if (!snapshotId) toggleToolById(BrushTool, false);
+        });
+    }
+    ArtistScreen::show(action);
+}
+
+std::vector<std::shared_ptr<Tool>> PosterScreen::getTools() {
+    if (!tools.empty()) return tools;
+    auto library = GetService<assets::Library>();
+    std::vector<std::shared_ptr<Tool>> made;
+    for (const auto& spec : Tools)
+        made.push_back(std::make_shared<Tool>(library->create(spec.asset), spec.id));
+    return made;
+}
+
+std::shared_ptr<display::MovieClip> PosterScreen::getInfoButtonAsset() {
+    return GetService<assets::Library>()->createClip("PosterAnimation");
+}
+
+void PosterScreen::resetCanvas() {
+    ArtistScreen::resetCanvas();
+    toggleToolById(BrushTool, false);
+}
+
+void PosterScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
+    if (tool->id() == CameraTool) {
+        takePhoto();
+    } else if (tool->id() == GalleryTool) {
+        choosePhoto();
+    } else if (tool->id() == BrushTool) {
+        openColorPicker(tool);
+    }
+}
+
+void PosterScreen::takePhoto() {
+    if (!mediaService_->isCameraSupported()) {
+        showProblem(CameraNotAvailable);
+        return;
+    }
+    shouldWeSaveWork([this] {
+        drawingLayer_->setEnabled(false);
+        toggleToolById(CameraTool, false);
+        toggleToolById(BrushTool, false);
+        mediaService_
+            ->tryUseCustomCameraUi(canvas, canvas->defaultBounds(), nullptr,
+                                   GetService<assets::Library>()->create("CameraSwitchButton"), CameraSound)
+            .takePicture(true);
+        awaitPhoto();
+        tracker_->trackEvent(artistName, "Open camera", std::string("Open camera"));
+    });
+}
+
+void PosterScreen::choosePhoto() {
+    if (!mediaService_->isGallerySupported()) {
+        showProblem(GalleryNotAvailable);
+        return;
+    }
+    shouldWeSaveWork([this] {
+        mediaService_->choosePicture();
+        awaitPhoto();
+        tracker_->trackEvent(artistName, "Open device storage gallery",
+                             std::string("Open device storage gallery"));
+    });
+}
+
+void PosterScreen::awaitPhoto() {
+    // Opening the library while the camera view is live closes the view: only the library's
+    // photo may arrive, and it must be made into a print once.
+    if (photoResult_) mediaService_->onBitmapData.unsubscribe(*photoResult_);
+    photoResult_ =
+        mediaService_->onBitmapData.subscribeOnce([this](const std::shared_ptr<display::BitmapData>& photo) {
+            photoResult_.reset();
+            onPhoto(photo);
+        });
+}
+
+void PosterScreen::openColorPicker(const std::shared_ptr<Tool>& tool) {
+    auto palette = GetService<assets::Library>()->createClip("SubsetPosterColorPicker");
+    auto subset = std::make_shared<Subset>(palette, tool, Subset::TypeColorPicker);
+    subset->onColorPicked.subscribe([this](std::uint32_t color) { drawingLayer_->setBrushColor(color); });
+    toolbarSubsetManager->showSubset(subset);
+}
+
+void PosterScreen::onPhoto(const std::shared_ptr<display::BitmapData>& photo) {
+    if (!photo) {
+        showProblem(ImageCouldNotBeRetreived);
+        restoreTools();
+        return;
+    }
+    const display::Rect& bounds = canvas->defaultBounds();
+    auto print = BitmapDataUtil::resizeBitmapData(photo, int(bounds.width), int(bounds.height), true);
+    ColorEffectUtil::toBlackAndWhite(print);
+    // The new print starts a new picture: its own step is the first and only one.
+    canvas->state()->reset();
+    drawingLayer_->setBackgroundBitmapData(print, true);
+    restoreTools();
+    if (drawingLayer_->brushActivated()) drawingLayer_->setEnabled(true);
+    tracker_->trackEvent(artistName, "Media retreived", std::string("Media retreived"));
+}
+
+void PosterScreen::onMediaError(const kestrel::MediaErrorEvent& error) {
+    showProblem(error.type == kestrel::DeviceMediaService::CameraUiError ? CameraNotAvailable
+                                                                         : ImageCouldNotBeRetreived);
+    restoreTools();
+}
+
+void PosterScreen::restoreTools() {
+    toggleToolById(CameraTool, true);
+    toggleToolById(BrushTool, drawingLayer_->hasBitmap());
+}
+
+void PosterScreen::showProblem(const std::string& message) {
+    auto panel = GetService<assets::Library>()->createClip("BasicAlert");
+    dialogService->presentDialog(
+        std::make_shared<kestrel::Dialog>(panel, message, "Ok", std::nullopt, ProblemTitle));
+    tracker_->trackException(std::runtime_error(message), false);
+}
+
+void PosterScreen::reopen(const std::string& id) {
+    auto saved = GetService<IStorage>()->getObject(id).record<DrawingCanvasSnapshot>();
+    // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
+    if (!saved) {
+        kestrel::Log::line("Snapshot not found: " + id);
+        return;
+    }
+    // Reopening records nothing. A file that cannot be read leaves its part out: without the
+    // print the paint lies on white, without the paint the print is bare.
+    auto read =
+        [bounds = canvas->defaultBounds()](const std::string& file) -> std::shared_ptr<display::BitmapData> {
+        try {
+            return BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds);
+        } catch (const std::runtime_error& error) {
+            kestrel::Log::line(std::string("Picture file not read: ") + error.what());
+            return nullptr;
+        }
+    };
+    if (saved->backgroundBitmapDataFile)
+        if (auto print = read(*saved->backgroundBitmapDataFile))
+            drawingLayer_->setBackgroundBitmapData(print, false);
+    if (saved->drawingBitmapDataFile)
+        if (auto paint = read(*saved->drawingBitmapDataFile)) drawingLayer_->resetDrawingBitmap(paint);
+}
+
+void PosterScreen::dispose() {
+    ArtistScreen::dispose();
+    // The canvas has disposed its layers.
+    drawingLayer_.reset();
+    photoResult_.reset();
+    if (mediaService_) {
+        // Also closes a camera view or a picker still open.
+        mediaService_->dispose();
+        mediaService_.reset();
+    }
+    tracker_.reset();
+}
+
+}  // namespace smudge
