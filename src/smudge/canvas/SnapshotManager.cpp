@@ -5,9 +5,11 @@
 #include "kestrel/Kestrel.h"
 #include "kestrel/navigation/IViewScreen.h"
 #include "smudge/Constants.h"
+#include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/AbstractShapeLayer.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/services/IStorage.h"
@@ -51,8 +53,21 @@ SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
             record->picture = savePicture();
             // Bottom-most first: the stacking order of the picture.
             for (const auto& shape : shapes->children())
-                record->shapes.push_back(
-                    std::make_shared<ShapeSpec>(shape->className(), shapes->savedScaleOf(*shape), shape->x(), shape->y()));
+                record->shapes.push_back(std::make_shared<ShapeSpec>(
+                    shape->className(), shapes->savedScaleOf(*shape), shape->x(), shape->y()));
+            snapshot_ = record;
+        } else if (auto* drawing = dynamic_cast<AbstractDrawingLayer*>(layer.get())) {
+            auto record = std::make_shared<DrawingCanvasSnapshot>();
+            record->init();
+            record->thumbnail = saveThumbnail();
+            record->picture = savePicture();
+            record->name = name;
+            // Raw pixels of the canvas's size, as the painter screen reads them back.
+            if (const auto& photo = drawing->backgroundBitmapData())
+                record->backgroundBitmapDataFile =
+                    BitmapDataUtil::saveToFile(*photo, Constants::ContentFolder);
+            if (const auto& paint = drawing->currentDrawingBitmapData())
+                record->drawingBitmapDataFile = BitmapDataUtil::saveToFile(*paint, Constants::ContentFolder);
             snapshot_ = record;
         }
     }

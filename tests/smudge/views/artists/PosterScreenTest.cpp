@@ -400,6 +400,42 @@ TEST_F(PosterScreenTest, ASavedPictureReopensWithItsPrintAndPaintAndNothingToSte
     EXPECT_EQ(layer->currentDrawingBitmapData()->getPixels(), paint.getPixels());
 }
 
+TEST_F(PosterScreenTest, SavingKeepsThePrintAndThePaintAsRawPixelsOfTheCanvasSize) {
+    auto screen = openPoster();
+    tap(*toolOf(*screen, "gallery"));
+    deliver(photo());
+    pickColour(*screen);
+    ASSERT_TRUE(paints(*screen));
+    const auto layer = layerOf(*screen);
+    const auto print = layer->backgroundBitmapData()->getPixels();
+    const auto paint = layer->currentDrawingBitmapData()->getPixels();
+    const display::Rect bounds = canvasOf(*screen)->defaultBounds();
+
+    tapItem(*screen, "home");
+    answer(true, "Mi póster");
+    settle();
+    advance(0.3);
+    ASSERT_EQ(dialogs().size(), 1u);
+    answer(true);
+    settle();
+
+    const auto list = gallery();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->screen, "PosterScreen");
+    const auto record = store->getObject(list[0]->id).record<DrawingCanvasSnapshot>();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->name, "Mi póster");
+    ASSERT_TRUE(record->backgroundBitmapDataFile && record->drawingBitmapDataFile);
+    const auto size = std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4;
+    for (const auto& [file, pixels] : {std::pair{*record->backgroundBitmapDataFile, print},
+                                       std::pair{*record->drawingBitmapDataFile, paint}}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(std::filesystem::file_size(storage / Constants::ContentFolder / file), size);
+        EXPECT_EQ(BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds)->getPixels(),
+                  pixels);
+    }
+}
+
 TEST_F(PosterScreenTest, LeavingReleasesTheMediaService) {
     auto screen = openPoster();
     tap(*toolOf(*screen, "camera"));
