@@ -1,12 +1,10 @@
 #pragma once
 
+#include "kestrel/navigation/INavigator.h"
+
 #include <functional>
 #include <optional>
 #include <string>
-
-namespace kestrel {
-class INavigator;
-}
 
 namespace smudge {
 
@@ -29,6 +27,13 @@ public:
 
     // Replaces an opener already registered under the name.
     static void add(const std::string& screenClass, Opener opener);
+    // A painter screen, constructed with the id of the picture it opens.
+    template <class Screen>
+    static void addPainter(const std::string& screenClass) {
+        add(screenClass, [](kestrel::INavigator& navigator, const std::optional<std::string>& snapshotId) {
+            navigator.push<Screen>(snapshotId);
+        });
+    }
     static void remove(const std::string& screenClass);
     static bool has(const std::string& screenClass);
     // False, and nothing happens, when the name has no screen.

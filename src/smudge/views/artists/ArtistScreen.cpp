@@ -135,6 +135,10 @@ void ArtistScreen::create() {
     addChildren(infoButton, canvas, toolbarSubsetManager);
 }
 
+std::shared_ptr<Tool> ArtistScreen::newTool(const std::string& id, const std::string& assetClass) {
+    return std::make_shared<Tool>(GetService<assets::Library>()->create(assetClass), id);
+}
+
 void ArtistScreen::createInfoButton() {
     using kestrel::Device;
     const double s = Device::scaleFactor();

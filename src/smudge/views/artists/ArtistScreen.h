@@ -68,6 +68,14 @@ protected:
     virtual void onPrimaryToolClicked(const std::shared_ptr<Tool>& tool);
     // The list in hand once there is one, else new tools, top to bottom.
     virtual std::vector<std::shared_ptr<Tool>> getTools();
+    // getTools for a table of tools, top to bottom, each with an `id` and an `asset` class.
+    template <class Spec, std::size_t N>
+    std::vector<std::shared_ptr<Tool>> toolsFrom(const Spec (&specs)[N]) {
+        if (!tools.empty()) return tools;
+        std::vector<std::shared_ptr<Tool>> made;
+        for (const auto& spec : specs) made.push_back(newTool(spec.id, spec.asset));
+        return made;
+    }
     virtual std::shared_ptr<display::MovieClip> getInfoButtonAsset();
 
     // Every tool but the info button.
@@ -98,6 +106,7 @@ private:
     };
     static Layout measure();
 
+    std::shared_ptr<Tool> newTool(const std::string& id, const std::string& assetClass);
     void createInfoButton();
     // "Saved", or the problem that kept the picture from being saved.
     std::shared_ptr<kestrel::Dialog> saveOutcomeDialog(bool saved);

@@ -30,12 +30,7 @@ constexpr ToolSpec Tools[] = {
 
 }  // namespace
 
-void BloomScreen::registerScreen() {
-    ScreenRegistry::add(ScreenRegistry::BloomScreen,
-                        [](kestrel::INavigator& navigator, const std::optional<std::string>& snapshotId) {
-                            navigator.push<BloomScreen>(snapshotId);
-                        });
-}
+void BloomScreen::registerScreen() { ScreenRegistry::addPainter<BloomScreen>(ScreenRegistry::BloomScreen); }
 
 BloomScreen::BloomScreen(std::optional<std::string> snapshotId) : ShapeArtistScreen(std::move(snapshotId)) {}
 
@@ -59,14 +54,7 @@ void BloomScreen::create() {
     if (snapshotId) reopen(*snapshotId);
 }
 
-std::vector<std::shared_ptr<Tool>> BloomScreen::getTools() {
-    if (!tools.empty()) return tools;
-    auto library = GetService<assets::Library>();
-    std::vector<std::shared_ptr<Tool>> made;
-    for (const auto& spec : Tools)
-        made.push_back(std::make_shared<Tool>(library->create(spec.asset), spec.id));
-    return made;
-}
+std::vector<std::shared_ptr<Tool>> BloomScreen::getTools() { return toolsFrom(Tools); }
 
 std::shared_ptr<display::MovieClip> BloomScreen::getInfoButtonAsset() {
     return GetService<assets::Library>()->createClip("BloomAnimation");

@@ -37,10 +37,7 @@ const ToolSpec Tools[] = {
 }  // namespace
 
 void CollageScreen::registerScreen() {
-    ScreenRegistry::add(ScreenRegistry::CollageScreen,
-                        [](kestrel::INavigator& navigator, const std::optional<std::string>& snapshotId) {
-                            navigator.push<CollageScreen>(snapshotId);
-                        });
+    ScreenRegistry::addPainter<CollageScreen>(ScreenRegistry::CollageScreen);
 }
 
 CollageScreen::CollageScreen(std::optional<std::string> snapshotId)
@@ -60,14 +57,7 @@ void CollageScreen::create() {
     if (snapshotId) reopen(*snapshotId);
 }
 
-std::vector<std::shared_ptr<Tool>> CollageScreen::getTools() {
-    if (!tools.empty()) return tools;
-    auto library = GetService<assets::Library>();
-    std::vector<std::shared_ptr<Tool>> made;
-    for (const auto& spec : Tools)
-        made.push_back(std::make_shared<Tool>(library->create(spec.asset), spec.id));
-    return made;
-}
+std::vector<std::shared_ptr<Tool>> CollageScreen::getTools() { return toolsFrom(Tools); }
 
 std::shared_ptr<display::MovieClip> CollageScreen::getInfoButtonAsset() {
     return GetService<assets::Library>()->createClip("CollageAnimation");

@@ -52,10 +52,7 @@ constexpr ToolSpec Tools[] = {
 }  // namespace
 
 void PosterScreen::registerScreen() {
-    ScreenRegistry::add(ScreenRegistry::PosterScreen,
-                        [](kestrel::INavigator& navigator, const std::optional<std::string>& snapshotId) {
-                            navigator.push<PosterScreen>(snapshotId);
-                        });
+    ScreenRegistry::addPainter<PosterScreen>(ScreenRegistry::PosterScreen);
 }
 
 PosterScreen::PosterScreen(std::optional<std::string> snapshotId) : ArtistScreen(std::move(snapshotId)) {}
@@ -98,14 +95,7 @@ void PosterScreen::show(const std::string& action) {
     ArtistScreen::show(action);
 }
 
-std::vector<std::shared_ptr<Tool>> PosterScreen::getTools() {
-    if (!tools.empty()) return tools;
-    auto library = GetService<assets::Library>();
-    std::vector<std::shared_ptr<Tool>> made;
-    for (const auto& spec : Tools)
-        made.push_back(std::make_shared<Tool>(library->create(spec.asset), spec.id));
-    return made;
-}
+std::vector<std::shared_ptr<Tool>> PosterScreen::getTools() { return toolsFrom(Tools); }
 
 std::shared_ptr<display::MovieClip> PosterScreen::getInfoButtonAsset() {
     return GetService<assets::Library>()->createClip("PosterAnimation");
