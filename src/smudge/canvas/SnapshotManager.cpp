@@ -64,10 +64,9 @@ SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
             record->name = name;
             // Raw pixels of the canvas's size, as the painter screen reads them back.
             if (const auto& photo = drawing->backgroundBitmapData())
-                record->backgroundBitmapDataFile =
-                    BitmapDataUtil::saveToFile(*photo, Constants::ContentFolder);
+                record->backgroundBitmapDataFile = addFile(*photo, Constants::ContentFolder);
             if (const auto& paint = drawing->currentDrawingBitmapData())
-                record->drawingBitmapDataFile = BitmapDataUtil::saveToFile(*paint, Constants::ContentFolder);
+                record->drawingBitmapDataFile = addFile(*paint, Constants::ContentFolder);
             snapshot_ = record;
         }
     }

@@ -401,38 +401,51 @@ TEST_F(PosterScreenTest, ASavedPictureReopensWithItsPrintAndPaintAndNothingToSte
 }
 
 TEST_F(PosterScreenTest, SavingKeepsThePrintAndThePaintAsRawPixelsOfTheCanvasSize) {
-    auto screen = openPoster();
-    tap(*toolOf(*screen, "gallery"));
-    deliver(photo());
-    pickColour(*screen);
-    ASSERT_TRUE(paints(*screen));
-    const auto layer = layerOf(*screen);
-    const auto print = layer->backgroundBitmapData()->getPixels();
-    const auto paint = layer->currentDrawingBitmapData()->getPixels();
-    const display::Rect bounds = canvasOf(*screen)->defaultBounds();
+    for (bool withPhoto : {true, false}) {
+        SCOPED_TRACE(withPhoto ? "a print" : "the white canvas");
+        start({});
+        kestrel::Kestrel::locator()->Register<FakeMediaService, kestrel::IMediaService>();
+        auto screen = openPoster();
+        tap(*toolOf(*screen, "gallery"));
+        if (withPhoto)
+            deliver(photo());
+        else
+            media().cancel();
+        pickColour(*screen);
+        ASSERT_TRUE(paints(*screen));
+        const auto layer = layerOf(*screen);
+        const auto paint = layer->currentDrawingBitmapData()->getPixels();
+        const auto print =
+            withPhoto ? layer->backgroundBitmapData()->getPixels() : std::vector<std::uint8_t>();
+        const display::Rect bounds = canvasOf(*screen)->defaultBounds();
 
-    tapItem(*screen, "home");
-    answer(true, "Mi póster");
-    settle();
-    advance(0.3);
-    ASSERT_EQ(dialogs().size(), 1u);
-    answer(true);
-    settle();
+        tapItem(*screen, "home");
+        answer(true, "Mi póster");
+        settle();
+        advance(0.3);
+        ASSERT_EQ(dialogs().size(), 1u);
+        answer(true);
+        settle();
 
-    const auto list = gallery();
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0]->screen, "PosterScreen");
-    const auto record = store->getObject(list[0]->id).record<DrawingCanvasSnapshot>();
-    ASSERT_TRUE(record);
-    EXPECT_EQ(record->name, "Mi póster");
-    ASSERT_TRUE(record->backgroundBitmapDataFile && record->drawingBitmapDataFile);
-    const auto size = std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4;
-    for (const auto& [file, pixels] : {std::pair{*record->backgroundBitmapDataFile, print},
-                                       std::pair{*record->drawingBitmapDataFile, paint}}) {
-        SCOPED_TRACE(file);
-        EXPECT_EQ(std::filesystem::file_size(storage / Constants::ContentFolder / file), size);
-        EXPECT_EQ(BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds)->getPixels(),
-                  pixels);
+        const auto list = gallery();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->screen, "PosterScreen");
+        const auto record = store->getObject(list[0]->id).record<DrawingCanvasSnapshot>();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->name, "Mi póster");
+        ASSERT_EQ(record->backgroundBitmapDataFile.has_value(), withPhoto);
+        ASSERT_TRUE(record->drawingBitmapDataFile);
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
+            {*record->drawingBitmapDataFile, paint}};
+        if (withPhoto) files.emplace_back(*record->backgroundBitmapDataFile, print);
+        for (const auto& [file, pixels] : files) {
+            SCOPED_TRACE(file);
+            EXPECT_EQ(std::filesystem::file_size(storage / Constants::ContentFolder / file),
+                      std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
+            EXPECT_EQ(
+                BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds)->getPixels(),
+                pixels);
+        }
     }
 }
 
