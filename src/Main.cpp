@@ -27,6 +27,7 @@
 #include "smudge/views/artists/BloomScreen.h"
 #include "smudge/views/artists/CollageScreen.h"
 #include "smudge/views/artists/PosterScreen.h"
+#include "smudge/views/artists/SplatterScreen.h"
 
 #include <filesystem>
 #include <system_error>
@@ -109,6 +110,7 @@ void Main::startUp() {
     smudge::CollageScreen::registerScreen();
     smudge::BloomScreen::registerScreen();
     smudge::PosterScreen::registerScreen();
+    smudge::SplatterScreen::registerScreen();
     smudge::GalleryScreen::registerScreen();
     smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());
 

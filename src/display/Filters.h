@@ -35,7 +35,14 @@ struct ColorMatrixFilter {
     bool operator==(const ColorMatrixFilter&) const = default;
 };
 
-using Filter = std::variant<BlurFilter, DropShadowFilter, ColorMatrixFilter>;
+// Partial coverage raised as if the content were drawn `passes` times over itself: soft edges
+// harden and faint specks darken. Exact for content of one colour.
+struct CoverageFilter {
+    double passes = 1;
+    bool operator==(const CoverageFilter&) const = default;
+};
+
+using Filter = std::variant<BlurFilter, DropShadowFilter, ColorMatrixFilter, CoverageFilter>;
 using FilterList = std::vector<Filter>;
 
 enum class BlendMode { Normal, Layer, Multiply };
