@@ -26,6 +26,7 @@ constexpr int BlurQuality = 3;
 // hardened, and turned faint specks of spray into dots: that is the look of the spatter. Each drop
 // is rendered once here, hardened as half a second of ticks over itself would.
 constexpr double DropHardening = 24;
+constexpr double HardenedBelowRadius = 3;
 
 }  // namespace
 
@@ -113,17 +114,23 @@ void SplatterLayer::lineStep(display::Point pointer) {
 
 void SplatterLayer::addDrops(std::int32_t n) {
     const display::Point at{pointerTrack_->end_x, pointerTrack_->end_y};
-    // Each drop on its own, so that hardening its edge costs what the drop covers, however far
-    // the batch spreads.
+    // The small drops each on their own, so that hardening costs what a drop covers however far
+    // the batch spreads; the rim of a big one is too small a part of it to tell.
     auto dots = std::make_shared<display::Sprite>();
+    auto big = std::make_shared<display::Shape>();
+    dots->addChild(big);
+    const auto color = static_cast<std::uint32_t>(brushColor);
     for (const auto& drop : SplatterDrops::batch(at, n, factorScale_)) {
-        auto dot = std::make_shared<display::Shape>();
+        auto dot = big;
+        if (drop.radius < HardenedBelowRadius) {
+            dot = std::make_shared<display::Shape>();
+            dot->setFilters({display::CoverageFilter{DropHardening}});
+            dots->addChild(dot);
+        }
         auto& g = dot->graphics();
-        g.beginFill(static_cast<std::uint32_t>(brushColor), 1);
+        g.beginFill(color, 1);
         g.drawCircle(drop.centre.x, drop.centre.y, drop.radius);
         g.endFill();
-        dot->setFilters({display::CoverageFilter{DropHardening}});
-        dots->addChild(dot);
     }
     draw(*dots);
 }

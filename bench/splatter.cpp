@@ -1,0 +1,145 @@
+// The Splatter brush under a finger: the cost of one 20 ms tick of a held finger and of one move,
+// early in a stroke (the 10th) and late (the 500th), on a 1024 x 768 screen and a 2048 x 1536
+// tablet. A brush that renders only what each tick or move adds costs the same late as early.
+#include "BenchSupport.h"
+
+#include "host/UiThread.h"
+#include "motion/Juggler.h"
+#include "motion/Random.h"
+#include "smudge/canvas/BackgroundLayer.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/artists/SplatterLayer.h"
+#include "smudge/canvas/model/CanvasState.h"
+#include "smudge/views/artists/ArtistScreen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+// A Splatter canvas as the Splatter screen builds it, on a device of the given width.
+struct SplatterCanvas {
+    explicit SplatterCanvas(int width)
+        : app(bench::startApp(width, width * 3 / 4, bench::storageDir("splatter"))) {
+        motion::Juggler::main().reset();
+        motion::Random::seed(1);
+        canvas = std::make_shared<smudge::Canvas>(smudge::ArtistScreen::canvasWidth(),
+                                                  smudge::ArtistScreen::canvasHeight());
+        canvas->setPosition(smudge::ArtistScreen::canvasLeft(), kestrel::Device::toolbarHeight());
+        layer = std::make_shared<smudge::SplatterLayer>();
+        canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
+            .addLayer(std::make_shared<smudge::BackgroundLayer>(0xEAE4D6))
+            .addLayer(layer)
+            .init();
+        app.root->addChild(canvas);
+        layer->setBrushColor(0xE4312B);
+    }
+
+    // A stage point of the canvas, `x` and `y` from 0 to 1.
+    display::Point at(double x, double y) const {
+        const display::Rect b = canvas->getBounds(app.stage.get());
+        return {b.x + b.width * x, b.y + b.height * y};
+    }
+
+    // Forgets the stroke: its undo copy, the writes it queued, the paint.
+    void forget() {
+        host::UiThread::settle(std::chrono::seconds(20));
+        canvas->reset();
+    }
+
+    bench::StartedApp app;
+    std::shared_ptr<smudge::Canvas> canvas;
+    std::shared_ptr<smudge::SplatterLayer> layer;
+};
+
+template <typename Clock = std::chrono::steady_clock>
+double secondsOf(const std::function<void()>& work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The `state.range(1)`th tick of a finger held still.
+void BM_Tick(benchmark::State& state) {
+    SplatterCanvas scene(int(state.range(0)));
+    const auto tick = state.range(1);
+    auto& juggler = motion::Juggler::main();
+    for (auto _ : state) {
+        scene.app.stage->pointerDown(scene.at(0.5, 0.5));
+        for (int i = 1; i < tick; ++i) juggler.advance(20);
+        state.SetIterationTime(secondsOf([&] { juggler.advance(20); }));
+        scene.app.stage->pointerUp(scene.at(0.5, 0.5));
+        scene.forget();
+    }
+}
+
+// The `state.range(1)`th move of a finger going round a circle, 12 pixels a move.
+void BM_Move(benchmark::State& state) {
+    SplatterCanvas scene(int(state.range(0)));
+    const auto move = state.range(1);
+    const display::Rect b = scene.canvas->getBounds(scene.app.stage.get());
+    const double radius = b.height * 0.35;
+    const double step = 12 * kestrel::Device::scaleFactor() / radius;
+    auto on = [&](std::int64_t i) {
+        return display::Point{b.x + b.width / 2 + radius * std::cos(double(i) * step),
+                              b.y + b.height / 2 + radius * std::sin(double(i) * step)};
+    };
+    for (auto _ : state) {
+        scene.app.stage->pointerDown(on(0));
+        for (std::int64_t i = 1; i < move; ++i) scene.app.stage->pointerMove(on(i));
+        state.SetIterationTime(secondsOf([&] { scene.app.stage->pointerMove(on(move)); }));
+        scene.app.stage->pointerUp(on(move));
+        scene.forget();
+    }
+}
+
+void sizesAndCounts(benchmark::internal::Benchmark* b) {
+    for (int width : {1024, 2048})
+        for (int count : {10, 500}) b->Args({width, count});
+}
+
+BENCHMARK(BM_Tick)->Apply(sizesAndCounts)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Move)->Apply(sizesAndCounts)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time by name for the closing lines.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    // The larger of the two screens' late-to-early ratios.
+    double ratio(const std::string& kind) {
+        double worst = 0;
+        for (int width : {1024, 2048}) {
+            const std::string base = "BM_" + kind + "/" + std::to_string(width) + "/";
+            const double early = times[base + "10/iterations:12/manual_time"];
+            const double late = times[base + "500/iterations:12/manual_time"];
+            if (early > 0) worst = std::max(worst, late / early);
+        }
+        return worst;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TimesReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("tick 500/10: %.2f\n", reporter.ratio("Tick"));
+    std::printf("move 500/10: %.2f\n", reporter.ratio("Move"));
+    return 0;
+}
