@@ -68,17 +68,6 @@ SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
             if (const auto& paint = drawing->currentDrawingBitmapData())
                 record->drawingBitmapDataFile = addFile(*paint, Constants::ContentFolder);
             snapshot_ = record;
-        } else if (auto* drawing = dynamic_cast<AbstractDrawingLayer*>(layer.get())) {
-            auto record = std::make_shared<DrawingCanvasSnapshot>();
-            record->init();
-            record->thumbnail = saveThumbnail();
-            record->picture = savePicture();
-            record->name = name;
-            if (const auto& photo = drawing->backgroundBitmapData())
-                record->backgroundBitmapDataFile = addFile(*photo, Constants::ContentFolder);
-            if (const auto& strokes = drawing->currentDrawingBitmapData())
-                record->drawingBitmapDataFile = addFile(*strokes, Constants::ContentFolder);
-            snapshot_ = record;
         }
     }
     return *this;

@@ -26,14 +26,15 @@ namespace {
 constexpr const char* BrushTool = "brush";
 constexpr std::uint32_t CanvasColor = 0xEAE4D6;
 
+struct ToolSpec {
+    const char* id;
+    const char* asset;
+};
+constexpr ToolSpec Tools[] = {{BrushTool, "Splatter_tool02"}};
+
 }  // namespace
 
-void SplatterScreen::registerScreen() {
-    ScreenRegistry::add(ScreenRegistry::SplatterScreen,
-                        [](kestrel::INavigator& navigator, const std::optional<std::string>& snapshotId) {
-                            navigator.push<SplatterScreen>(snapshotId);
-                        });
-}
+void SplatterScreen::registerScreen() { ScreenRegistry::addPainter<SplatterScreen>(ScreenRegistry::SplatterScreen); }
 
 SplatterScreen::SplatterScreen(std::optional<std::string> snapshotId) : ArtistScreen(std::move(snapshotId)) {}
 
@@ -54,10 +55,7 @@ void SplatterScreen::create() {
     if (snapshotId) reopen(*snapshotId);
 }
 
-std::vector<std::shared_ptr<Tool>> SplatterScreen::getTools() {
-    if (!tools.empty()) return tools;
-    return {std::make_shared<Tool>(GetService<assets::Library>()->create("Splatter_tool02"), BrushTool)};
-}
+std::vector<std::shared_ptr<Tool>> SplatterScreen::getTools() { return toolsFrom(Tools); }
 
 std::shared_ptr<display::MovieClip> SplatterScreen::getInfoButtonAsset() {
     return GetService<assets::Library>()->createClip("SplatterAnimation");
