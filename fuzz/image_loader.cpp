@@ -2,13 +2,14 @@
 // cover a canvas, through every image reader Qt has.
 #include "host/media/ImageDecoder.h"
 
+#include "FuzzFolder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
 #include <QGuiApplication>
 
@@ -19,11 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const auto file = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("smudge-fuzz-image-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        return dir / "picked";
-    }();
+    static const FuzzFolder folder("image");
+    static const auto file = folder.path() / "picked";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));

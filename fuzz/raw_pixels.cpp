@@ -4,6 +4,8 @@
 #include "host/DeviceFacts.h"
 #include "smudge/utils/BitmapDataUtil.h"
 
+#include "FuzzFolder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,16 +14,15 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const FuzzFolder storage("raw");
     static const std::filesystem::path folder = [] {
-        auto dir = std::filesystem::temp_directory_path() / ("smudge-fuzz-raw-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "contents");
+        std::filesystem::create_directories(storage.path() / "contents");
         host::DeviceFacts facts = host::DeviceFacts::current();
-        facts.storageDir = dir.string();
+        facts.storageDir = storage.path().string();
         host::DeviceFacts::set(facts);
-        return dir;
+        return storage.path();
     }();
     if (size < 8) return 0;
     float width = 0, height = 0;

@@ -1,0 +1,67 @@
+// The share server's request handling: any bytes sent as a whole request to a real server on
+// loopback, through the HTTP library's parser, the form decoder, the Base64 decoder and the
+// JPEG check, into a real picture store. A request with a body but no length is told where it
+// ends by the closed sending side. Whatever comes in, the server answers or closes, and lives.
+#include "ShareServer.h"
+
+#include "FuzzFolder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+namespace {
+
+share::ShareServer* server = nullptr;
+
+void exchange(const std::uint8_t* data, std::size_t size) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) std::abort();
+    timeval timeout{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(std::uint16_t(server->port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
+    std::size_t sent = 0;
+    while (sent < size) {
+        ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += std::size_t(n);
+    }
+    ::shutdown(fd, SHUT_WR);
+    char answer[4096];
+    while (::recv(fd, answer, sizeof answer, 0) > 0) {
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static const FuzzFolder folder("share");
+    share::ServerSettings settings;
+    settings.port = 0;
+    settings.dataDir = folder.path().string();
+    settings.uploadsPerMinute = 0;
+    settings.readTimeoutSeconds = 2;
+    settings.threads = 4;
+    server = new share::ShareServer(settings);
+    std::thread([] { server->run(); }).detach();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    exchange(data, size);
+    return 0;
+}
