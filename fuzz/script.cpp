@@ -26,10 +26,13 @@ std::shared_ptr<display::Sprite> disc(const std::string& name, double x, double 
     return sprite;
 }
 
+// The runner splits a line at any blank (a form feed or a carriage return too), so the first word
+// is found the same way here.
 bool writesFiles(const std::string& line) {
-    auto start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return false;
-    return line.compare(start, 4, "shot") == 0 || line.compare(start, 4, "tree") == 0;
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    return command == "shot" || command == "tree";
 }
 
 }  // namespace

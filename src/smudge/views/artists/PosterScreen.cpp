@@ -122,6 +122,8 @@ void PosterScreen::takePhoto() {
         return;
     }
     shouldWeSaveWork([this] {
+        // A palette left open would switch the brush on over the camera view.
+        toolbarSubsetManager->dispose();
         drawingLayer_->setEnabled(false);
         toggleToolById(CameraTool, false);
         toggleToolById(BrushTool, false);

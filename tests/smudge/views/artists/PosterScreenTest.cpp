@@ -239,6 +239,19 @@ TEST_F(PosterScreenTest, AColourPickedBeforeANewPhotoPaintsOnItAtOnce) {
     EXPECT_EQ(layer->currentDrawingBitmapData()->getPixel(int(inDrawing.x), int(inDrawing.y)), Yellow);
 }
 
+TEST_F(PosterScreenTest, APaletteLeftOpenClosesWhenTheCameraViewOpens) {
+    auto screen = openPoster();
+    tap(*toolOf(*screen, "gallery"));
+    deliver(photo());
+    tap(*toolOf(*screen, "brush"));
+    ASSERT_TRUE(palettesOf(*screen)->current());
+
+    tap(*toolOf(*screen, "camera"));
+    answer(false);
+    EXPECT_FALSE(palettesOf(*screen)->current());
+    EXPECT_FALSE(paints(*screen));
+}
+
 TEST_F(PosterScreenTest, ANewPictureFromTheToolbarDimsTheBrush) {
     auto screen = openPoster();
     tap(*toolOf(*screen, "gallery"));
