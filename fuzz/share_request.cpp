@@ -28,6 +28,10 @@ void exchange(const std::uint8_t* data, std::size_t size) {
     if (fd < 0) std::abort();
     timeval timeout{10, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    // Thousands of exchanges a second would use up the loopback's ports in their closing wait:
+    // each connection ends with a reset instead.
+    linger reset{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(server->port()));
