@@ -8,7 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -36,7 +39,16 @@ void exchange(const std::uint8_t* data, std::size_t size) {
     address.sin_family = AF_INET;
     address.sin_port = htons(std::uint16_t(server->port()));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
+    // A full queue of waiting connections is the kernel's to settle; a server that stopped
+    // listening is a fault.
+    int tries = 0;
+    while (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (++tries == 200) {
+            std::fprintf(stderr, "share server unreachable: %s\n", std::strerror(errno));
+            std::abort();
+        }
+        ::usleep(10000);
+    }
     std::size_t sent = 0;
     while (sent < size) {
         ssize_t n = ::send(fd, data + sent, size - sent, MSG_NOSIGNAL);
