@@ -10,11 +10,17 @@
 #include "kestrel/utils/Log.h"
 #include "motion/Ease.h"
 #include "motion/Juggler.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
+#include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
+#include "smudge/controls/Subset.h"
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/HomeScreen.h"
@@ -133,6 +139,40 @@ void ArtistScreen::create() {
 
     for (const auto& tool : tools) addChild(tool);
     addChildren(infoButton, canvas, toolbarSubsetManager);
+}
+
+void ArtistScreen::openBrushColors(const std::shared_ptr<Tool>& tool, const std::string& paletteClass,
+                                   const std::shared_ptr<AbstractDrawingLayer>& layer) {
+    auto subset = std::make_shared<Subset>(GetService<assets::Library>()->createClip(paletteClass), tool,
+                                           Subset::TypeColorPicker);
+    subset->onColorPicked.subscribe([weak = std::weak_ptr<AbstractDrawingLayer>(layer)](std::uint32_t color) {
+        if (auto drawing = weak.lock()) drawing->setBrushColor(color);
+    });
+    toolbarSubsetManager->showSubset(subset);
+}
+
+void ArtistScreen::reopenDrawing(const std::string& id, AbstractDrawingLayer& layer) {
+    auto saved = GetService<IStorage>()->getObject(id).record<DrawingCanvasSnapshot>();
+    // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
+    if (!saved) {
+        kestrel::Log::line("Snapshot not found: " + id);
+        return;
+    }
+    // Without the picture the drawing lies on the background, without the drawing the picture is bare.
+    auto read =
+        [bounds = canvas->defaultBounds()](const std::string& file) -> std::shared_ptr<display::BitmapData> {
+        try {
+            return BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds);
+        } catch (const std::exception& error) {
+            kestrel::Log::line(std::string("Picture file not read: ") + error.what());
+            return nullptr;
+        }
+    };
+    if (saved->backgroundBitmapDataFile)
+        if (auto picture = read(*saved->backgroundBitmapDataFile))
+            layer.setBackgroundBitmapData(picture, false);
+    if (saved->drawingBitmapDataFile)
+        if (auto drawing = read(*saved->drawingBitmapDataFile)) layer.resetDrawingBitmap(drawing);
 }
 
 std::shared_ptr<Tool> ArtistScreen::newTool(const std::string& id, const std::string& assetClass) {

@@ -24,6 +24,7 @@ class DelayedCall;
 
 namespace smudge {
 
+class AbstractDrawingLayer;
 class Canvas;
 class SubsetLayout;
 class Tool;
@@ -77,6 +78,14 @@ protected:
         return made;
     }
     virtual std::shared_ptr<display::MovieClip> getInfoButtonAsset();
+
+    // For the drawing painters: the palette `paletteClass` beside `tool`, whose picks colour the
+    // layer's brush.
+    void openBrushColors(const std::shared_ptr<Tool>& tool, const std::string& paletteClass,
+                         const std::shared_ptr<AbstractDrawingLayer>& layer);
+    // Puts the saved drawing picture `id` back on the layer without recording anything: its
+    // picture when it has one, and its drawing. A file that cannot be read leaves its part out.
+    void reopenDrawing(const std::string& id, AbstractDrawingLayer& layer);
 
     // Every tool but the info button.
     void toggleToolbar(bool enabled, bool dim = true);

@@ -8,17 +8,13 @@
 #include "kestrel/media/DeviceMediaService.h"
 #include "kestrel/media/SoundManager.h"
 #include "kestrel/navigation/INavigator.h"
-#include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/artists/PosterLayer.h"
 #include "smudge/canvas/model/CanvasState.h"
-#include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
-#include "smudge/controls/Subset.h"
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
-#include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/ColorEffectUtil.h"
@@ -82,7 +78,7 @@ void PosterScreen::create() {
     drawingLayer_->setEnabled(false);
     kestrel::SoundManager::Instance().addLibrarySound("CameraSound", CameraSound);
 
-    if (snapshotId) reopen(*snapshotId);
+    if (snapshotId) reopenDrawing(*snapshotId, *drawingLayer_);
 }
 
 void PosterScreen::show(const std::string& action) {
@@ -112,7 +108,7 @@ void PosterScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
     } else if (tool->id() == GalleryTool) {
         choosePhoto();
     } else if (tool->id() == BrushTool) {
-        openColorPicker(tool);
+        openBrushColors(tool, "SubsetPosterColorPicker", drawingLayer_);
     }
 }
 
@@ -160,13 +156,6 @@ void PosterScreen::awaitPhoto() {
         });
 }
 
-void PosterScreen::openColorPicker(const std::shared_ptr<Tool>& tool) {
-    auto palette = GetService<assets::Library>()->createClip("SubsetPosterColorPicker");
-    auto subset = std::make_shared<Subset>(palette, tool, Subset::TypeColorPicker);
-    subset->onColorPicked.subscribe([this](std::uint32_t color) { drawingLayer_->setBrushColor(color); });
-    toolbarSubsetManager->showSubset(subset);
-}
-
 void PosterScreen::onPhoto(const std::shared_ptr<display::BitmapData>& photo) {
     if (!photo) {
         showProblem(ImageCouldNotBeRetreived);
@@ -200,31 +189,6 @@ void PosterScreen::showProblem(const std::string& message) {
     dialogService->presentDialog(
         std::make_shared<kestrel::Dialog>(panel, message, "Ok", std::nullopt, ProblemTitle));
     tracker_->trackException(std::runtime_error(message), false);
-}
-
-void PosterScreen::reopen(const std::string& id) {
-    auto saved = GetService<IStorage>()->getObject(id).record<DrawingCanvasSnapshot>();
-    // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
-    if (!saved) {
-        kestrel::Log::line("Snapshot not found: " + id);
-        return;
-    }
-    // Reopening records nothing. A file that cannot be read leaves its part out: without the
-    // print the paint lies on white, without the paint the print is bare.
-    auto read =
-        [bounds = canvas->defaultBounds()](const std::string& file) -> std::shared_ptr<display::BitmapData> {
-        try {
-            return BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds);
-        } catch (const std::runtime_error& error) {
-            kestrel::Log::line(std::string("Picture file not read: ") + error.what());
-            return nullptr;
-        }
-    };
-    if (saved->backgroundBitmapDataFile)
-        if (auto print = read(*saved->backgroundBitmapDataFile))
-            drawingLayer_->setBackgroundBitmapData(print, false);
-    if (saved->drawingBitmapDataFile)
-        if (auto paint = read(*saved->drawingBitmapDataFile)) drawingLayer_->resetDrawingBitmap(paint);
 }
 
 void PosterScreen::dispose() {

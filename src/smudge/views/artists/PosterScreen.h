@@ -48,13 +48,11 @@ protected:
 private:
     void takePhoto();
     void choosePhoto();
-    void openColorPicker(const std::shared_ptr<Tool>& tool);
     void awaitPhoto();
     void onPhoto(const std::shared_ptr<display::BitmapData>& photo);
     void onMediaError(const kestrel::MediaErrorEvent& error);
     void restoreTools();
     void showProblem(const std::string& message);
-    void reopen(const std::string& id);
 
     std::shared_ptr<kestrel::IMediaService> mediaService_;
     std::shared_ptr<ITrackerService> tracker_;

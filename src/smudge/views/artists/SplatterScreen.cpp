@@ -2,23 +2,17 @@
 
 #include "assets/Library.h"
 #include "kestrel/Device.h"
-#include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/artists/SplatterLayer.h"
-#include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
-#include "smudge/controls/Subset.h"
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
-#include "smudge/services/IStorage.h"
-#include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 
 namespace smudge {
 namespace {
@@ -52,7 +46,7 @@ void SplatterScreen::create() {
         .addLayer(drawingLayer_)
         .init();
 
-    if (snapshotId) reopen(*snapshotId);
+    if (snapshotId) reopenDrawing(*snapshotId, *drawingLayer_);
 }
 
 std::vector<std::shared_ptr<Tool>> SplatterScreen::getTools() { return toolsFrom(Tools); }
@@ -62,29 +56,7 @@ std::shared_ptr<display::MovieClip> SplatterScreen::getInfoButtonAsset() {
 }
 
 void SplatterScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
-    if (tool->id() != BrushTool) return;
-    auto palette = GetService<assets::Library>()->createClip("SubsetSplatterColorPicker");
-    auto subset = std::make_shared<Subset>(palette, tool, Subset::TypeColorPicker);
-    subset->onColorPicked.subscribe([this](std::uint32_t color) { drawingLayer_->setBrushColor(color); });
-    toolbarSubsetManager->showSubset(subset);
-}
-
-void SplatterScreen::reopen(const std::string& id) {
-    auto saved = GetService<IStorage>()->getObject(id).record<DrawingCanvasSnapshot>();
-    // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
-    if (!saved) {
-        kestrel::Log::line("Snapshot not found: " + id);
-        return;
-    }
-    if (!saved->drawingBitmapDataFile) return;
-    // Reopening records nothing: the picture starts clean.
-    try {
-        drawingLayer_->resetDrawingBitmap(BitmapDataUtil::getFromByteArrayFile(
-            Constants::ContentFolder, *saved->drawingBitmapDataFile, canvas->defaultBounds()));
-    } catch (const std::exception& e) {
-        // A drawing file that is gone or cut short leaves the canvas empty, ready for painting.
-        kestrel::Log::line(std::string("Drawing not restored: ") + e.what());
-    }
+    if (tool->id() == BrushTool) openBrushColors(tool, "SubsetSplatterColorPicker", drawingLayer_);
 }
 
 void SplatterScreen::dispose() {

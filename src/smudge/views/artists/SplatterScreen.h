@@ -30,8 +30,6 @@ protected:
     std::shared_ptr<display::MovieClip> getInfoButtonAsset() override;
 
 private:
-    void reopen(const std::string& id);
-
     std::shared_ptr<SplatterLayer> drawingLayer_;
 };
 
