@@ -1,7 +1,8 @@
 // Opening the gallery over 24 and over 5,000 saved pictures on a 1024 x 768 tablet: the screen
-// reads the list from the store and builds every slot, but reads the thumbnails of the first
-// page and its neighbour only. The memory counter is what the screen holds once created. Reading
-// 24 thumbnail files alone shows how much of that time is the disk.
+// finds where the list's entries stand in the store, then reads the entries, builds the slots and
+// reads the thumbnails of the first page and its neighbour only. The memory counter is what the
+// screen holds once created. Reading the whole list (as a save does) and reading 24 thumbnail
+// files alone show how much of that time is the list and how much the disk.
 #include "assets/Library.h"
 #include "display/BitmapData.h"
 #include "display/Sprite.h"
@@ -14,6 +15,7 @@
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/services/ITrackerService.h"
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/RecordAliases.h"
@@ -89,6 +91,18 @@ void BM_CreateGallery(benchmark::State& state) {
     state.counters["heldMB"] = held / (1024 * 1024);
 }
 BENCHMARK(BM_CreateGallery)->Arg(24)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading the gallery's list from the store: the part of creating the gallery that grows with
+// the pictures saved.
+void BM_ReadGalleryList(benchmark::State& state) {
+    auto& gallery = saved(int(state.range(0)));
+    for (auto _ : state) {
+        auto list = smudge::SnapshotSummaryList::read(*gallery.storage);
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["pictures"] = double(gallery.summaries.size());
+}
+BENCHMARK(BM_ReadGalleryList)->Arg(24)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadThumbnailFiles(benchmark::State& state) {
     auto& gallery = saved(int(state.range(0)));

@@ -1,5 +1,6 @@
 // The object store's value decoder: stored JSON text with record aliases, nested records and lists.
-// A value that reads must write back and read again the same way.
+// A value that reads must write back and read again the same way. The text is also split as a
+// stored list.
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/services/StoredValueJson.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const smudge::RecordAliases aliases = [] {
@@ -17,6 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return a;
     }();
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // The same text as a stored list: every entry found must lie inside it and read or refuse.
+    try {
+        for (const auto& span : smudge::StoredValueJson::splitList(text)) {
+            if (span.offset + span.length > text.size()) std::abort();
+            try {
+                smudge::StoredValueJson::read(std::string_view(text).substr(span.offset, span.length), aliases);
+            } catch (const std::exception&) {
+            }
+        }
+    } catch (const std::exception&) {
+    }
     smudge::StoredValue value;
     try {
         value = smudge::StoredValueJson::read(text, aliases);

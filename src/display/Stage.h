@@ -59,6 +59,7 @@ public:
     void advanceFrame();
     bool needsRender() const;
     const QImage& render();
+    using DisplayObjectContainer::render;  // drawing the stage into another renderer
     // Renders the whole stage now, whether it changed or not.
     const QImage& renderNow();
     std::uint64_t framesDrawn() const { return framesDrawn_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "smudge/services/StoredListEntries.h"
 #include "smudge/services/StoredValue.h"
 
 #include <string>
@@ -31,7 +32,13 @@ public:
         StoredValue::List entries;  // the entries that read back, in order
         std::size_t dropped = 0;    // entries that could not be read back
     };
-    virtual ListRead getList(const std::string& key) = 0;
+    ListRead getList(const std::string& key);
+    // A stored list whose entries are read when asked for (`getList` reads them all).
+    struct ListEntries {
+        bool unreadable = false;  // something is stored under the key, but no list can be read from it
+        StoredListEntries entries;
+    };
+    virtual ListEntries getListEntries(const std::string& key) = 0;
     // Every key in the store.
     virtual std::vector<std::string> keys() = 0;
     // Stores a copy of what `from` holds, as it is stored, even when it cannot be read back.

@@ -98,17 +98,19 @@ StoredValue LocalObjectStorage::getObject(const std::string& key) {
     }
 }
 
-IStorage::ListRead LocalObjectStorage::getList(const std::string& key) {
-    ListRead read;
+IStorage::ListEntries LocalObjectStorage::getListEntries(const std::string& key) {
+    ListEntries list;
     auto text = rawText(key);
-    if (!text) return read;
+    if (!text) return list;
     try {
-        read.entries = StoredValueJson::readList(*text, aliases_, read.dropped);
+        list.entries = StoredListEntries(std::move(*text), [aliases = aliases_](std::string_view entry) {
+            return StoredValueJson::read(entry, aliases);
+        });
     } catch (const std::exception& e) {
         kestrel::Log::line("LocalObjectStorage: unreadable list under " + key + ": " + e.what());
-        read.unreadable = true;
+        list.unreadable = true;
     }
-    return read;
+    return list;
 }
 
 std::vector<std::string> LocalObjectStorage::keys() {

@@ -33,7 +33,8 @@ public:
     bool saveObject(const std::string& key, const StoredValue& value) override;
     bool saveObjects(const std::vector<std::pair<std::string, StoredValue>>& entries) override;
     bool deleteObject(const std::string& key) override;
-    ListRead getList(const std::string& key) override;
+    // Entries are read through a copy of the aliases, so the list may outlive the store.
+    ListEntries getListEntries(const std::string& key) override;
     std::vector<std::string> keys() override;
     bool copyObject(const std::string& from, const std::string& to) override;
     void clear() override;

@@ -21,6 +21,19 @@ constexpr int MaxDepth = 64;
 Json toJson(const StoredValue& value, const RecordAliases& aliases);
 StoredValue fromJson(const Json& json, const RecordAliases& aliases);
 
+bool isJsonSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The index of the quote that closes the string opened at `open`.
+std::size_t closingQuote(std::string_view text, std::size_t open) {
+    for (std::size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i;
+    }
+    throw std::runtime_error("stored string cut short");
+}
+
 Json numberToJson(double number) {
     // JSON has no NaN or infinity; they come back as NaN.
     return std::isfinite(number) ? Json(number) : Json(nullptr);
@@ -155,8 +168,9 @@ Json toJson(const StoredValue& value, const RecordAliases& aliases) {
         return array;
     }
     auto record = value.record();
-    const std::string* alias = aliases.aliasOf(*record);
-    if (!alias) throw std::logic_error(std::string("Record class has no alias: ") + typeid(*record).name());
+    const Record& recorded = *record;
+    const std::string* alias = aliases.aliasOf(recorded);
+    if (!alias) throw std::logic_error(std::string("Record class has no alias: ") + typeid(recorded).name());
     Json object = Json::object();
     object[AliasKey] = *alias;
     FieldWriter writer(object, aliases);
@@ -207,29 +221,61 @@ std::string StoredValueJson::write(const StoredValue& value, const RecordAliases
     return toJson(value, aliases).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-StoredValue StoredValueJson::read(const std::string& text, const RecordAliases& aliases) {
+StoredValue StoredValueJson::read(std::string_view text, const RecordAliases& aliases) {
     // Our records nest a few levels deep; a value nested far deeper is damage, and reading it
     // recursively would run out of stack.
     auto limitDepth = [](int depth, Json::parse_event_t, Json&) {
         if (depth > MaxDepth) throw std::runtime_error("stored value nested too deeply");
         return true;
     };
-    return fromJson(Json::parse(text, limitDepth), aliases);
+    return fromJson(Json::parse(text.begin(), text.end(), limitDepth), aliases);
 }
 
-StoredValue::List StoredValueJson::readList(const std::string& text, const RecordAliases& aliases,
-                                            std::size_t& dropped) {
-    Json json = Json::parse(text);
-    if (!json.is_array()) throw std::runtime_error("stored value is no list");
-    StoredValue::List entries;
-    entries.reserve(json.size());
-    for (const auto& item : json) {
-        try {
-            entries.push_back(fromJson(item, aliases));
-        } catch (const std::exception&) {
-            ++dropped;
+std::vector<StoredValueJson::Span> StoredValueJson::splitList(std::string_view text) {
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < n && isJsonSpace(text[i])) ++i;
+    };
+    skipSpace();
+    if (i == n || text[i] != '[') throw std::runtime_error("stored value is no list");
+    ++i;
+    skipSpace();
+    std::vector<Span> entries;
+    if (i < n && text[i] == ']') {
+        ++i;
+    } else {
+        for (;;) {
+            const std::size_t start = i;
+            // An entry runs to the comma or bracket that closes it at its own level; strings are
+            // skipped whole, since they may hold either. Whether the entry itself is sound is
+            // found when it is read.
+            std::size_t depth = 0;
+            for (; i < n; ++i) {
+                const char c = text[i];
+                if (c == '"') {
+                    i = closingQuote(text, i);
+                } else if (c == '[' || c == '{') {
+                    ++depth;
+                } else if (c == ']' || c == '}') {
+                    if (depth == 0) break;
+                    --depth;
+                } else if (c == ',' && depth == 0) {
+                    break;
+                }
+            }
+            if (i == n) throw std::runtime_error("stored list cut short");
+            std::size_t end = i;
+            while (end > start && isJsonSpace(text[end - 1])) --end;
+            entries.push_back({start, end - start});
+            const char closing = text[i++];
+            if (closing == ']') break;
+            if (closing != ',') throw std::runtime_error("stored list closed by a brace");
+            skipSpace();
         }
     }
+    skipSpace();
+    if (i != n) throw std::runtime_error("stored list followed by more text");
     return entries;
 }
 

@@ -3,7 +3,10 @@
 #include "smudge/services/RecordAliases.h"
 #include "smudge/services/StoredValue.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace smudge {
 
@@ -15,11 +18,17 @@ public:
     static std::string write(const StoredValue& value, const RecordAliases& aliases);
     // Throws std::runtime_error (or a JSON parse error, also a std::exception) for damaged text,
     // for an alias nobody registered and for a field of the wrong kind.
-    static StoredValue read(const std::string& text, const RecordAliases& aliases);
-    // The entries of a stored list, leaving out (and counting in `dropped`) each one that cannot
-    // be read back. Throws like read when the text holds no list at all.
-    static StoredValue::List readList(const std::string& text, const RecordAliases& aliases,
-                                      std::size_t& dropped);
+    static StoredValue read(std::string_view text, const RecordAliases& aliases);
+
+    // Where one entry of a stored list stands in its text.
+    struct Span {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    // Where each entry of a stored list stands, found without reading the entries: they are
+    // read one by one, so that a damaged entry costs only itself. Throws std::runtime_error when
+    // the text holds no list at all (not an array, cut short, followed by more).
+    static std::vector<Span> splitList(std::string_view text);
 };
 
 }  // namespace smudge

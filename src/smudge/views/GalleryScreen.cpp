@@ -73,7 +73,6 @@ void GalleryScreen::create() {
     dialogService_ = GetService<kestrel::IDialogService>();
     storage_ = GetService<IStorage>();
     tracker_ = GetService<ITrackerService>();
-    shareService_ = GetService<IShareService>();
     currentPage_ = 0;
     dragging_ = false;
     dragTurned_ = false;
@@ -90,57 +89,76 @@ void GalleryScreen::create() {
     background_->setFillColor(Constants::CollageColor);
     addChild(background_);
 
-    summaries_ = SnapshotSummaryList::read(*storage_);
-    pageCount_ = pagesFor(summaries_.size());
+    summaries_ = std::make_unique<SnapshotSummaryList>(*storage_);
+    summaries_->readUpTo(std::size_t(LoadedPageReach + 1) * SlotsPerPage);
+    pageCount_ = pagesFor(summaries_->size());
     pages_ = std::make_shared<display::Sprite>();
-    createSlots();
+    items_.assign(std::size_t(pageCount_) * SlotsPerPage, nullptr);
     addChild(pages_);
-    layoutItems();
-    loadAroundCurrentPage();
+    buildAroundCurrentPage();
     if (pageCount_ >= 2) startPaging();
 }
 
-void GalleryScreen::loadAroundCurrentPage() {
+void GalleryScreen::buildAroundCurrentPage() {
+    summaries_->readUpTo(std::size_t(currentPage_ + LoadedPageReach + 1) * SlotsPerPage);
+    followPageCount();
     for (std::size_t k = 0; k < items_.size(); ++k) {
         const auto distance = std::abs(std::int32_t(k / SlotsPerPage) - currentPage_);
         if (distance <= LoadedPageReach) {
+            if (!items_[k]) buildSlot(k);
             items_[k]->load();
-        } else if (distance > LoadedPageReach + 1) {
+        } else if (distance > LoadedPageReach + 1 && items_[k]) {
             // One page more is kept, so that turning back and forth reads nothing again.
-            items_[k]->release();
+            tearDownSlot(k);
         }
     }
 }
 
-void GalleryScreen::createSlots() {
-    const std::size_t slots = std::size_t(pageCount_) * SlotsPerPage;
-    for (std::size_t i = 0; i < slots; ++i) {
-        auto item = std::make_shared<GalleryItem>(i < summaries_.size() ? summaries_[i] : nullptr);
-        if (item->summary()) {
-            auto tap = std::make_shared<gestures::TapGesture>(item);
-            tap->recognized.subscribe([this, weakItem = std::weak_ptr<GalleryItem>(item)] {
-                if (auto tapped = weakItem.lock()) onItemTapped(tapped);
-            });
-            gestures_.push_back(tap);
-        }
-        pages_->addChild(item);
-        items_.push_back(item);
-    }
+void GalleryScreen::followPageCount() {
+    const std::int32_t pages = pagesFor(summaries_->size());
+    if (pages == pageCount_) return;
+    pageCount_ = pages;
+    if (pageCount_ < 2)
+        stopPaging();
+    else
+        showPageIndicator();
 }
 
-void GalleryScreen::layoutItems() {
+void GalleryScreen::buildSlot(std::size_t k) {
+    auto item = std::make_shared<GalleryItem>(k < summaries_->size() ? summaries_->at(k) : nullptr);
+    if (item->summary()) {
+        auto tap = std::make_shared<gestures::TapGesture>(item);
+        tap->recognized.subscribe([this, weakItem = std::weak_ptr<GalleryItem>(item)] {
+            if (auto tapped = weakItem.lock()) onItemTapped(tapped);
+        });
+        taps_.emplace(item.get(), tap);
+    }
+    pages_->addChild(item);
+    items_[k] = item;
+    placeSlot(k);
+}
+
+void GalleryScreen::tearDownSlot(std::size_t k) {
+    auto& item = items_[k];
+    if (auto tap = taps_.find(item.get()); tap != taps_.end()) {
+        tap->second->dispose();
+        taps_.erase(tap);
+    }
+    pages_->removeChild(*item);
+    item->dispose();
+    item.reset();
+}
+
+void GalleryScreen::placeSlot(std::size_t k) {
     using kestrel::Device;
     const double margin = Constants::GalleryMargin * Device::scaleFactor();
     const display::Rect thumbnail = SnapshotManager::thumbnailBounds();
-    const double pageWidth = Device::contentSize().width;
-    for (std::size_t k = 0; k < items_.size(); ++k) {
-        const auto page = double(k / SlotsPerPage);
-        const auto column = double((k % SlotsPerPage) % Constants::GalleryColumns);
-        const auto row = double((k % SlotsPerPage) / Constants::GalleryColumns);
-        items_[k]->setPosition(page * pageWidth + margin * (column + 1) + column * thumbnail.width,
-                               Device::toolbarHeight() + margin * (row + 1) + row * thumbnail.height);
-        items_[k]->setScriptId("slot" + std::to_string(k));
-    }
+    const auto page = double(k / SlotsPerPage);
+    const auto column = double((k % SlotsPerPage) % Constants::GalleryColumns);
+    const auto row = double((k % SlotsPerPage) / Constants::GalleryColumns);
+    items_[k]->setPosition(page * Device::contentSize().width + margin * (column + 1) + column * thumbnail.width,
+                           Device::toolbarHeight() + margin * (row + 1) + row * thumbnail.height);
+    items_[k]->setScriptId("slot" + std::to_string(k));
 }
 
 void GalleryScreen::startPaging() {
@@ -222,7 +240,7 @@ void GalleryScreen::turnPage(int direction) {
     juggler.to(pages_, PageTurnSeconds,
                motion::TweenVars().x(-double(currentPage_) * kestrel::Device::contentSize().width));
     if (pageIndicator_) pageIndicator_->setPage(currentPage_);
-    loadAroundCurrentPage();
+    buildAroundCurrentPage();
 }
 
 void GalleryScreen::onItemTapped(const std::shared_ptr<GalleryItem>& item) {
@@ -249,7 +267,7 @@ void GalleryScreen::onOptionSelected(const std::string& option, const std::strin
     } else if (option == OptionsDialog::ShareOption) {
         // Sharing uploads the name as it stands in the field, so it is kept first.
         changeName(nameText);
-        shareService_->shareSnapshot(selectedItem_->summary());
+        GetService<IShareService>()->shareSnapshot(selectedItem_->summary());
     }
 }
 
@@ -257,7 +275,8 @@ void GalleryScreen::changeName(const std::string& name) {
     if (!selectedItem_ || !selectedItem_->summary()) return;
     selectedItem_->summary()->name = name;
     selectedItem_->showName();
-    storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_));
+    storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_->all()));
+    followPageCount();
     tracker_->trackEvent(TrackingCategory, ChangeNameEvent, ChangeNameEvent);
 }
 
@@ -273,13 +292,15 @@ void GalleryScreen::deletePicture() {
     tracker_->trackEvent(TrackingCategory, DeleteEvent, DeleteEvent);
 
     // The list goes first, so the stored list never names a picture whose files are gone.
-    const auto at = std::find(summaries_.begin(), summaries_.end(), summary);
-    const auto index = at - summaries_.begin();
-    kestrel::ListUtil::tryRemoveItem(summaries_, summary);
-    if (!storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_))) {
+    auto& summaries = summaries_->all();
+    followPageCount();
+    const auto at = std::find(summaries.begin(), summaries.end(), summary);
+    const auto index = at - summaries.begin();
+    kestrel::ListUtil::tryRemoveItem(summaries, summary);
+    if (!storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries))) {
         // Still listed on the disk: its files must stay.
-        summaries_.insert(
-            summaries_.begin() + std::min<std::ptrdiff_t>(index, std::ptrdiff_t(summaries_.size())), summary);
+        summaries.insert(summaries.begin() + std::min<std::ptrdiff_t>(index, std::ptrdiff_t(summaries.size())),
+                         summary);
         return;
     }
     if (auto record = storage_->getObject(summary->id).record<Snapshot>()) {
@@ -291,17 +312,18 @@ void GalleryScreen::deletePicture() {
     storage_->deleteObject(summary->id);
 
     const std::int32_t oldPageCount = pageCount_;
-    pageCount_ = pagesFor(summaries_.size());
+    pageCount_ = pagesFor(summaries.size());
 
-    auto tap = std::find_if(gestures_.begin(), gestures_.end(),
-                            [this](const auto& gesture) { return gesture->target() == selectedItem_.get(); });
-    if (tap != gestures_.end()) {
-        (*tap)->dispose();
-        gestures_.erase(tap);
+    if (auto tap = taps_.find(selectedItem_.get()); tap != taps_.end()) {
+        tap->second->dispose();
+        taps_.erase(tap);
     }
     selectedItem_->unload();
-    // The later pictures move up one slot each; the emptied slot goes to the very end.
-    kestrel::ListUtil::tryRemoveItem(items_, selectedItem_);
+    // The later pictures move up one slot each; the emptied slot goes to the very end. A page
+    // near the one shown whose last slot came from a page not built gets that slot built.
+    const auto slot = std::find(items_.begin(), items_.end(), selectedItem_);
+    const auto emptied = std::size_t(slot - items_.begin());
+    items_.erase(slot);
     items_.push_back(selectedItem_);
 
     if (pageCount_ < oldPageCount) {
@@ -311,8 +333,9 @@ void GalleryScreen::deletePicture() {
         else
             showPageIndicator();
     }
-    layoutItems();
-    loadAroundCurrentPage();
+    for (std::size_t k = emptied; k < items_.size(); ++k)
+        if (items_[k]) placeSlot(k);
+    buildAroundCurrentPage();
 }
 
 void GalleryScreen::closeOptions() {
@@ -337,18 +360,18 @@ void GalleryScreen::dispose() {
     if (pages_) motion::Juggler::main().killTweensOf(pages_.get());
     stopPaging();
     ViewScreen::dispose();
-    for (const auto& tap : gestures_) tap->dispose();
-    gestures_.clear();
-    for (const auto& item : items_) item->dispose();
+    for (const auto& [item, tap] : taps_) tap->dispose();
+    taps_.clear();
+    for (const auto& item : items_)
+        if (item) item->dispose();
     items_.clear();
-    summaries_.clear();
+    summaries_.reset();
     selectedItem_.reset();
     background_.reset();
     pages_.reset();
     dialogService_.reset();
     storage_.reset();
     tracker_.reset();
-    shareService_.reset();
 }
 
 }  // namespace smudge

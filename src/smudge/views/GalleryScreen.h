@@ -2,10 +2,12 @@
 
 #include "kestrel/navigation/ViewScreen.h"
 #include "smudge/Constants.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace display {
@@ -27,7 +29,6 @@ class IDialogService;
 namespace smudge {
 
 class GalleryItem;
-class IShareService;
 class IStorage;
 class ITrackerService;
 class OptionsDialog;
@@ -58,7 +59,8 @@ public:
 
     std::int32_t currentPage() const { return currentPage_; }
     std::int32_t pageCount() const { return pageCount_; }
-    // Every slot of every page, in slot order; emptied slots at the end.
+    // Every slot of every page, in slot order; emptied slots at the end. Only the pages near the
+    // one shown have their slots built: the others' are null.
     const std::vector<std::shared_ptr<GalleryItem>>& items() const { return items_; }
     // Null while there is a single page.
     const std::shared_ptr<PageIndicator>& pageIndicator() const { return pageIndicator_; }
@@ -70,11 +72,15 @@ protected:
 private:
     static std::int32_t pagesFor(std::size_t pictures);
 
-    void createSlots();
-    void layoutItems();
-    // Thumbnails are read for the page shown and its neighbours only; pages further away let
-    // theirs go, so the gallery costs the same with thousands of pictures as with a few.
-    void loadAroundCurrentPage();
+    // Slots are built and thumbnails read for the page shown and its neighbours only; pages
+    // further away let theirs go, so the gallery costs the same with thousands of pictures as
+    // with a few.
+    void buildAroundCurrentPage();
+    // A damaged entry left out when reached shortens the list: the pages follow.
+    void followPageCount();
+    void buildSlot(std::size_t k);
+    void tearDownSlot(std::size_t k);
+    void placeSlot(std::size_t k);
     void startPaging();
     void stopPaging();
     void showPageIndicator();
@@ -97,13 +103,12 @@ private:
     std::shared_ptr<kestrel::IDialogService> dialogService_;
     std::shared_ptr<IStorage> storage_;
     std::shared_ptr<ITrackerService> tracker_;
-    std::shared_ptr<IShareService> shareService_;
 
     std::shared_ptr<display::FitArea> background_;
     std::shared_ptr<display::Sprite> pages_;
-    std::vector<std::shared_ptr<SnapshotSummary>> summaries_;
+    std::unique_ptr<SnapshotSummaryList> summaries_;
     std::vector<std::shared_ptr<GalleryItem>> items_;
-    std::vector<std::shared_ptr<gestures::TapGesture>> gestures_;  // one per slot with a picture
+    std::unordered_map<const GalleryItem*, std::shared_ptr<gestures::TapGesture>> taps_;  // built slots with a picture
     std::shared_ptr<gestures::PanGesture> pan_;
     std::shared_ptr<gestures::SwipeGesture> swipe_;
     std::shared_ptr<PageIndicator> pageIndicator_;

@@ -73,12 +73,16 @@ TEST_F(GalleryScreenTest, EveryTwelvePicturesMakeAPage) {
         EXPECT_EQ(gallery->pageCount(), c.pages);
         ASSERT_EQ(gallery->items().size(), std::size_t(c.pages) * 12);
         for (std::size_t k = 0; k < gallery->items().size(); ++k) {
+            // The first page and its neighbour are built and read at once, the others when near.
+            if (k / 12 > 1) {
+                EXPECT_FALSE(gallery->items()[k]);
+                continue;
+            }
             const auto& item = *gallery->items()[k];
             if (k < pictures.size()) {
                 ASSERT_TRUE(item.summary());
                 EXPECT_EQ(item.summary()->id, pictures[k]->id);
-                // The first page and its neighbour are read at once, the others when near.
-                EXPECT_EQ(bool(item.bitmapData()), k / 12 <= 1);
+                EXPECT_TRUE(item.bitmapData());
             } else {
                 EXPECT_FALSE(item.summary());
             }
@@ -112,13 +116,16 @@ TEST_F(GalleryScreenTest, AnEmptyGalleryShowsTwelveTranslucentSlotsThatGoNowhere
 TEST_F(GalleryScreenTest, OnlyThePagesNearTheOneShownHoldTheirThumbnails) {
     seed(6 * 12);
     auto gallery = openGallery();
-    auto loadedPages = [&] {
+    auto pagesWhere = [&](auto holds) {
         std::vector<std::size_t> pages;
         for (std::size_t k = 0; k < gallery->items().size(); k += 12)
-            if (gallery->items()[k]->bitmapData()) pages.push_back(k / 12);
+            if (holds(gallery->items()[k])) pages.push_back(k / 12);
         return pages;
     };
+    auto loadedPages = [&] { return pagesWhere([](const auto& item) { return item && item->bitmapData(); }); };
+    auto builtPages = [&] { return pagesWhere([](const auto& item) { return bool(item); }); };
     EXPECT_EQ(loadedPages(), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(builtPages(), (std::vector<std::size_t>{0, 1}));
     for (int turn = 0; turn < 3; ++turn) {
         drag({900, 400}, {100, 400}, 0.2);
         advance(0.5);
@@ -126,7 +133,89 @@ TEST_F(GalleryScreenTest, OnlyThePagesNearTheOneShownHoldTheirThumbnails) {
     ASSERT_EQ(gallery->currentPage(), 3);
     // The page just left one step further is kept for turning back; the first is let go.
     EXPECT_EQ(loadedPages(), (std::vector<std::size_t>{1, 2, 3, 4}));
-    EXPECT_TRUE(gallery->items()[0]->summary());
+    EXPECT_EQ(builtPages(), (std::vector<std::size_t>{1, 2, 3, 4}));
+    for (int turn = 0; turn < 3; ++turn) {
+        drag({100, 400}, {900, 400}, 0.2);
+        advance(0.5);
+    }
+    ASSERT_EQ(gallery->currentPage(), 0);
+    EXPECT_EQ(loadedPages(), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_EQ(builtPages(), (std::vector<std::size_t>{0, 1, 2}));
+    EXPECT_TRUE(gallery->items()[0]->bitmapData());
+    EXPECT_EQ(gallery->items()[0]->summary()->id, storedList()[0]->id);
+}
+
+// The list is read as far as the child looks: a damaged entry far in is found when its page
+// comes near, and the pages then follow the shorter list.
+TEST_F(GalleryScreenTest, ADamagedEntryFarInIsLeftOutWhenItsPageComesNear) {
+    auto pictures = seed(48);
+    StoredValue::List entries(pictures.begin(), pictures.end());
+    entries.insert(entries.begin() + 40, StoredValue(std::string("no picture")));
+    ASSERT_TRUE(store->saveObject(Constants::SnapshotSummaryListKey, StoredValue(entries)));
+    auto gallery = openGallery();
+    EXPECT_EQ(gallery->pageCount(), 5);
+    ASSERT_TRUE(gallery->pageIndicator());
+    EXPECT_EQ(gallery->pageIndicator()->pageCount(), 5);
+
+    for (int turn = 0; turn < 2; ++turn) {
+        drag({900, 400}, {100, 400}, 0.2);
+        advance(0.5);
+    }
+    ASSERT_EQ(gallery->currentPage(), 2);
+    EXPECT_EQ(gallery->pageCount(), 4);
+    EXPECT_EQ(gallery->pageIndicator()->pageCount(), 4);
+    EXPECT_EQ(gallery->pageIndicator()->page(), 2);
+    for (std::size_t k = 36; k < 48; ++k) {
+        ASSERT_TRUE(gallery->items()[k]);
+        ASSERT_TRUE(gallery->items()[k]->summary());
+        EXPECT_EQ(gallery->items()[k]->summary()->id, pictures[k]->id);
+    }
+    // The next change stores the list without it.
+    tapSlot(*gallery, 30);
+    advance(0.3);
+    typeName(*optionsPanel(), "Gatito");
+    press(*optionsPanel(), "okButton");
+    advance(0.6);
+    EXPECT_EQ(storedList().size(), 48u);
+}
+
+// Deleting on a page next to pages never built: the later pictures move up across the edge of
+// what is built, and every slot shown holds the picture the list has at its place.
+TEST_F(GalleryScreenTest, DeletingNextToPagesNotBuiltKeepsEverySlotOnItsPicture) {
+    seed(6 * 12);
+    auto gallery = openGallery();
+    drag({600, 400}, {450, 400}, 0.1);
+    advance(0.5);
+    ASSERT_EQ(gallery->currentPage(), 1);
+    tapSlot(*gallery, 14);
+    advance(0.3);
+    press(*optionsPanel(), "deleteButton");
+    advance(0.5);
+
+    const auto list = storedList();
+    ASSERT_EQ(list.size(), 71u);
+    const auto& items = gallery->items();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto page = k / 12;
+        if (page > 2) {
+            // The emptied slot went to the end, and pages that far are not kept.
+            EXPECT_FALSE(items[k]);
+            continue;
+        }
+        ASSERT_TRUE(items[k]);
+        ASSERT_TRUE(items[k]->summary());
+        EXPECT_EQ(items[k]->summary()->id, list[k]->id);
+        const double column = double(k % 4), row = double(k % 12 / 4);
+        EXPECT_NEAR(items[k]->x(), 1024.0 * double(page) + 50 + column * (194 + 50), Tolerance);
+        EXPECT_NEAR(items[k]->y(), 110 + row * (50 + 194.0 * 658 / 863), Tolerance);
+        EXPECT_TRUE(items[k]->bitmapData());
+    }
+    // The picture that came across from the page not built answers taps.
+    tapSlot(*gallery, 35);
+    advance(0.3);
+    ASSERT_TRUE(optionsPanel());
+    EXPECT_EQ(field(*optionsPanel(), "titleInput")->text(), list[35]->name);
 }
 
 TEST_F(GalleryScreenTest, ThumbnailsShowTheirPictures) {

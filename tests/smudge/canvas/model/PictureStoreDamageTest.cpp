@@ -106,14 +106,18 @@ TEST_F(PictureStoreDamageTest, ADamagedEntryIsLeftOutAndTheOthersStay) {
     auto b = picture("20260101110000", "b");
     const std::string good = R"({"$alias":"smudge.canvas.model.business.SnapshotSummary","id":")";
     const std::string entry = good + a->id + R"(","name":"a"})";
-    const std::string last = good + b->id + R"(","name":"b"})";
+    // Brackets, commas and quotes in a name do not end the entry.
+    const std::string last = good + b->id + R"(","name":"b ], \"[{\" }"})";
     struct Case {
         const char* what;
         std::string damaged;
     };
     for (const auto& c : {Case{"a field of the wrong kind", good + R"(x","name":42})"},
                           Case{"an unknown alias", R"({"$alias":"nobody.Knows","id":"x"})"},
-                          Case{"no record at all", R"("just text")"}}) {
+                          Case{"no record at all", R"("just text")"},
+                          Case{"a string with an escape that does not exist", good + R"(\q"})"},
+                          Case{"an empty entry", ""},
+                          Case{"brackets that do not match", R"({"$alias":[}])"}}) {
         SCOPED_TRACE(c.what);
         storeRaw(Constants::SnapshotSummaryListKey, "[" + entry + "," + c.damaged + "," + last + "]");
         open();
@@ -121,6 +125,7 @@ TEST_F(PictureStoreDamageTest, ADamagedEntryIsLeftOutAndTheOthersStay) {
         ASSERT_EQ(list.size(), 2u);
         EXPECT_EQ(list[0]->id, a->id);
         EXPECT_EQ(list[1]->id, b->id);
+        EXPECT_EQ(list[1]->name, "b ], \"[{\" }");
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <set>
 
 namespace smudge {
@@ -23,20 +24,39 @@ bool SnapshotSummaryList::isKeptAsideKey(const std::string& key) {
 }
 
 std::vector<std::shared_ptr<SnapshotSummary>> SnapshotSummaryList::read(IStorage& storage) {
-    auto stored = storage.getList(Constants::SnapshotSummaryListKey);
-    if (stored.unreadable) return rebuild(storage);
-    std::vector<std::shared_ptr<SnapshotSummary>> list;
-    std::size_t dropped = stored.dropped;
-    for (const auto& entry : stored.entries) {
-        if (auto summary = entry.record<SnapshotSummary>()) {
-            list.push_back(std::move(summary));
-        } else {
-            ++dropped;
+    SnapshotSummaryList list(storage);
+    return std::move(list.all());
+}
+
+SnapshotSummaryList::SnapshotSummaryList(IStorage& storage) {
+    auto stored = storage.getListEntries(Constants::SnapshotSummaryListKey);
+    if (stored.unreadable)
+        read_ = rebuild(storage);
+    else
+        stored_ = std::move(stored.entries);
+}
+
+void SnapshotSummaryList::readUpTo(std::size_t count) {
+    std::size_t dropped = 0;
+    for (; read_.size() < count && next_ < stored_.size(); ++next_) {
+        std::shared_ptr<SnapshotSummary> summary;
+        try {
+            summary = stored_.read(next_).record<SnapshotSummary>();
+        } catch (const std::exception&) {
+            // Damaged text, an alias nobody registered or a field of the wrong kind: left out.
         }
+        if (summary)
+            read_.push_back(std::move(summary));
+        else
+            ++dropped;
     }
     if (dropped > 0)
         kestrel::Log::line("Gallery list: " + std::to_string(dropped) + " damaged entries left out");
-    return list;
+}
+
+std::vector<std::shared_ptr<SnapshotSummary>>& SnapshotSummaryList::all() {
+    readUpTo(size());
+    return read_;
 }
 
 std::vector<std::shared_ptr<SnapshotSummary>> SnapshotSummaryList::rebuild(IStorage& storage) {

@@ -1,0 +1,15 @@
+#include "smudge/services/StoredListEntries.h"
+
+namespace smudge {
+
+StoredListEntries::StoredListEntries(std::string text, Reader reader)
+    : text_(std::make_shared<const std::string>(std::move(text))),
+      spans_(StoredValueJson::splitList(*text_)),
+      reader_(std::move(reader)) {}
+
+StoredValue StoredListEntries::read(std::size_t index) const {
+    const auto& span = spans_.at(index);
+    return reader_(std::string_view(*text_).substr(span.offset, span.length));
+}
+
+}  // namespace smudge
