@@ -12,7 +12,6 @@
 #include "kestrel/Kestrel.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/SnapshotManager.h"
-#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
@@ -20,30 +19,19 @@
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/BitmapDataUtil.h"
-#include "smudge/utils/UuidUtil.h"
 #include "smudge/views/GalleryScreen.h"
 
 #include "BenchSupport.h"
+#include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
-
-// Resident memory of this process, in bytes.
-double residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    double pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * double(::sysconf(_SC_PAGESIZE));
-}
 
 // The app started on a tablet with this many Collage pictures saved, each with its thumbnail file.
 struct SavedGallery {
@@ -78,17 +66,17 @@ void BM_CreateGallery(benchmark::State& state) {
     auto& gallery = saved(int(state.range(0)));
     double held = 0;
     for (auto _ : state) {
-        const double before = residentBytes();
+        const double before = bench::statusMb("VmRSS:");
         auto screen = std::make_shared<smudge::GalleryScreen>();
         screen->create();
         benchmark::DoNotOptimize(screen->items().data());
         state.PauseTiming();
-        held = std::max(held, residentBytes() - before);
+        held = std::max(held, bench::statusMb("VmRSS:") - before);
         screen->dispose();
         state.ResumeTiming();
     }
     state.counters["pictures"] = double(gallery.summaries.size());
-    state.counters["heldMB"] = held / (1024 * 1024);
+    state.counters["heldMB"] = held;
 }
 BENCHMARK(BM_CreateGallery)->Arg(24)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

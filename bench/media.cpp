@@ -9,6 +9,8 @@
 #include "host/media/ImageFileLoader.h"
 #include "smudge/utils/BitmapDataUtil.h"
 
+#include "ProcessMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -20,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -89,13 +90,6 @@ Load loadForCanvas(const std::string& path) {
     return out;
 }
 
-double statusMb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
-    return 0;
-}
-
 // In a fresh process: the peak above what was resident before the load.
 double peakOfOneLoad(const char* self, int width, int height) {
     QProcess child;
@@ -107,10 +101,10 @@ double peakOfOneLoad(const char* self, int width, int height) {
 int measurePeak(const std::string& path) {
     // The worker thread exists before the baseline, so only the load itself counts.
     loadForCanvas(path);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    double before = statusMb("VmRSS:");
+    bench::resetPeak();
+    double before = bench::statusMb("VmRSS:");
     loadForCanvas(path);
-    std::printf("%.1f\n", statusMb("VmHWM:") - before);
+    std::printf("%.1f\n", bench::statusMb("VmHWM:") - before);
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "smudge/services/IStorage.h"
 
 #include "BenchSupport.h"
+#include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -39,17 +39,10 @@
 
 namespace {
 
-// One line of /proc/self/status, in MB.
-double statusMb(const char* field) {
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::string(field).size())) / 1024.0;
-    }
-    return 0;
-}
+using bench::resetPeak;
+using bench::statusMb;
+
 double residentMb() { return statusMb("VmRSS:"); }
-// The high-water mark starts again from what is resident now.
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct Figures {
     double peak = 0;

@@ -2,13 +2,16 @@
 // does (Base64 with line feeds, form-encoded). Reports the uploads per second it sustains and the
 // process's resident memory while it does (the clients are small beside the server).
 #include "ShareServer.h"
+#include "host/HttpClient.h"
+#include "smudge/utils/Base64Encoder.h"
+
+#include "ProcessMemory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -39,56 +42,11 @@ std::string picture() {
     }
 }
 
-std::string base64Lines(const std::string& bytes) {
-    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    int line = 0;
-    auto put = [&](char c) {
-        out += c;
-        if (++line == 76) out += '\n', line = 0;
-    };
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t group = std::uint32_t(static_cast<unsigned char>(bytes[i])) << 16;
-        if (i + 1 < bytes.size()) group |= std::uint32_t(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
-        put(Alphabet[(group >> 18) & 63]);
-        put(Alphabet[(group >> 12) & 63]);
-        put(i + 1 < bytes.size() ? Alphabet[(group >> 6) & 63] : '=');
-        put(i + 2 < bytes.size() ? Alphabet[group & 63] : '=');
-    }
-    return out;
-}
-
+// The body of an upload, made as the app makes it.
 std::string formBody() {
-    const std::string data = base64Lines(picture());
-    std::string body = "text=Mi%20cuadro&imageData=";
-    for (char c : data) {
-        if (c == '+')
-            body += "%2B";
-        else if (c == '/')
-            body += "%2F";
-        else if (c == '=')
-            body += "%3D";
-        else if (c == '\n')
-            body += "%0A";
-        else
-            body += c;
-    }
-    return body;
-}
-
-long residentKilobytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    long value = 0;
-    while (status >> key) {
-        if (key == field) {
-            status >> value;
-            return value;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
+    smudge::Base64Encoder encoder;
+    encoder.encodeUTFBytes(picture());
+    return host::HttpClient::formEncode({{"text", "Mi cuadro"}, {"imageData", encoder.toString()}});
 }
 
 void BM_ShareUploads(benchmark::State& state) {
@@ -103,7 +61,7 @@ void BM_ShareUploads(benchmark::State& state) {
     std::thread serving([&server] { server.run(); });
     const std::string body = formBody();
     const int perClient = int(state.range(0));
-    long peakDuringRun = 0;
+    double peakDuringRun = 0;
     std::int64_t uploads = 0;
 
     for (auto _ : state) {
@@ -111,7 +69,7 @@ void BM_ShareUploads(benchmark::State& state) {
         std::atomic<bool> running{true};
         std::thread watcher([&] {
             while (running) {
-                peakDuringRun = std::max(peakDuringRun, residentKilobytes("VmRSS:"));
+                peakDuringRun = std::max(peakDuringRun, bench::statusMb("VmRSS:"));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
@@ -137,8 +95,8 @@ void BM_ShareUploads(benchmark::State& state) {
     state.SetItemsProcessed(uploads);
     state.counters["uploads/s"] = benchmark::Counter(double(uploads), benchmark::Counter::kIsRate);
     state.counters["body_KB"] = double(body.size()) / 1024;
-    state.counters["rss_peak_MB"] = double(peakDuringRun) / 1024;
-    state.counters["rss_high_water_MB"] = double(residentKilobytes("VmHWM:")) / 1024;
+    state.counters["rss_peak_MB"] = peakDuringRun;
+    state.counters["rss_high_water_MB"] = bench::statusMb("VmHWM:");
     server.stop();
     serving.join();
     std::filesystem::remove_all(dir);

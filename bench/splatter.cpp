@@ -61,11 +61,10 @@ struct SplatterCanvas {
     std::shared_ptr<smudge::SplatterLayer> layer;
 };
 
-template <typename Clock = std::chrono::steady_clock>
 double secondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
+    const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The `state.range(1)`th tick of a finger held still.

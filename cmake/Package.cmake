@@ -26,8 +26,6 @@ if(TARGET smudge-share-server)
 
 The package also holds smudge-share-server, the web service that receives
 shared pictures, as a systemd unit that is not enabled by default.")
-endif()
-if(TARGET smudge-share-server)
     configure_file(${SMUDGE_PACKAGING_DIR}/conffiles ${SMUDGE_STAGING_DIR}/control/conffiles COPYONLY)
     foreach(script postinst prerm postrm)
         file(COPY ${SMUDGE_PACKAGING_DIR}/${script} DESTINATION ${SMUDGE_STAGING_DIR}/control

@@ -6,13 +6,13 @@
 #include "host/ScriptRunner.h"
 #include "motion/Juggler.h"
 
+#include "FuzzGuiApp.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
-
-#include <QGuiApplication>
 
 namespace {
 
@@ -36,12 +36,6 @@ bool writesFiles(const std::string& line) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -3,18 +3,12 @@
 #include "display/BitmapData.h"
 #include "display/PageView.h"
 
+#include "FuzzGuiApp.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include <QGuiApplication>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto page = std::make_shared<display::PageView>(320, 240);

@@ -49,16 +49,15 @@ bool isHtmlPage(const httplib::Request& request) { return request.path.rfind("/p
 
 }  // namespace
 
-ShareServer::ShareServer(ServerSettings settings)
-    : settings_(std::move(settings)),
-      store_(settings_.dataDir),
-      limiter_(settings_.uploadsPerMinute),
+ShareServer::ShareServer(const ServerSettings& settings)
+    : store_(settings.dataDir),
+      limiter_(settings.uploadsPerMinute),
       http_(std::make_unique<httplib::Server>()) {
-    const int threads = settings_.threads;
+    const int threads = settings.threads;
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
     http_->set_payload_max_length(MaxBodyBytes);
-    http_->set_read_timeout(settings_.readTimeoutSeconds, 0);
-    http_->set_write_timeout(settings_.readTimeoutSeconds, 0);
+    http_->set_read_timeout(settings.readTimeoutSeconds, 0);
+    http_->set_write_timeout(settings.readTimeoutSeconds, 0);
     http_->set_default_headers({{"Content-Security-Policy", Pages::ContentSecurityPolicy},
                                 {"X-Content-Type-Options", "nosniff"},
                                 {"Referrer-Policy", "no-referrer"}});
@@ -101,14 +100,14 @@ ShareServer::ShareServer(ServerSettings settings)
             return httplib::Server::HandlerResponse::Handled;
         }));
 
-    if (settings_.port == 0)
-        port_ = http_->bind_to_any_port(settings_.host);
+    if (settings.port == 0)
+        port_ = http_->bind_to_any_port(settings.host);
     else
-        port_ = http_->bind_to_port(settings_.host, settings_.port) ? settings_.port : -1;
+        port_ = http_->bind_to_port(settings.host, settings.port) ? settings.port : -1;
     if (port_ <= 0)
-        throw std::runtime_error("cannot listen on " + settings_.host + ":" + std::to_string(settings_.port));
-    publicUrl_ = settings_.publicUrl.empty() ? "http://" + settings_.host + ":" + std::to_string(port_)
-                                             : settings_.publicUrl;
+        throw std::runtime_error("cannot listen on " + settings.host + ":" + std::to_string(settings.port));
+    publicUrl_ = settings.publicUrl.empty() ? "http://" + settings.host + ":" + std::to_string(port_)
+                                             : settings.publicUrl;
     while (!publicUrl_.empty() && publicUrl_.back() == '/') publicUrl_.pop_back();
 }
 
@@ -188,8 +187,9 @@ void ShareServer::page(const httplib::Request& request, httplib::Response& respo
 void ShareServer::picture(const httplib::Request& request, httplib::Response& response) {
     const std::string id = request.matches[1];
     const auto path = store_.file(id);
-    std::ifstream in(path ? *path : std::string(), std::ios::binary);
-    if (!path || !in) return refuse(response, 404, "no such picture");
+    if (!path) return refuse(response, 404, "no such picture");
+    std::ifstream in(*path, std::ios::binary);
+    if (!in) return refuse(response, 404, "no such picture");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The pictures never change: an id names one picture for good.
     response.set_header("Cache-Control", "public, max-age=31536000, immutable");

@@ -38,11 +38,10 @@ public:
 
     // Opens the store (std::runtime_error when it cannot) and binds the address (the same when it
     // is taken).
-    explicit ShareServer(ServerSettings settings);
+    explicit ShareServer(const ServerSettings& settings);
     ~ShareServer();
 
     int port() const { return port_; }
-    const std::string& publicUrl() const { return publicUrl_; }
 
     // Serves until stop(); returns at once when stop() came first.
     void run();
@@ -57,7 +56,6 @@ private:
     void page(const httplib::Request& request, httplib::Response& response);
     void picture(const httplib::Request& request, httplib::Response& response);
 
-    ServerSettings settings_;
     PictureStore store_;
     UploadLimiter limiter_;
     std::unique_ptr<httplib::Server> http_;

@@ -3,7 +3,6 @@
 #include "ShareServer.h"
 
 #include <csignal>
-#include <cstdio>
 #include <iostream>
 #include <stdexcept>
 #include <thread>

@@ -46,11 +46,8 @@ SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
             backgroundColor_ = background->currentBackgroundColor();
         } else if (auto* shapes = dynamic_cast<AbstractShapeLayer*>(layer.get())) {
             auto record = std::make_shared<ShapeCanvasSnapshot>();
-            record->init();
+            startRecord(*record, name);
             record->backgroundColor = backgroundColor_;
-            record->name = name;
-            record->thumbnail = saveThumbnail();
-            record->picture = savePicture();
             // Bottom-most first: the stacking order of the picture.
             for (const auto& shape : shapes->children())
                 record->shapes.push_back(std::make_shared<ShapeSpec>(
@@ -58,10 +55,7 @@ SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
             snapshot_ = record;
         } else if (auto* drawing = dynamic_cast<AbstractDrawingLayer*>(layer.get())) {
             auto record = std::make_shared<DrawingCanvasSnapshot>();
-            record->init();
-            record->thumbnail = saveThumbnail();
-            record->picture = savePicture();
-            record->name = name;
+            startRecord(*record, name);
             // Raw pixels of the canvas's size, as the painter screen reads them back.
             if (const auto& photo = drawing->backgroundBitmapData())
                 record->backgroundBitmapDataFile = addFile(*photo, Constants::ContentFolder);
@@ -107,14 +101,14 @@ std::shared_ptr<display::BitmapData> SnapshotManager::capture() const {
     return bitmap;
 }
 
-std::string SnapshotManager::saveThumbnail() {
+void SnapshotManager::startRecord(Snapshot& record, const std::string& name) {
+    record.init();
+    record.name = name;
+    const auto picture = capture();
     const display::Rect size = thumbnailBounds();
-    auto thumbnail = BitmapDataUtil::resizeBitmapData(capture(), size.width, size.height, true);
-    return addFile(*thumbnail, Constants::ThumbnailFolder);
-}
-
-std::string SnapshotManager::savePicture() {
-    return addFile(*capture(), Constants::ContentFolder, "jpg", PictureQuality);
+    record.thumbnail = addFile(*BitmapDataUtil::resizeBitmapData(picture, size.width, size.height, false),
+                               Constants::ThumbnailFolder);
+    record.picture = addFile(*picture, Constants::ContentFolder, "jpg", PictureQuality);
 }
 
 std::string SnapshotManager::screenName() const {

@@ -55,8 +55,9 @@ private:
                         const std::string& extension = {}, int quality = 95);
     // The canvas at its unmagnified size on white.
     std::shared_ptr<display::BitmapData> capture() const;
-    std::string saveThumbnail();
-    std::string savePicture();
+    // A new record of that name with the files every picture has: its thumbnail and its JPEG,
+    // both from one capture of the canvas.
+    void startRecord(Snapshot& record, const std::string& name);
     // The class of the painter screen that shows the canvas.
     std::string screenName() const;
 

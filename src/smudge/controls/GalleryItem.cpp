@@ -83,21 +83,6 @@ void GalleryItem::showIcon() {
     addChild(icon_);
 }
 
-void GalleryItem::release() {
-    if (!loaded_) return;
-    loaded_ = false;
-    if (thumbnail_) removeChild(*thumbnail_);
-    if (placeholder_->parent() != this) addChildAt(placeholder_, 0);
-    if (bitmapData_) bitmapData_->dispose();
-    bitmapData_.reset();
-    thumbnail_.reset();
-    if (icon_) {
-        removeChild(*icon_);
-        icon_->setCacheAsBitmap(false);
-        icon_.reset();
-    }
-}
-
 void GalleryItem::unload() {
     if (thumbnail_) removeChild(*thumbnail_);
     if (placeholder_->parent() != this) addChildAt(placeholder_, 0);

@@ -34,10 +34,6 @@ public:
     // missing, short or unreadable leaves the translucent place, with the face below it: the
     // picture is still there to be opened, renamed or deleted.
     void load();
-    // Lets the thumbnail and the face go while the slot keeps its picture; load shows them
-    // again. The gallery does so for pages far from the one shown.
-    void release();
-    bool loaded() const { return loaded_; }
     // Empties the slot for good: the translucent place again, no face, nothing held.
     void unload();
     void dispose() override;

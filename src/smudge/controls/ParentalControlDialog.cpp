@@ -69,19 +69,17 @@ ParentalControlDialog::~ParentalControlDialog() {
 double ParentalControlDialog::drawNumber() { return std::round(5 + 4 * motion::Random::uniform()); }
 
 void ParentalControlDialog::onDigit(std::int32_t digit) {
-    digits_.push_back(digit);
+    // Leading zeros count for nothing; the sum has two digits, so the value never grows far.
+    typed_ = typed_ * 10 + digit;
     if (result_) result_->appendText(std::to_string(digit));
     kestrel::SoundManager::Instance().playSound(DigitSound);
 
-    // Leading zeros count for nothing; the sum has two digits, so the value never grows far.
-    double typed = 0;
-    for (std::int32_t d : digits_) typed = typed * 10 + d;
     const double sum = first_ + second_;
-    if (typed > sum) {
+    if (typed_ > sum) {
         colorResult(WrongColor);
         stopInput();
         finish(false, WrongDelay);
-    } else if (typed == sum) {
+    } else if (typed_ == sum) {
         answerRight_ = true;
         colorResult(RightColor);
         if (tickBox_->selected()) {

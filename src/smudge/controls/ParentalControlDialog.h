@@ -42,8 +42,6 @@ public:
 
     double firstNumber() const { return first_; }
     double secondNumber() const { return second_; }
-    const std::vector<std::int32_t>& typedDigits() const { return digits_; }
-    bool answerRight() const { return answerRight_; }
 
     void dispose() override;
 
@@ -57,7 +55,7 @@ private:
 
     double first_ = 0;
     double second_ = 0;
-    std::vector<std::int32_t> digits_;
+    double typed_ = 0;  // the digits typed, as a number
     bool answerRight_ = false;
     std::shared_ptr<display::TextField> result_;
     std::vector<std::shared_ptr<display::DisplayObject>> digitClips_;

@@ -9,7 +9,6 @@
 #include "kestrel/Device.h"
 #include "kestrel/dialogs/IDialogService.h"
 #include "kestrel/navigation/INavigationToolbar.h"
-#include "kestrel/utils/ListUtil.h"
 #include "kestrel/utils/Log.h"
 #include "motion/Juggler.h"
 #include "smudge/Constants.h"
@@ -294,13 +293,11 @@ void GalleryScreen::deletePicture() {
     // The list goes first, so the stored list never names a picture whose files are gone.
     auto& summaries = summaries_->all();
     followPageCount();
-    const auto at = std::find(summaries.begin(), summaries.end(), summary);
-    const auto index = at - summaries.begin();
-    kestrel::ListUtil::tryRemoveItem(summaries, summary);
+    const auto index = std::find(summaries.begin(), summaries.end(), summary) - summaries.begin();
+    summaries.erase(summaries.begin() + index);
     if (!storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries))) {
         // Still listed on the disk: its files must stay.
-        summaries.insert(summaries.begin() + std::min<std::ptrdiff_t>(index, std::ptrdiff_t(summaries.size())),
-                         summary);
+        summaries.insert(summaries.begin() + index, summary);
         return;
     }
     if (auto record = storage_->getObject(summary->id).record<Snapshot>()) {
@@ -311,8 +308,7 @@ void GalleryScreen::deletePicture() {
     }
     storage_->deleteObject(summary->id);
 
-    const std::int32_t oldPageCount = pageCount_;
-    pageCount_ = pagesFor(summaries.size());
+    const bool pageGone = pagesFor(summaries.size()) < pageCount_;
 
     if (auto tap = taps_.find(selectedItem_.get()); tap != taps_.end()) {
         tap->second->dispose();
@@ -326,16 +322,14 @@ void GalleryScreen::deletePicture() {
     items_.erase(slot);
     items_.push_back(selectedItem_);
 
-    if (pageCount_ < oldPageCount) {
-        turnPage(-1);
-        if (pageCount_ < 2)
-            stopPaging();
-        else
-            showPageIndicator();
-    }
     for (std::size_t k = emptied; k < items_.size(); ++k)
         if (items_[k]) placeSlot(k);
-    buildAroundCurrentPage();
+    // Either way the slots are built around the page shown, and the page count and the dots
+    // follow the list.
+    if (pageGone)
+        turnPage(-1);
+    else
+        buildAroundCurrentPage();
 }
 
 void GalleryScreen::closeOptions() {

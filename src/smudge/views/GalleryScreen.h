@@ -33,7 +33,6 @@ class IStorage;
 class ITrackerService;
 class OptionsDialog;
 class PageIndicator;
-class SnapshotSummary;
 
 // Every saved picture as a thumbnail, newest first, in pages of four by three that the child
 // swipes or drags sideways. A tapped thumbnail offers its picture: open it again in its painter

@@ -32,10 +32,9 @@ public:
 
     // The entries read, and those not read yet.
     std::size_t size() const { return read_.size() + (stored_.size() - next_); }
-    std::size_t readCount() const { return read_.size(); }
     // Reads on until `count` entries are read, or every one is.
     void readUpTo(std::size_t count);
-    // One entry read already (index below readCount()).
+    // One entry read already (within the count last given to readUpTo).
     const std::shared_ptr<SnapshotSummary>& at(std::size_t index) const { return read_.at(index); }
     // Every entry, read: the list as it is to be stored again.
     std::vector<std::shared_ptr<SnapshotSummary>>& all();
