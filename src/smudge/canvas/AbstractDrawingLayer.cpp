@@ -10,7 +10,6 @@ namespace smudge {
 
 void AbstractDrawingLayer::init() {
     if (initialized_) throw std::logic_error("This drawing layer has been already initialized");
-    if (!drawingBlendMode_) drawingBlendMode_ = display::BlendMode::Normal;
     reset();
     backgroundBitmap_ = std::make_shared<display::Bitmap>();
     addChildAt(backgroundBitmap_, 0);
@@ -96,7 +95,7 @@ void AbstractDrawingLayer::resetDrawingBitmap(std::shared_ptr<display::BitmapDat
     currentDrawingBitmapData_ = std::move(drawing);
     if (!currentDrawingBitmap) currentDrawingBitmap = std::make_shared<display::Bitmap>();
     currentDrawingBitmap->setBitmapData(currentDrawingBitmapData_);
-    currentDrawingBitmap->setBlendMode(drawingBlendMode_.value_or(display::BlendMode::Normal));
+    currentDrawingBitmap->setBlendMode(drawingBlendMode_);
     addChild(currentDrawingBitmap);
 }
 
@@ -110,7 +109,7 @@ void AbstractDrawingLayer::stopBrush(display::PointerEvent*) {}
 void AbstractDrawingLayer::draw(const display::DisplayObject& source, const display::Matrix* matrix,
                                 std::optional<display::BlendMode> blendMode) {
     currentDrawingBitmapData_->draw(
-        source, matrix, nullptr, blendMode.value_or(drawingBlendMode_.value_or(display::BlendMode::Normal)));
+        source, matrix, nullptr, blendMode.value_or(drawingBlendMode_));
 }
 
 std::shared_ptr<display::Shape> AbstractDrawingLayer::getBrushShape(std::int32_t color) const {

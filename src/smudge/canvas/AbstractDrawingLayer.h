@@ -89,7 +89,7 @@ private:
     std::shared_ptr<display::BitmapData> currentDrawingBitmapData_;
     std::shared_ptr<display::BitmapData> initialBasePicture_;  // handed over before init
     std::shared_ptr<display::Bitmap> backgroundBitmap_;        // always the lowest child
-    std::optional<display::BlendMode> drawingBlendMode_;
+    display::BlendMode drawingBlendMode_ = display::BlendMode::Normal;
     bool initialized_ = false;
     // Press, release and out on the canvas while the brush is on; 0 while it is off.
     std::array<display::ListenerId, 3> brushListeners_{};

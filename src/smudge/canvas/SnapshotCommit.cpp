@@ -1,7 +1,6 @@
 #include "smudge/canvas/SnapshotCommit.h"
 
 #include "host/UiThread.h"
-#include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
@@ -9,7 +8,6 @@
 #include "smudge/services/IStorage.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 
-#include <system_error>
 #include <utility>
 
 namespace smudge {
@@ -19,9 +17,7 @@ SnapshotCommit::SnapshotCommit(std::shared_ptr<IStorage> storage, std::shared_pt
     : storage_(std::move(storage)),
       record_(std::move(record)),
       summary_(std::move(summary)),
-      pending_(std::move(files)) {
-    for (const auto& file : pending_) paths_.push_back(file.path);
-}
+      pending_(std::move(files)) {}
 
 void SnapshotCommit::start(FileStreamAsyncWritterQueue& queue, Done done) {
     done_ = std::move(done);
@@ -67,12 +63,8 @@ void SnapshotCommit::commit() {
 }
 
 void SnapshotCommit::fail(const std::string& error) {
-    for (const auto& path : paths_) {
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
-        if (!std::filesystem::remove(path, ec) && ec)
-            kestrel::Log::line("SnapshotCommit: cannot remove " + path.string() + ": " + ec.message());
-    }
+    // The record names every file of this save.
+    record_->dispose();
     auto done = std::move(done_);
     done(error);
 }

@@ -44,7 +44,6 @@ private:
     std::shared_ptr<IStorage> storage_;
     std::shared_ptr<Snapshot> record_;
     std::shared_ptr<SnapshotSummary> summary_;
-    std::vector<std::filesystem::path> paths_;
     std::vector<PendingFile> pending_;  // handed to the writer by start
     std::size_t writing_ = 0;
     std::string firstError_;

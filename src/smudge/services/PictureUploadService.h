@@ -23,8 +23,6 @@ public:
     signals::Signal<std::string>& uploadCompleted() override { return uploadCompleted_; }
     signals::Signal<std::string>& failed() override { return failed_; }
 
-    const std::string& uploadAddress() const { return uploadAddress_; }
-
     // One http or https address and nothing else: no spaces, line breaks or control characters.
     static bool isPageAddress(const std::string& text);
 

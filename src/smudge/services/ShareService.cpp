@@ -55,7 +55,6 @@ void ShareService::track(const char* action) { tracker_->trackEvent(Category, ac
 
 void ShareService::shareSnapshot(std::shared_ptr<SnapshotSummary> summary) {
     summary_ = std::move(summary);
-    record_.reset();
     imageData_.clear();
     track(StartedEvent);
 
@@ -64,7 +63,6 @@ void ShareService::shareSnapshot(std::shared_ptr<SnapshotSummary> summary) {
     dialogService_->presentDialog(gate, 0x000000, Backdrop, true, GateHeightPercent, true)
         ->onResult()
         .subscribeOnce([this](bool passed, const std::optional<std::string>&) { onGateResult(passed); });
-    gate_ = gate;
 }
 
 void ShareService::openPolicy() {
@@ -77,13 +75,12 @@ void ShareService::openPolicy() {
 }
 
 void ShareService::onGateResult(bool passed) {
-    gate_.reset();
     if (!passed) return;
     track(PassedEvent);
-    record_ = storage_->getObject(summary_->id).record<Snapshot>();
+    const auto record = storage_->getObject(summary_->id).record<Snapshot>();
     try {
-        if (!record_) throw std::runtime_error("No stored picture under " + summary_->id);
-        imageData_ = BitmapDataUtil::base64FileEncode(Constants::ContentFolder, record_->picture);
+        if (!record) throw std::runtime_error("No stored picture under " + summary_->id);
+        imageData_ = BitmapDataUtil::base64FileEncode(Constants::ContentFolder, record->picture);
     } catch (const std::exception& error) {
         // Nothing to send: a retry could not help, so the adult is told once and the share ends.
         kestrel::Log::line(std::string("Share not started: ") + error.what());

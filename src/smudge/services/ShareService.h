@@ -15,8 +15,6 @@ namespace smudge {
 class IPictureUploadService;
 class IStorage;
 class ITrackerService;
-class ParentalControlDialog;
-class Snapshot;
 class SnapshotSummary;
 
 // One share from start to end: the parental gate (with the terms on the policy screen), the
@@ -50,9 +48,7 @@ private:
     std::shared_ptr<IPictureUploadService> uploadService_;
 
     std::shared_ptr<SnapshotSummary> summary_;
-    std::shared_ptr<Snapshot> record_;
     std::string imageData_;                      // made once after the gate, sent again by every retry
-    std::weak_ptr<ParentalControlDialog> gate_;  // the dialog service holds it while it is open
     std::weak_ptr<kestrel::Dialog> loading_;
 };
 

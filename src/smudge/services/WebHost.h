@@ -18,7 +18,6 @@ public:
     // The flag's address when given, else $SMUDGE_WEB_HOST when set, else the build's setting.
     static WebHost resolve(const std::optional<std::string>& flag);
 
-    const std::string& base() const { return base_; }
     std::string address(const std::string& path) const { return base_ + path; }
 
 private:

@@ -20,7 +20,7 @@ public:
     void setParentCanvas(Canvas& canvas) override { canvas_ = &canvas; }
     bool hasOwnContainer() const override { return true; }
     std::shared_ptr<display::DisplayObject> container() override { return shared(); }
-    // Builds the painting once: the screen builds it before the canvas's own init calls it again.
+    // Builds the painting, once however often it is called.
     void init() override;
     // The painting never changes.
     void reset() override {}

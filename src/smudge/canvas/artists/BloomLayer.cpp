@@ -3,7 +3,6 @@
 #include "display/ColorTransform.h"
 #include "display/MovieClip.h"
 #include "kestrel/Device.h"
-#include "motion/Juggler.h"
 #include "motion/Random.h"
 #include "motion/Timer.h"
 #include "smudge/canvas/Canvas.h"

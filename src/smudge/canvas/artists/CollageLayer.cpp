@@ -2,7 +2,6 @@
 
 #include "display/Stage.h"
 #include "kestrel/Device.h"
-#include "motion/Juggler.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/steps/ShapeAddStep.h"

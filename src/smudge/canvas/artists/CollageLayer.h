@@ -2,7 +2,6 @@
 
 #include "display/Event.h"
 #include "display/Geometry.h"
-#include "signals/Signal.h"
 #include "smudge/canvas/AbstractShapeLayer.h"
 
 #include <map>

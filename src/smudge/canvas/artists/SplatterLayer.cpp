@@ -20,6 +20,7 @@ constexpr std::int32_t PressDownAmount = 4;
 constexpr std::int32_t MovingDownAmount = 20;
 // Moves this short or shorter add no line.
 constexpr double ShortestSegment = 3;
+constexpr double NewSizeInfluence = 0.3;  // how much of a new width a line takes at each step
 constexpr double MaxBlur = 1.5;
 constexpr int BlurQuality = 3;
 // Rendering a whole stroke again on every tick composited each drop's soft rim over itself until it
@@ -37,7 +38,6 @@ void SplatterLayer::init() {
     setDrawingBlendMode(display::BlendMode::Layer);
     AbstractDrawingLayer::init();
     factorScale_ = std::pow(std::min(1.0, kestrel::Device::scaleFactor()), 0.6);
-    newSizeInfluence_ = 0.3;
     midPointPush_ = factorScale_ * 0.8;
     maxLineWidth_ = 3 * factorScale_ * (30 + 70 * motion::Random::uniform());
     const display::Rect& bounds = canvas()->defaultBounds();
@@ -77,11 +77,7 @@ void SplatterLayer::stopBrush(display::PointerEvent* release) {
 void SplatterLayer::endStroke() {
     if (moveListener_ && canvas()) canvas()->removeEventListener(moveListener_);
     moveListener_ = 0;
-    if (pressTimer_) {
-        pressTimer_->stop();
-        pressTimer_->tick.unsubscribeAll();
-        pressTimer_.reset();
-    }
+    pressTimer_.reset();
 }
 
 void SplatterLayer::lineStep(display::Point pointer) {
@@ -98,7 +94,7 @@ void SplatterLayer::lineStep(display::Point pointer) {
     if (d <= ShortestSegment) return;
     // Fast moves give thin lines, slow ones thick lines; the width follows smoothly.
     const double w = maxLineWidth_ / d;
-    track.size = factorScale_ * (newSizeInfluence_ * w) + (1 - newSizeInfluence_) * track.size;
+    track.size = factorScale_ * (NewSizeInfluence * w) + (1 - NewSizeInfluence) * track.size;
     downAmount_ = MovingDownAmount;
 
     auto segment = std::make_shared<display::Shape>();

@@ -52,7 +52,6 @@ private:
     std::optional<MouseHelper> pointerTrack_;  // from init
     std::int32_t downAmount_ = 0;
     double factorScale_ = 1;
-    double newSizeInfluence_ = 0.3;
     double midPointPush_ = 0.8;
     double maxLineWidth_ = 0;
     std::unique_ptr<motion::Timer> pressTimer_;  // while a stroke runs

@@ -313,10 +313,14 @@ void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
 }
 
 std::shared_ptr<kestrel::Dialog> ArtistScreen::saveOutcomeDialog(bool saved) {
-    auto panel = GetService<assets::Library>()->createClip("BasicAlert");
-    if (saved) return std::make_shared<kestrel::Dialog>(panel, "Cuadro guardado correctamente", "Ok");
-    return std::make_shared<kestrel::Dialog>(
-        panel, "No se pudo guardar el cuadro. Inténtalo de nuevo por favor", "Ok", std::nullopt, "Problema");
+    if (!saved) return problemDialog("No se pudo guardar el cuadro. Inténtalo de nuevo por favor");
+    return std::make_shared<kestrel::Dialog>(GetService<assets::Library>()->createClip("BasicAlert"),
+                                             "Cuadro guardado correctamente", "Ok");
+}
+
+std::shared_ptr<kestrel::Dialog> ArtistScreen::problemDialog(const std::string& message) {
+    return std::make_shared<kestrel::Dialog>(GetService<assets::Library>()->createClip("BasicAlert"), message,
+                                             "Ok", std::nullopt, "Problema");
 }
 
 void ArtistScreen::openGallery() {

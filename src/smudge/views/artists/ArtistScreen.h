@@ -86,6 +86,8 @@ protected:
     // Puts the saved drawing picture `id` back on the layer without recording anything: its
     // picture when it has one, and its drawing. A file that cannot be read leaves its part out.
     void reopenDrawing(const std::string& id, AbstractDrawingLayer& layer);
+    // The alert titled "Problema" that tells the child what went wrong.
+    std::shared_ptr<kestrel::Dialog> problemDialog(const std::string& message);
 
     // Every tool but the info button.
     void toggleToolbar(bool enabled, bool dim = true);

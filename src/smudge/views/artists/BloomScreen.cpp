@@ -43,10 +43,7 @@ void BloomScreen::create() {
     auto library = GetService<assets::Library>();
     for (const auto& spec : Tools) templates_[spec.id] = library->createClip(spec.flower);
 
-    // Built now, so that the canvas's own init finds it done and leaves it as it is.
     backgroundLayer_ = std::make_shared<BloomBackgroundLayer>();
-    backgroundLayer_->setParentCanvas(*canvas);
-    backgroundLayer_->init();
     flowerLayer_ = std::make_shared<BloomLayer>();
     watchSelection(flowerLayer_);
     canvas->addLayer(backgroundLayer_).addLayer(flowerLayer_).init();

@@ -31,8 +31,6 @@ constexpr const char* CameraTool = "camera";
 constexpr const char* GalleryTool = "gallery";
 constexpr const char* BrushTool = "brush";
 constexpr const char* CameraSound = "camera";
-constexpr const char* ProblemTitle = "Problema";
-
 struct ToolSpec {
     const char* id;
     const char* asset;
@@ -185,9 +183,7 @@ void PosterScreen::restoreTools() {
 }
 
 void PosterScreen::showProblem(const std::string& message) {
-    auto panel = GetService<assets::Library>()->createClip("BasicAlert");
-    dialogService->presentDialog(
-        std::make_shared<kestrel::Dialog>(panel, message, "Ok", std::nullopt, ProblemTitle));
+    dialogService->presentDialog(problemDialog(message));
     tracker_->trackException(std::runtime_error(message), false);
 }
 

@@ -6,7 +6,6 @@
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/artists/SplatterLayer.h"
-#include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"

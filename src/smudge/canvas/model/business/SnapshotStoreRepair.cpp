@@ -95,25 +95,24 @@ void SnapshotStoreRepair::listFromThumbnails(IStorage& storage) {
 }
 
 void SnapshotStoreRepair::removeOrphans(IStorage& storage) {
-    std::set<std::string> named;  // "folder/name"
     const auto stored = storage.getList(Constants::SnapshotSummaryListKey);
     if (stored.unreadable || stored.dropped > 0) return;
     std::set<std::string> records;
-    for (const auto& key : storage.keys()) {
-        if (key == Constants::SnapshotSummaryListKey || key == UncaughtError::StorageKey ||
-            SnapshotSummaryList::isKeptAsideKey(key))
-            continue;
-        auto value = storage.getObject(key);
-        auto record = value.record<Snapshot>();
-        // A record that cannot be read may name any file: nothing is removed then.
-        if (!record) return;
-        records.insert(key);
-        for (const auto& file : record->files()) named.insert(file.folder + "/" + file.name);
-    }
+    for (const auto& key : storage.keys())
+        if (key != Constants::SnapshotSummaryListKey && key != UncaughtError::StorageKey &&
+            !SnapshotSummaryList::isKeptAsideKey(key))
+            records.insert(key);
     for (const auto& entry : stored.entries) {
         auto summary = entry.record<SnapshotSummary>();
         // A picture listed from its thumbnail alone: which files are its own is not known.
         if (!summary || !records.contains(summary->id)) return;
+    }
+    std::set<std::string> named;  // "folder/name"
+    for (const auto& key : records) {
+        auto record = storage.getObject(key).record<Snapshot>();
+        // A record that cannot be read may name any file: nothing is removed then.
+        if (!record) return;
+        for (const auto& file : record->files()) named.insert(file.folder + "/" + file.name);
     }
     for (const char* folder : PictureFolders)
         for (const auto& file : filesIn(folder))

@@ -1,7 +1,6 @@
 #include "smudge/canvas/model/steps/DrawingStep.h"
 
 #include "display/BitmapData.h"
-#include "host/DeviceFacts.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/utils/BitmapDataUtil.h"
@@ -13,10 +12,6 @@
 
 namespace smudge {
 namespace {
-
-std::filesystem::path cacheFile(const std::string& fileName) {
-    return std::filesystem::path(host::DeviceFacts::current().storageDir) / Constants::CacheFolder / fileName;
-}
 
 void removeFile(const std::filesystem::path& file) {
     std::error_code error;
@@ -56,7 +51,7 @@ IStep& DrawingStep::back() {
 
 void DrawingStep::dispose() {
     if (fileName_) {
-        const auto file = cacheFile(*fileName_);
+        const auto file = BitmapDataUtil::filePath(Constants::CacheFolder, *fileName_);
         if (std::filesystem::exists(file)) {
             removeFile(file);
         } else if (auto write = write_.lock()) {

@@ -33,7 +33,6 @@ public:
 
     const std::optional<std::string>& fileName() const { return fileName_; }
     const display::Rect& bitmapRect() const { return bitmapRect_; }
-    bool isBackground() const { return isBackground_; }
 
 private:
     std::weak_ptr<AbstractDrawingLayer> layer_;
