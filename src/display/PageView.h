@@ -20,15 +20,11 @@ public:
     void setHtml(const std::string& html);
     // The text of the page without markup, as the tree dump shows it.
     std::string plainText() const;
-    double scrollY() const { return scrollY_; }
     // How far the page can scroll: its height beyond the box.
     double maxScrollY() const;
 
     bool isInteractive() const override { return true; }
     Rect localBounds() const override { return {0, 0, width_, height_}; }
-    bool hitsOwnContent(Point local) const override {
-        return local.x >= 0 && local.y >= 0 && local.x < width_ && local.y < height_;
-    }
     void render(Renderer& renderer) const override;
 
 protected:

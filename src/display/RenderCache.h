@@ -22,6 +22,13 @@ struct DisplayObject::RenderCache {
     // The transform of the draw before: an object whose scale changes from one draw to the next
     // is on the move, and a raster of this scale would not be drawn again.
     std::optional<QTransform> lastLinear;
+
+    // Whether this draw's transform scales or turns differently from the draw before.
+    bool scaleChanged(const QTransform& drawnLinear) {
+        const bool changed = lastLinear && *lastLinear != drawnLinear;
+        lastLinear = drawnLinear;
+        return changed;
+    }
 };
 
 }  // namespace display

@@ -132,8 +132,7 @@ void Renderer::renderGroup(const DisplayObject& object, const QTransform& transf
     }
     // An object cached as a bitmap while its scale changes is drawn like any group until it
     // rests: a raster per frame would only be thrown away at the next one.
-    const bool moving = cache && cache->lastLinear && *cache->lastLinear != linear;
-    if (cache) cache->lastLinear = linear;
+    const bool moving = cache && cache->scaleChanged(linear);
     const bool cached = cache && !moving;
 
     QRectF device = transform.mapRect(QRectF(local.x, local.y, local.width, local.height));

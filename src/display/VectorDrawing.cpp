@@ -1,6 +1,7 @@
 #include "display/VectorDrawing.h"
 
 #include "display/RasterBudget.h"
+#include "display/RenderCache.h"
 #include "display/Renderer.h"
 
 #include <QFile>
@@ -46,17 +47,6 @@ Rect SvgDocument::elementBounds(const std::string& id) const {
     QRectF r = documentRect(impl_->renderer, id);
     return {r.x(), r.y(), r.width(), r.height()};
 }
-
-struct VectorDrawing::Cache {
-    RasterBudget::Slot raster;
-    QPointF offset;
-    QTransform linear;
-    QPointF fraction;
-    ColorTransform colorTransform;
-    // The transform of the draw before, kept or not: a drawing whose scale changes from one draw
-    // to the next is on the move, and a raster of this scale would not be drawn again.
-    std::optional<QTransform> lastLinear;
-};
 
 VectorDrawing::VectorDrawing(std::shared_ptr<SvgDocument> document, std::string elementId, Point origin)
     : document_(std::move(document)), elementId_(std::move(elementId)), origin_(origin) {
@@ -104,10 +94,9 @@ void VectorDrawing::render(Renderer& renderer) const {
     const ColorTransform& ct = renderer.colorTransform();
     ColorTransform inner = ct;
     inner.alphaMultiplier = 1;
-    if (!cache_) cache_ = std::make_unique<Cache>();
-    Cache& cache = *cache_;
-    const bool moving = cache.lastLinear && *cache.lastLinear != linear;
-    cache.lastLinear = linear;
+    if (!cache_) cache_ = std::make_unique<RenderCache>();
+    RenderCache& cache = *cache_;
+    const bool moving = cache.scaleChanged(linear);
 
     // Drawn once per scale and colour, then reused while the drawing only moves.
     bool fresh = !cache.raster.empty() && cache.linear == linear && cache.colorTransform == inner &&

@@ -44,8 +44,6 @@ public:
     bool hitsOwnContent(Point local) const override;
     void render(Renderer& renderer) const override;
 
-    struct Cache;
-
 protected:
     void releaseRasters() const override;
 
@@ -54,7 +52,7 @@ private:
     std::string elementId_;
     Point origin_;
     Rect bounds_;
-    mutable std::unique_ptr<Cache> cache_;
+    mutable std::unique_ptr<RenderCache> cache_;  // its own raster, apart from cacheAsBitmap's
 };
 
 }  // namespace display

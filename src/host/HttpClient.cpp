@@ -92,16 +92,16 @@ void HttpClient::post(const std::string& url, const std::string& contentType, co
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray::fromStdString(contentType));
     for (const auto& [name, value] : headers)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    UiThread::beginBackgroundWork();
     impl_->watch(impl_->manager.post(request, QByteArray::fromStdString(body)), std::move(done));
 }
 
 void HttpClient::get(const std::string& url, std::function<void(Response)> done) {
-    UiThread::beginBackgroundWork();
     impl_->watch(impl_->manager.get(impl_->request(url)), std::move(done));
 }
 
 void HttpClient::Impl::watch(QNetworkReply* reply, std::function<void(Response)> done) {
+    // Ended when the reply finishes, or when the client drops it.
+    UiThread::beginBackgroundWork();
     inFlight.insert(reply);
     QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, done = std::move(done)] {
         inFlight.erase(reply);

@@ -1,7 +1,5 @@
 #include "host/analytics/HttpTransport.h"
 
-#include "host/HttpClient.h"
-
 #include <chrono>
 
 namespace host {
@@ -12,23 +10,11 @@ constexpr std::chrono::milliseconds TransferTimeout{15000};
 
 }  // namespace
 
-struct HttpTransport::Impl {
-    HttpClient client{TransferTimeout};
-};
-
-HttpTransport::HttpTransport() : impl_(std::make_unique<Impl>()) {}
-
-HttpTransport::~HttpTransport() = default;
+HttpTransport::HttpTransport() : client_(TransferTimeout) {}
 
 void HttpTransport::postJson(const std::string& url, const std::string& body,
                              std::function<void(Response)> done) {
-    impl_->client.post(url, "application/json", body, {},
-                       [done = std::move(done)](const HttpClient::Response& r) {
-                           Response response;
-                           response.status = r.status;
-                           response.error = r.error;
-                           done(response);
-                       });
+    client_.post(url, "application/json", body, {}, std::move(done));
 }
 
 }  // namespace host

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "host/HttpClient.h"
+
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace host {
@@ -11,22 +12,15 @@ namespace host {
 // thread counts background work, so a script can settle until it has landed.
 class HttpTransport final {
 public:
-    struct Response {
-        int status = 0;     // the HTTP status, 0 when no answer came
-        std::string error;  // why no answer came; empty when one did
-    };
+    using Response = HttpClient::Response;
 
+    // Requests still in flight when the transport goes are dropped: their callbacks never run.
     HttpTransport();
-    // Requests still in flight are dropped: their callbacks never run.
-    ~HttpTransport();
-    HttpTransport(const HttpTransport&) = delete;
-    HttpTransport& operator=(const HttpTransport&) = delete;
 
     void postJson(const std::string& url, const std::string& body, std::function<void(Response)> done);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    HttpClient client_;
 };
 
 }  // namespace host

@@ -76,26 +76,15 @@ IMediaService& DeviceMediaService::choosePicture() {
     return *this;
 }
 
-void DeviceMediaService::openPrompt(std::optional<OpenPrompt>& slot,
+void DeviceMediaService::openPrompt(std::unique_ptr<host::IMediaPrompt>& slot,
                                     std::unique_ptr<host::IMediaPrompt> prompt) {
-    closePrompt(slot);
-    if (!prompt) throw std::logic_error("The platform offered a screen it cannot open");
-    auto& open = slot.emplace(OpenPrompt{});
-    open.prompt = std::move(prompt);
-    open.medium = open.prompt->onMedium.subscribe(
-        [this](std::shared_ptr<host::Medium> medium) { mediumObtained(std::move(medium)); });
-    open.cancelled = open.prompt->onCancelled.subscribe([this] { promptCancelled(); });
-    open.error =
-        open.prompt->onError.subscribe([this](const MediaErrorEvent& error) { onError.dispatch(error); });
-    open.prompt->open();
-}
-
-void DeviceMediaService::closePrompt(std::optional<OpenPrompt>& slot) {
-    if (!slot) return;
-    slot->prompt->onMedium.unsubscribe(slot->medium);
-    slot->prompt->onCancelled.unsubscribe(slot->cancelled);
-    slot->prompt->onError.unsubscribe(slot->error);
     slot.reset();
+    if (!prompt) throw std::logic_error("The platform offered a screen it cannot open");
+    slot = std::move(prompt);
+    slot->onMedium.subscribe([this](std::shared_ptr<host::Medium> medium) { mediumObtained(std::move(medium)); });
+    slot->onCancelled.subscribe([this] { promptCancelled(); });
+    slot->onError.subscribe([this](const MediaErrorEvent& error) { onError.dispatch(error); });
+    slot->open();
 }
 
 void DeviceMediaService::mediumObtained(std::shared_ptr<host::Medium> medium) {
@@ -120,8 +109,8 @@ void DeviceMediaService::releaseLoader() {
 }
 
 void DeviceMediaService::release(bool announce) {
-    closePrompt(systemCamera_);
-    closePrompt(picker_);
+    systemCamera_.reset();
+    picker_.reset();
     // Still held: disposing it again does nothing.
     if (customCamera_) customCamera_->dispose();
     releaseLoader();

@@ -41,23 +41,17 @@ public:
     void dispose() override;
 
 private:
-    // A system screen that is open, with the listeners attached to it.
-    struct OpenPrompt {
-        std::unique_ptr<host::IMediaPrompt> prompt;
-        signals::SubscriptionId medium = 0, cancelled = 0, error = 0;
-    };
-
     bool cameraDevicesUsable() const;
-    void openPrompt(std::optional<OpenPrompt>& slot, std::unique_ptr<host::IMediaPrompt> prompt);
-    void closePrompt(std::optional<OpenPrompt>& slot);
+    // The system screen open in `slot`, listened to until it goes (its signals go with it).
+    void openPrompt(std::unique_ptr<host::IMediaPrompt>& slot, std::unique_ptr<host::IMediaPrompt> prompt);
     void mediumObtained(std::shared_ptr<host::Medium> medium);
     void promptCancelled();
     void releaseLoader();
     void release(bool announce);
 
     std::shared_ptr<host::IMediaPlatform> platform_;
-    std::optional<OpenPrompt> systemCamera_;
-    std::optional<OpenPrompt> picker_;
+    std::unique_ptr<host::IMediaPrompt> systemCamera_;
+    std::unique_ptr<host::IMediaPrompt> picker_;
     std::shared_ptr<ICustomCameraUi> customCamera_;
     std::shared_ptr<host::IMediumLoader> loader_;
     signals::SubscriptionId loaded_ = 0, loadFailed_ = 0;

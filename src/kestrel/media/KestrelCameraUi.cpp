@@ -154,7 +154,6 @@ void KestrelCameraUi::switchCamera() {
     auto current = camera();
     bool atBack = current && current->device().position == host::CameraPosition::Back;
     auto next = cameraAt(atBack ? host::CameraPosition::Front : host::CameraPosition::Back);
-    video_->clear();
     video_->attachCamera(next);
 }
 
@@ -182,12 +181,12 @@ std::shared_ptr<host::ICamera> KestrelCameraUi::cameraAt(host::CameraPosition po
 void KestrelCameraUi::dispose() {
     if (numChildren() == 0) return;
     removeChildren();
-    video_->clear();
+    // The view was the camera's last holder: it stops the camera as it goes.
+    video_.reset();
     auto parent = parent_.lock();
     // The parent may have been emptied already when its screen went away.
     if (parent && parent->getChildIndex(*this) >= 0) parent->removeChild(*this);
     parent_.reset();
-    video_.reset();
     onTakePhotoButtonCliked.unsubscribeAll();
     onBitmapData.unsubscribeAll();
     removeEventListener(taps_);

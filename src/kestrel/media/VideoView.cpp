@@ -1,5 +1,6 @@
 #include "kestrel/media/VideoView.h"
 
+#include "display/FitArea.h"
 #include "host/media/ICamera.h"
 
 #include <algorithm>
@@ -37,10 +38,11 @@ void VideoView::showFrame() {
     auto frame = camera_ ? camera_->frame() : nullptr;
     if (!frame) return;
     auto& view = *bitmapData();
-    double scale = std::max(double(view.width()) / frame->width(), double(view.height()) / frame->height());
-    auto matrix = display::Matrix::scaling(scale, scale)
-                      .then(display::Matrix::translation((view.width() - frame->width() * scale) / 2,
-                                                         (view.height() - frame->height() * scale) / 2));
+    // The frame covers the view, centred.
+    const auto cover = display::FitArea::place(frame->rect(), view.rect(), display::ScaleMode::ProportionalOutside,
+                                               display::HorizontalAlign::Center, display::VerticalAlign::Middle);
+    auto matrix = display::Matrix::scaling(cover.scaleX, cover.scaleY)
+                      .then(display::Matrix::translation(cover.x, cover.y));
     view.draw(*frame, &matrix, display::BlendMode::Normal, true);
 }
 
