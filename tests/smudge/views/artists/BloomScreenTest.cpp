@@ -9,18 +9,6 @@ namespace {
 
 class BloomScreenTest : public PainterFixture {
 protected:
-    std::shared_ptr<BloomScreen> openBloom(std::optional<std::string> id = std::nullopt) {
-        if (navigator()->stack().empty()) navigator()->push<ProbeScreen>();
-        advance(1);
-        if (id)
-            navigator()->push<BloomScreen>(*id);
-        else
-            navigator()->push<BloomScreen>();
-        auto screen = current<BloomScreen>();
-        advance(2);
-        return screen;
-    }
-
     static std::shared_ptr<BloomLayer> flowersOf(const BloomScreen& screen) {
         return find<BloomLayer>(screen);
     }
@@ -38,7 +26,7 @@ protected:
 };
 
 TEST_F(BloomScreenTest, AToolTintsItselfAndChoosesTheFlowerPlantedNext) {
-    auto screen = openBloom();
+    auto screen = openScreen<BloomScreen>();
     hold(Sky[0], 0.5);
     EXPECT_EQ(flowersOf(*screen)->numChildren(), 0);
     EXPECT_FALSE(canvasOf(*screen)->state()->dirty());
@@ -70,7 +58,7 @@ TEST_F(BloomScreenTest, AToolTintsItselfAndChoosesTheFlowerPlantedNext) {
 }
 
 TEST_F(BloomScreenTest, SelectedFlowersAreDeletedTogetherAndComeBackWithAStepBack) {
-    auto screen = openBloom();
+    auto screen = openScreen<BloomScreen>();
     tap(*toolOf(*screen, "01"));
     tap(Sky[0]);
     tap(*toolOf(*screen, "03"));
@@ -98,7 +86,7 @@ TEST_F(BloomScreenTest, SelectedFlowersAreDeletedTogetherAndComeBackWithAStepBac
 
 TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndClean) {
     BloomScreen::registerScreen();
-    auto screen = openBloom();
+    auto screen = openScreen<BloomScreen>();
     const std::pair<const char*, double> planted[] = {{"01", 0.1}, {"02", 1.2}, {"03", 2.2}, {"02", 0.6}};
     for (std::size_t i = 0; i < std::size(planted); ++i) {
         tap(*toolOf(*screen, planted[i].first));

@@ -20,11 +20,6 @@ protected:
         for (const auto& part : partsOf(screen)->children()) out.push_back(part->className());
         return out;
     }
-
-    // The colour drawn at a stage point.
-    std::uint32_t pixel(display::Point p) {
-        return QColor(stage->renderNow().pixel(int(p.x), int(p.y))).rgb() & 0xFFFFFF;
-    }
 };
 
 TEST_F(CollageScreenTest, APartIsPressedInItsPaletteAndDraggedOntoTheCanvas) {

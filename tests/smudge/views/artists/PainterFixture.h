@@ -48,8 +48,9 @@ public:
         settle();
         motion::Juggler::main().reset();
         ArtistScreen::setGalleryOpener(nullptr);
-        ScreenRegistry::remove(ScreenRegistry::CollageScreen);
-        ScreenRegistry::remove(ScreenRegistry::BloomScreen);
+        for (const char* painter : {ScreenRegistry::CollageScreen, ScreenRegistry::BloomScreen,
+                                    ScreenRegistry::PosterScreen, ScreenRegistry::SplatterScreen})
+            ScreenRegistry::remove(painter);
         store.reset();
         stage.reset();
         root.reset();
@@ -96,17 +97,21 @@ public:
         return std::dynamic_pointer_cast<Screen>(navigator()->currentScreen());
     }
 
-    // A Collage screen over a root screen, come in and ready for the child.
-    std::shared_ptr<CollageScreen> openCollage(std::optional<std::string> id = std::nullopt) {
+    // A painter screen over a root screen, come in and ready for the child.
+    template <class Screen>
+    std::shared_ptr<Screen> openScreen(std::optional<std::string> id = std::nullopt) {
         if (navigator()->stack().empty()) navigator()->push<ProbeScreen>();
         advance(1);
         if (id)
-            navigator()->push<CollageScreen>(*id);
+            navigator()->push<Screen>(*id);
         else
-            navigator()->push<CollageScreen>();
-        auto screen = current<CollageScreen>();
+            navigator()->push<Screen>();
+        auto screen = current<Screen>();
         advance(2);
         return screen;
+    }
+    std::shared_ptr<CollageScreen> openCollage(std::optional<std::string> id = std::nullopt) {
+        return openScreen<CollageScreen>(std::move(id));
     }
 
     // Time passes in stage frames of 25 ms at most, as in the app.
@@ -137,6 +142,10 @@ public:
             advance(0.025);
         }
         stage->pointerUp(to);
+    }
+    // The colour drawn at a stage point.
+    std::uint32_t pixel(display::Point p) {
+        return QColor(stage->renderNow().pixel(int(p.x), int(p.y))).rgb() & 0xFFFFFF;
     }
     display::Point centre(const display::DisplayObject& object) const {
         return object.getBounds(stage.get()).center();

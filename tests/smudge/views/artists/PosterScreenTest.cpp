@@ -70,27 +70,6 @@ protected:
         FakeMediaService::gallerySupported = true;
         kestrel::Kestrel::locator()->Register<FakeMediaService, kestrel::IMediaService>();
     }
-    void TearDown() override {
-        ScreenRegistry::remove(ScreenRegistry::PosterScreen);
-        PainterFixture::TearDown();
-    }
-
-    std::shared_ptr<PosterScreen> openPoster(std::optional<std::string> id = std::nullopt) {
-        if (navigator()->stack().empty()) navigator()->push<ProbeScreen>();
-        advance(1);
-        if (id)
-            navigator()->push<PosterScreen>(*id);
-        else
-            navigator()->push<PosterScreen>();
-        auto screen = current<PosterScreen>();
-        advance(2);
-        return screen;
-    }
-
-    // The colour drawn at a stage point.
-    std::uint32_t pixel(display::Point p) {
-        return QColor(stage->renderNow().pixel(int(p.x), int(p.y))).rgb() & 0xFFFFFF;
-    }
 
     static FakeMediaService& media() { return *FakeMediaService::latest; }
     static std::shared_ptr<PosterLayer> layerOf(const ArtistScreen& screen) {
@@ -163,7 +142,7 @@ TEST_F(PosterScreenTest, ANewPictureOffersTheCameraAndTheLibraryButNotYetTheBrus
 }
 
 TEST_F(PosterScreenTest, TheCameraToolOpensTheCameraViewOverTheCanvas) {
-    auto screen = openPoster();
+    auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "camera"));
 
     EXPECT_EQ(media().requests,
@@ -176,7 +155,7 @@ TEST_F(PosterScreenTest, TheCameraToolOpensTheCameraViewOverTheCanvas) {
 }
 
 TEST_F(PosterScreenTest, APhotoFillsTheCanvasAsTheGreyPrintAndIsTheFirstStep) {
-    auto screen = openPoster();
+    auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "camera"));
     deliver(photo());
 
@@ -215,7 +194,7 @@ TEST_F(PosterScreenTest, APhotoFillsTheCanvasAsTheGreyPrintAndIsTheFirstStep) {
 }
 
 TEST_F(PosterScreenTest, AColourPickedBeforeANewPhotoPaintsOnItAtOnce) {
-    auto screen = openPoster();
+    auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "gallery"));
     deliver(photo());
     pickColour(*screen, "swatch_1");
@@ -240,7 +219,7 @@ TEST_F(PosterScreenTest, AColourPickedBeforeANewPhotoPaintsOnItAtOnce) {
 }
 
 TEST_F(PosterScreenTest, APaletteLeftOpenClosesWhenTheCameraViewOpens) {
-    auto screen = openPoster();
+    auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "gallery"));
     deliver(photo());
     tap(*toolOf(*screen, "brush"));
@@ -253,7 +232,7 @@ TEST_F(PosterScreenTest, APaletteLeftOpenClosesWhenTheCameraViewOpens) {
 }
 
 TEST_F(PosterScreenTest, ANewPictureFromTheToolbarDimsTheBrush) {
-    auto screen = openPoster();
+    auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "gallery"));
     deliver(photo());
     pickColour(*screen);
@@ -321,7 +300,7 @@ TEST_F(PosterScreenTest, EveryProblemIsShownInTheSameDialogAndReported) {
         FakeMediaService::cameraSupported = c.camera;
         FakeMediaService::gallerySupported = c.gallery;
         kestrel::Kestrel::locator()->Register<FakeMediaService, kestrel::IMediaService>();
-        auto screen = openPoster();
+        auto screen = openScreen<PosterScreen>();
         // A picture with a print and paint, which must come through unchanged.
         tap(*toolOf(*screen, "gallery"));
         if (c.gallery) deliver(photo());
@@ -349,7 +328,7 @@ TEST_F(PosterScreenTest, EveryProblemIsShownInTheSameDialogAndReported) {
 }
 
 TEST_F(PosterScreenTest, ACancelledPickerLeavesABlankPictureToColour) {
-    auto screen = openPoster();
+    auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "gallery"));
     EXPECT_EQ(tracker->events.back(), "Poster/Open device storage gallery/Open device storage gallery");
     media().cancel();
@@ -362,7 +341,7 @@ TEST_F(PosterScreenTest, ACancelledPickerLeavesABlankPictureToColour) {
 }
 
 TEST_F(PosterScreenTest, TheLibraryOpenedOverTheCameraViewDeliversOnePrint) {
-    auto screen = openPoster();
+    auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "camera"));
     tap(*toolOf(*screen, "gallery"));
     EXPECT_EQ(toolStates(*screen), states("dimmed", "enabled", "dimmed"));
@@ -377,7 +356,7 @@ TEST_F(PosterScreenTest, TheLibraryOpenedOverTheCameraViewDeliversOnePrint) {
 
 TEST_F(PosterScreenTest, ASavedPictureReopensWithItsPrintAndPaintAndNothingToStepBack) {
     // A saved picture as the snapshot manager stores it: the print, and the paint over it.
-    auto screen = openPoster();
+    auto screen = openScreen<PosterScreen>();
     const display::Rect bounds = canvasOf(*screen)->defaultBounds();
     navigator()->popToRoot();
     advance(1);
@@ -391,7 +370,7 @@ TEST_F(PosterScreenTest, ASavedPictureReopensWithItsPrintAndPaintAndNothingToSte
     store->saveObject(record->id, StoredValue(record));
     settle();
 
-    screen = openPoster(record->id);
+    screen = openScreen<PosterScreen>(record->id);
     const auto layer = layerOf(*screen);
     ASSERT_TRUE(layer->backgroundBitmapData());
     EXPECT_EQ(layer->backgroundBitmapData()->getPixels(), print.getPixels());
@@ -418,7 +397,7 @@ TEST_F(PosterScreenTest, SavingKeepsThePrintAndThePaintAsRawPixelsOfTheCanvasSiz
         SCOPED_TRACE(withPhoto ? "a print" : "the white canvas");
         start({});
         kestrel::Kestrel::locator()->Register<FakeMediaService, kestrel::IMediaService>();
-        auto screen = openPoster();
+        auto screen = openScreen<PosterScreen>();
         tap(*toolOf(*screen, "gallery"));
         if (withPhoto)
             deliver(photo());
@@ -463,7 +442,7 @@ TEST_F(PosterScreenTest, SavingKeepsThePrintAndThePaintAsRawPixelsOfTheCanvasSiz
 }
 
 TEST_F(PosterScreenTest, LeavingReleasesTheMediaService) {
-    auto screen = openPoster();
+    auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "camera"));
     const int before = FakeMediaService::disposals;
     navigator()->popToRoot();

@@ -12,11 +12,6 @@ constexpr std::uint32_t Beige = 0xEAE4D6;
 
 class SplatterScreenTest : public PainterFixture {
 protected:
-    void TearDown() override {
-        ScreenRegistry::remove(ScreenRegistry::SplatterScreen);
-        PainterFixture::TearDown();
-    }
-
     std::shared_ptr<SplatterScreen> openSplatter(std::optional<std::string> id = std::nullopt) {
         if (navigator()->stack().empty()) navigator()->push<ProbeScreen>();
         advance(1);
@@ -40,10 +35,6 @@ protected:
         EXPECT_EQ(open->subset()->className(), "SubsetSplatterColorPicker");
         tap(*open->subset()->getChildByName(swatch));
         advance(0.6);
-    }
-
-    std::uint32_t pixel(display::Point p) {
-        return QColor(stage->renderNow().pixel(int(p.x), int(p.y))).rgb() & 0xFFFFFF;
     }
 
     std::size_t painted(const SplatterScreen& screen) {
