@@ -262,9 +262,8 @@ TEST_F(ArtistScreenTest, AFailedSaveTellsTheChildAndStaysWithThePicture) {
     answer(true, "uno");
     auto panels = dialogs();
     ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]->getChildByNameAs<display::TextField>("title")->text(), "Problema");
-    EXPECT_EQ(panels[0]->getChildByNameAs<display::TextField>("message")->text(),
-              "No se pudo guardar el cuadro. Inténtalo de nuevo por favor");
+    EXPECT_EQ(textOf(*panels[0], "title"), "Problema");
+    EXPECT_EQ(textOf(*panels[0], "message"), "No se pudo guardar el cuadro. Inténtalo de nuevo por favor");
     answer(true);
     advance(1);
     EXPECT_EQ(current<CollageScreen>(), screen);

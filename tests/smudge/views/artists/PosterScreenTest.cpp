@@ -413,8 +413,6 @@ TEST_F(PosterScreenTest, SavingKeepsThePrintAndThePaintAsRawPixelsOfTheCanvasSiz
 
         tapItem(*screen, "home");
         answer(true, "Mi póster");
-        settle();
-        advance(0.3);
         ASSERT_EQ(dialogs().size(), 1u);
         answer(true);
         settle();
