@@ -3,6 +3,7 @@
 #include "smudge/ShellStart.h"
 
 #include "assets/Library.h"
+#include "display/BitmapData.h"
 #include "display/MovieClip.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
@@ -13,6 +14,7 @@
 #include "kestrel/Kestrel.h"
 #include "kestrel/media/SoundManager.h"
 #include "motion/Juggler.h"
+#include "smudge/Constants.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/artists/CollageLayer.h"
@@ -29,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,26 @@
 #include <QImage>
 
 namespace smudge::testing {
+
+// The background the drawing painters paint on.
+constexpr std::uint32_t Beige = 0xEAE4D6;
+
+// Pixels of `drawing` that are not fully transparent.
+inline std::size_t paintedPixels(const display::BitmapData& drawing) {
+    std::size_t count = 0;
+    for (int y = 0; y < drawing.height(); ++y)
+        for (int x = 0; x < drawing.width(); ++x)
+            if (drawing.getPixel32(x, y) >> 24) ++count;
+    return count;
+}
+
+// What a folder holds; nothing when there is no such folder.
+inline std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) files.push_back(entry.path());
+    return files;
+}
 
 // Remembers every event as "category/action/label".
 class RecordingTracker final : public ITrackerService {
@@ -220,6 +243,16 @@ public:
             ->RegisterConstant<IStorage>(store)
             .RegisterSingleton<FileStreamAsyncWritterQueue>();
     }
+
+    // Every file in the thumbnail and content folders of an app's data folder, as "folder/name".
+    static std::set<std::string> files(const std::filesystem::path& data) {
+        std::set<std::string> all;
+        for (const char* folder : {Constants::ThumbnailFolder, Constants::ContentFolder})
+            for (const auto& file : filesIn(data / folder))
+                all.insert(std::string(folder) + "/" + file.filename().string());
+        return all;
+    }
+    std::set<std::string> files() const { return files(storage); }
 
     static constexpr double CanvasLeft = 100;
     static constexpr double CanvasTop = 100;

@@ -19,8 +19,6 @@ namespace smudge::testing {
 // a beige background layer and a drawing layer of the test's kind.
 class DrawingFixture : public CanvasFixture {
 public:
-    static constexpr std::uint32_t Beige = 0xEAE4D6;
-
     void SetUp() override {
         CanvasFixture::SetUp();
         useRealStore();
@@ -56,22 +54,7 @@ public:
             std::make_shared<FileStreamAsyncWritter>(storage / "held.bin", std::vector<std::uint8_t>(16)));
     }
 
-    std::vector<std::filesystem::path> cacheFiles() const {
-        std::vector<std::filesystem::path> files;
-        if (!std::filesystem::exists(storage / "cache")) return files;
-        for (const auto& entry : std::filesystem::directory_iterator(storage / "cache"))
-            files.push_back(entry.path());
-        return files;
-    }
-
-    // Pixels of `drawing` that are not fully transparent.
-    static std::size_t paintedPixels(const display::BitmapData& drawing) {
-        std::size_t count = 0;
-        for (int y = 0; y < drawing.height(); ++y)
-            for (int x = 0; x < drawing.width(); ++x)
-                if (drawing.getPixel32(x, y) >> 24) ++count;
-        return count;
-    }
+    std::vector<std::filesystem::path> cacheFiles() const { return filesIn(storage / "cache"); }
 
     static std::shared_ptr<display::BitmapData> filled(int width, int height, std::uint32_t argb) {
         return std::make_shared<display::BitmapData>(width, height, true, argb);

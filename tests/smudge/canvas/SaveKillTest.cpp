@@ -89,11 +89,7 @@ protected:
             EXPECT_FALSE(QImage::fromData(QByteArray(jpeg.data(), qsizetype(jpeg.size())), "JPEG").isNull())
                 << record->picture;
         }
-        for (const char* folder : {Constants::ThumbnailFolder, Constants::ContentFolder}) {
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(data / folder, ec))
-                EXPECT_FALSE(entry.path().filename().string().ends_with(".part")) << entry.path();
-        }
+        for (const auto& file : files(data)) EXPECT_FALSE(file.ends_with(".part")) << data / file;
         return list.size();
     }
 };

@@ -16,7 +16,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <set>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -59,17 +58,6 @@ protected:
 
     std::vector<std::shared_ptr<SnapshotSummary>> gallery() {
         return store->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
-    }
-
-    // Every file in the thumbnail and content folders, as "folder/name".
-    std::set<std::string> files() const {
-        std::set<std::string> all;
-        for (const char* folder : {Constants::ThumbnailFolder, Constants::ContentFolder}) {
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(storage / folder, ec))
-                all.insert(std::string(folder) + "/" + entry.path().filename().string());
-        }
-        return all;
     }
 
     CanvasState* state = nullptr;

@@ -87,15 +87,6 @@ protected:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << std::string(size, 'x');
     }
-    std::set<std::string> files() const {
-        std::set<std::string> all;
-        for (const char* folder : {Constants::ThumbnailFolder, Constants::ContentFolder}) {
-            std::error_code ec;
-            for (const auto& e : std::filesystem::directory_iterator(storage / folder, ec))
-                all.insert(std::string(folder) + "/" + e.path().filename().string());
-        }
-        return all;
-    }
 
     RecordAliases aliases;
     std::shared_ptr<LocalObjectStorage> db;

@@ -8,8 +8,6 @@
 namespace smudge::testing {
 namespace {
 
-constexpr std::uint32_t Beige = 0xEAE4D6;
-
 class SplatterScreenTest : public PainterFixture {
 protected:
     std::shared_ptr<SplatterScreen> openSplatter(std::optional<std::string> id = std::nullopt) {
@@ -38,12 +36,7 @@ protected:
     }
 
     std::size_t painted(const SplatterScreen& screen) {
-        const auto& drawing = *drawingOf(screen)->currentDrawingBitmapData();
-        std::size_t count = 0;
-        for (int y = 0; y < drawing.height(); ++y)
-            for (int x = 0; x < drawing.width(); ++x)
-                if (drawing.getPixel32(x, y) >> 24) ++count;
-        return count;
+        return paintedPixels(*drawingOf(screen)->currentDrawingBitmapData());
     }
 };
 
@@ -122,13 +115,7 @@ TEST_F(SplatterScreenTest, TheCacheFilesGoWithANewPictureAndWithTheScreen) {
     pickColour(*screen);
     for (int i = 0; i < 3; ++i) hold({300.0 + 100 * i, 300}, 0.1);
     settle();
-    auto cacheFiles = [this] {
-        std::size_t count = 0;
-        if (std::filesystem::exists(storage / "cache"))
-            for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(storage / "cache"))
-                ++count;
-        return count;
-    };
+    auto cacheFiles = [this] { return filesIn(storage / "cache").size(); };
     EXPECT_EQ(cacheFiles(), 3u);
     canvasOf(*screen)->reset();
     settle();
