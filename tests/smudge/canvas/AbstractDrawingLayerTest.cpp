@@ -62,7 +62,6 @@ TEST_F(AbstractDrawingLayerTest, AfterInitTheDrawingIsEmptyAndTheBrushOff) {
 }
 
 TEST_F(AbstractDrawingLayerTest, TheDrawingIsTheScaledAreaCutToWholePixels) {
-    canvas->dispose();
     auto scaled = makeDrawingCanvas<DabLayer>(2, 801, 603);
     EXPECT_EQ(scaled->currentDrawingBitmapData()->width(), 400);
     EXPECT_EQ(scaled->currentDrawingBitmapData()->height(), 301);

@@ -8,6 +8,7 @@
 #include "display/Sprite.h"
 #include "display/Stage.h"
 #include "host/DeviceFacts.h"
+#include "host/UiThread.h"
 #include "host/audio/Mixer.h"
 #include "host/audio/Sound.h"
 #include "kestrel/Device.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -178,6 +180,8 @@ public:
     static void advance(double ms) {
         for (; ms > 0; ms -= 25) juggler().advance(std::min(ms, 25.0));
     }
+    // Waits until every queued write has landed and its outcome has been delivered.
+    static void settle() { ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20))); }
     // Playbacks started so far; nothing renders them, so every play stays counted.
     static std::size_t plays() { return kestrel::SoundManager::Instance().mixer()->playingCount(); }
 
@@ -209,9 +213,23 @@ public:
         background = std::make_shared<BackgroundLayer>();
         layer = std::make_shared<CollageLayer>();
         canvas->addLayer(background).addLayer(layer).init();
-        root->addChild(canvas);
+        attach(canvas);
+    }
+
+    // Puts a canvas on the stage and records the types of the history events that reach it.
+    void attach(const std::shared_ptr<Canvas>& added) {
+        root->addChild(added);
         for (const auto& type : HistoryEvent::Types)
-            canvas->addEventListener(type, [this](display::Event& e) { history.push_back(e.type()); });
+            added->addEventListener(type, [this](display::Event& e) { history.push_back(e.type()); });
+    }
+
+    // The device becomes one of `width` x `height`; what is on the stage stays as it is.
+    void useScreen(int width, int height) {
+        host::DeviceFacts facts = host::DeviceFacts::current();
+        facts.screenWidth = width;
+        facts.screenHeight = height;
+        host::DeviceFacts::set(facts);
+        kestrel::Device::init(*stage, 1024, 768);
     }
 
     // A stage point from a point of the drawing area.

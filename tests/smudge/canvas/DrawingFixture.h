@@ -3,11 +3,9 @@
 #include "smudge/canvas/CanvasFixture.h"
 
 #include "display/BitmapData.h"
-#include "host/UiThread.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/utils/FileStreamAsyncWritter.h"
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -30,22 +28,18 @@ public:
         CanvasFixture::TearDown();
     }
 
-    // `scaling` as the painters pass it to setScaling.
+    // `scaling` as the painters pass it to setScaling. A canvas made before is let go.
     template <typename Layer>
     std::shared_ptr<Layer> makeDrawingCanvas(double scaling = 1, double width = 800, double height = 600) {
+        if (canvas) canvas->dispose();
         canvas = std::make_shared<Canvas>(width, height);
         canvas->setPosition(CanvasLeft, CanvasTop);
         background = std::make_shared<BackgroundLayer>(Beige);
         auto layer = std::make_shared<Layer>();
         canvas->setScaling(scaling).addLayer(background).addLayer(layer).init();
-        root->addChild(canvas);
-        for (const auto& type : HistoryEvent::Types)
-            canvas->addEventListener(type, [this](display::Event& e) { history.push_back(e.type()); });
+        attach(canvas);
         return layer;
     }
-
-    // Waits until every queued write has landed and its outcome has been delivered.
-    static void settle() { ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20))); }
 
     // Holds the writer queue: the writes queued from now on wait until `settle`, because the queue
     // starts the next write only once the UI thread has heard of this one.

@@ -1,7 +1,6 @@
 #include "smudge/canvas/SnapshotManager.h"
 
 #include "display/BitmapData.h"
-#include "host/UiThread.h"
 #include "kestrel/navigation/ViewScreen.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/CanvasFixture.h"
@@ -16,7 +15,6 @@
 
 #include <QByteArray>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -46,8 +44,6 @@ protected:
         store.reset();
         CanvasFixture::TearDown();
     }
-
-    static void settle() { ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20))); }
 
     // Saves the canvas and waits until the save has ended.
     std::shared_ptr<ShapeCanvasSnapshot> saveAs(const std::string& name) {

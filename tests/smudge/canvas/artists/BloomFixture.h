@@ -25,19 +25,17 @@ public:
     std::string assetRoot() const override { return BloomAssets::root(); }
 
     void TearDown() override {
-        if (bloomCanvas) bloomCanvas->dispose();
+        if (canvas) canvas->dispose();
         CanvasFixture::TearDown();
     }
 
     void makeBloomCanvas() {
-        bloomCanvas = std::make_shared<Canvas>(800, 600);
-        bloomCanvas->setPosition(CanvasLeft, CanvasTop);
+        canvas = std::make_shared<Canvas>(800, 600);
+        canvas->setPosition(CanvasLeft, CanvasTop);
         scenery = std::make_shared<BloomBackgroundLayer>();
         flowers = std::make_shared<BloomLayer>();
-        bloomCanvas->addLayer(scenery).addLayer(flowers).init();
-        root->addChild(bloomCanvas);
-        for (const auto& type : HistoryEvent::Types)
-            bloomCanvas->addEventListener(type, [this](display::Event& e) { history.push_back(e.type()); });
+        canvas->addLayer(scenery).addLayer(flowers).init();
+        attach(canvas);
     }
 
     // The flower planted last.
@@ -50,7 +48,6 @@ public:
         return flower.getChildByName("flower");
     }
 
-    std::shared_ptr<Canvas> bloomCanvas;
     std::shared_ptr<BloomBackgroundLayer> scenery;
     std::shared_ptr<BloomLayer> flowers;
 

@@ -19,15 +19,6 @@ protected:
     // Chooses the flower kind as the screen does, with a template of it.
     void choose(const std::string& flowerClass) { flowers->setShape(part(flowerClass)); }
 
-    // The device becomes one of another size; the canvas stays as it is.
-    void useScaleFactor(double factor) {
-        host::DeviceFacts facts = host::DeviceFacts::current();
-        facts.screenWidth = int(1024 * factor);
-        facts.screenHeight = int(768 * factor);
-        host::DeviceFacts::set(facts);
-        kestrel::Device::init(*stage, 1024, 768);
-    }
-
     static std::uint32_t tintOf(const display::DisplayObject& object) {
         return object.colorTransform().color();
     }
@@ -57,9 +48,9 @@ TEST_F(BloomLayerTest, AQuickTapPlantsOneFlowerUnderTheFingerWithItsStem) {
     EXPECT_NEAR(stem.bottom(), 360 - 150 + 1.5, 0.1);
 
     // Stepping back takes the flower and its stem away.
-    bloomCanvas->state()->stepBack();
+    canvas->state()->stepBack();
     EXPECT_EQ(flowers->numChildren(), 0);
-    EXPECT_FALSE(bloomCanvas->state()->dirty());
+    EXPECT_FALSE(canvas->state()->dirty());
 }
 
 TEST_F(BloomLayerTest, PressesThatPlantNothing) {
@@ -88,7 +79,7 @@ TEST_F(BloomLayerTest, PressesThatPlantNothing) {
 TEST_F(BloomLayerTest, AHeldHeadSwellsToTwiceAndShrinksToHalfItsPlantedSize) {
     for (double factor : {0.5, 1.0, 2.0}) {
         SCOPED_TRACE(factor);
-        useScaleFactor(factor);
+        useScreen(int(1024 * factor), int(768 * factor));
         choose("BloomFlower1");
         stage->pointerDown(onCanvas(300, 200));
         auto flower = lastFlower();
@@ -255,7 +246,7 @@ TEST_F(BloomLayerTest, TheBackgroundIsBuiltOnceAndCoversTheArea) {
     expectNear(scenery->forbiddenArea()->getBounds(scenery.get()), {-200, 480, 1200, 120});
 
     // A new picture leaves it as it is.
-    bloomCanvas->reset();
+    canvas->reset();
     EXPECT_EQ(scenery->numChildren(), 1);
 }
 

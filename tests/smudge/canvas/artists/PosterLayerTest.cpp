@@ -106,12 +106,7 @@ TEST_F(PosterLayerTest, ANewPrintSwitchesTheBrushOffUntilTheScreenSwitchesItOn) 
 
 TEST_F(PosterLayerTest, TheTipAndItsBlurGrowWithTheDevice) {
     // A 2048 x 1536 tablet: scale factor 2, and the canvas magnified by it.
-    host::DeviceFacts big = host::DeviceFacts::current();
-    big.screenWidth = 2048;
-    big.screenHeight = 1536;
-    host::DeviceFacts::set(big);
-    kestrel::Device::init(*stage, 1024, 768);
-    canvas->dispose();
+    useScreen(2048, 1536);
     layer = makeDrawingCanvas<PosterLayer>(2, 1600, 1200);
     layer->setBrushColor(Orange);
     // Stage points: the canvas at (100, 100) shows its units twice as large.

@@ -21,12 +21,7 @@ class SplatterLayerTest : public DrawingFixture {
 protected:
     // The layer on a canvas of a device `width` x `height`, scaled as the Splatter screen does.
     void makeLayer(int width = 1024, int height = 768) {
-        host::DeviceFacts facts = host::DeviceFacts::current();
-        facts.screenWidth = width;
-        facts.screenHeight = height;
-        host::DeviceFacts::set(facts);
-        kestrel::Device::init(*stage, 1024, 768);
-        if (canvas) canvas->dispose();
+        useScreen(width, height);
         layer = makeDrawingCanvas<SplatterLayer>(std::max(1.0, kestrel::Device::scaleFactor()));
     }
 

@@ -1,6 +1,5 @@
 #include "smudge/canvas/model/CanvasState.h"
 
-#include "host/UiThread.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/CanvasFixture.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
@@ -10,7 +9,6 @@
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 
-#include <chrono>
 #include <cctype>
 #include <csignal>
 #include <fstream>
@@ -45,8 +43,6 @@ protected:
         store.reset();
         CanvasFixture::TearDown();
     }
-
-    static void settle() { ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20))); }
 
     // Saves and waits for the outcome; nullopt when none came.
     std::optional<bool> save(const std::string& name) {
