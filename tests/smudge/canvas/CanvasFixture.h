@@ -81,6 +81,13 @@ public:
     std::vector<std::string> exceptions;
 };
 
+// An SVG picture of one `fill` rectangle, `w` x `h`, for an asset library of our own.
+inline void writeSvg(const std::filesystem::path& file, int w, int h, const std::string& fill) {
+    std::ofstream(file) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
+                        << "\" viewBox=\"0 0 " << w << " " << h << "\"><rect width=\"" << w << "\" height=\""
+                        << h << "\" fill=\"" << fill << "\"/></svg>";
+}
+
 // A small asset library of our own, so that sizes are known: every part is drawn 20 x 10 from
 // its registration point, faces red, eyes blue. Written once per test program, removed at its end.
 class TestAssets {
@@ -95,12 +102,12 @@ private:
         : dir_(std::filesystem::temp_directory_path() /
                ("smudge-canvas-assets-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(dir_);
-        svg("face.svg", 20, 10, "#ff0000");
-        svg("eye.svg", 20, 10, "#0000ff");
-        svg("swatch.svg", 10, 10, "#ffffff");
-        svg("label.svg", 40, 5, "#333333");
-        svg("panel.svg", 200, 700, "#eeeeee");
-        svg("arrow.svg", 10, 20, "#eeeeee");
+        writeSvg(dir_ / "face.svg", 20, 10, "#ff0000");
+        writeSvg(dir_ / "eye.svg", 20, 10, "#0000ff");
+        writeSvg(dir_ / "swatch.svg", 10, 10, "#ffffff");
+        writeSvg(dir_ / "label.svg", 40, 5, "#333333");
+        writeSvg(dir_ / "panel.svg", 200, 700, "#eeeeee");
+        writeSvg(dir_ / "arrow.svg", 10, 20, "#eeeeee");
         std::ofstream(dir_ / "library.json") << R"({"classes": {
   "CollageFaces_1": {"kind": "clip", "children": [{"svg": "face.svg"}]},
   "CollageFaces_2": {"kind": "clip", "children": [{"svg": "face.svg"}]},
@@ -125,13 +132,6 @@ private:
         root_ = dir_.string();
     }
     ~TestAssets() { std::filesystem::remove_all(dir_); }
-
-    void svg(const std::string& name, int w, int h, const std::string& fill) const {
-        std::ofstream(dir_ / name) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w
-                                   << "\" height=\"" << h << "\" viewBox=\"0 0 " << w << " " << h
-                                   << "\"><rect width=\"" << w << "\" height=\"" << h << "\" fill=\"" << fill
-                                   << "\"/></svg>";
-    }
 
     std::filesystem::path dir_;
     std::string root_;

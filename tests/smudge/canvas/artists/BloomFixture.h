@@ -64,10 +64,10 @@ private:
             : dir_(std::filesystem::temp_directory_path() /
                    ("smudge-bloom-assets-" + std::to_string(::getpid()))) {
             std::filesystem::create_directories(dir_);
-            svg("scene.svg", 1000, 500, "#a9ddf3");
-            svg("vase.svg", 100, 100, "#5b9bd5");
-            svg("table.svg", 1000, 100, "#fff4da");
-            svg("petal.svg", 10, 10, "#ffffff");
+            writeSvg(dir_ / "scene.svg", 1000, 500, "#a9ddf3");
+            writeSvg(dir_ / "vase.svg", 100, 100, "#5b9bd5");
+            writeSvg(dir_ / "table.svg", 1000, 100, "#fff4da");
+            writeSvg(dir_ / "petal.svg", 10, 10, "#ffffff");
             std::ostringstream json;
             json << R"({"classes": {
   "BloomScene": {"kind": "clip", "children": [{"svg": "scene.svg"}]},
@@ -103,12 +103,6 @@ private:
                      << "\", \"x\": " << (i % columns) * 10 - columns * 5
                      << ", \"y\": " << (i / columns) * 10 - rows * 5 << "}";
             json << "]},\n";
-        }
-        void svg(const std::string& name, int w, int h, const std::string& fill) const {
-            std::ofstream(dir_ / name)
-                << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << w << "\" height=\"" << h
-                << "\" viewBox=\"0 0 " << w << " " << h << "\"><rect width=\"" << w << "\" height=\"" << h
-                << "\" fill=\"" << fill << "\"/></svg>";
         }
 
         std::filesystem::path dir_;
