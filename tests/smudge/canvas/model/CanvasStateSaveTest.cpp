@@ -117,10 +117,7 @@ struct Damage {
     bool storeReadableAfter;
 };
 
-class SaveUnderDamageTest : public CanvasStateSaveTest, public ::testing::WithParamInterface<Damage> {
-public:
-    std::filesystem::path storeFile() const { return store->file(); }
-};
+class SaveUnderDamageTest : public CanvasStateSaveTest, public ::testing::WithParamInterface<Damage> {};
 
 // As root, permissions do not stop a write: the file is also made immutable.
 bool setImmutable(const std::filesystem::path& file, bool on) {
@@ -145,13 +142,11 @@ void makeReadOnly(const std::filesystem::path& file, bool readOnly) {
 rlimit previousFileSize{};
 
 const Damage damages[] = {
-    {"a read-only database",
-     [](CanvasStateSaveTest& t) { makeReadOnly(static_cast<SaveUnderDamageTest&>(t).storeFile(), true); },
-     [](CanvasStateSaveTest& t) { makeReadOnly(static_cast<SaveUnderDamageTest&>(t).storeFile(), false); },
-     true},
+    {"a read-only database", [](CanvasStateSaveTest& t) { makeReadOnly(t.store->file(), true); },
+     [](CanvasStateSaveTest& t) { makeReadOnly(t.store->file(), false); }, true},
     {"a database overwritten with random bytes",
      [](CanvasStateSaveTest& t) {
-         auto file = static_cast<SaveUnderDamageTest&>(t).storeFile();
+         auto file = t.store->file();
          std::vector<std::uint8_t> noise(std::filesystem::file_size(file));
          std::uint32_t x = 12345;
          for (auto& b : noise) b = std::uint8_t((x = x * 1103515245 + 12345) >> 16);
