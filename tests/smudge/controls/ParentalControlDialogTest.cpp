@@ -1,21 +1,24 @@
 #include "smudge/controls/ParentalControlDialog.h"
 
+#include "display/TextField.h"
 #include "kestrel/dialogs/IDialogService.h"
 #include "motion/Random.h"
-#include "smudge/views/GalleryFixture.h"
+#include "smudge/views/ViewsFixture.h"
 
+#include <cmath>
 #include <set>
 
 namespace smudge::testing {
 namespace {
 
-class ParentalControlDialogTest : public GalleryFixture {
+class ParentalControlDialogTest : public ViewsFixture {
 public:
     // A gate asking 7+5=, presented as the share flow presents it.
     std::shared_ptr<ParentalControlDialog> presentSevenPlusFive() {
+        static std::uint64_t sevenPlusFive = 1;  // the first seed that asks it, once found
         std::shared_ptr<ParentalControlDialog> gate;
-        for (std::uint64_t seed = 1;; ++seed) {
-            motion::Random::seed(seed);
+        for (;; ++sevenPlusFive) {
+            motion::Random::seed(sevenPlusFive);
             gate = std::make_shared<ParentalControlDialog>();
             if (gate->firstNumber() == 7 && gate->secondNumber() == 5) break;
             gate->dispose();
