@@ -59,15 +59,6 @@ public:
         GalleryFixture::TearDown();
     }
 
-    std::shared_ptr<display::DisplayObjectContainer> layer() const {
-        return std::dynamic_pointer_cast<display::DisplayObjectContainer>(root->getChildAt(1));
-    }
-    std::shared_ptr<display::MovieClip> panel(const std::string& assetClass) const {
-        for (const auto& child : layer()->children())
-            if (child->assetClass() == assetClass)
-                return std::dynamic_pointer_cast<display::MovieClip>(child);
-        return nullptr;
-    }
     std::string text(const std::string& assetClass, const std::string& field) const {
         auto p = panel(assetClass);
         auto f = p ? p->getChildByNameAs<display::TextField>(field) : nullptr;
@@ -180,7 +171,7 @@ TEST_F(ShareServiceTest, ThePolicyScreenHidesTheGateWhichComesBackAsItWas) {
     tap(*gate->getChildByName("btnCP_1"));
     tap(*gate->getChildByName("policyButton"));
     advance(0.1);
-    EXPECT_FALSE(layer()->visible());
+    EXPECT_FALSE(dialogLayer()->visible());
     ASSERT_TRUE(current<PolicyScreen>());
     advance(1);
     EXPECT_TRUE(current<PolicyScreen>()->pageView());
@@ -188,7 +179,7 @@ TEST_F(ShareServiceTest, ThePolicyScreenHidesTheGateWhichComesBackAsItWas) {
     tapToolbarItem(current<PolicyScreen>(), "close");
     advance(1);
     EXPECT_FALSE(current<PolicyScreen>());
-    EXPECT_TRUE(layer()->visible());
+    EXPECT_TRUE(dialogLayer()->visible());
     ASSERT_EQ(panel("ParentalControl"), gate);
     EXPECT_EQ(gate->getChildByNameAs<display::TextField>("resultTxt")->text().back(), '1');
 }
