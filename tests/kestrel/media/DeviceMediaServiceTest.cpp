@@ -109,9 +109,7 @@ TEST_F(DeviceMediaServiceTest, TheShutterPictureComesThroughTheService) {
     makeService().tryUseCustomCameraUi(canvas, display::Rect{0, 0, 400, 300}).takePicture(true);
     auto view = liveView();
     ASSERT_TRUE(view);
-    auto shutter = view->getChildAt(1);
-    auto centre = shutter->getBounds(stage.get()).center();
-    tap(centre.x, centre.y);
+    tapOn(*shutterOf(*view));
     ASSERT_EQ(bitmaps.size(), 1u);
     EXPECT_EQ(bitmaps[0]->width(), 400);
     EXPECT_EQ(bitmaps[0]->getPixel32(200, 150), FakeMediaPlatform::FrontColour);

@@ -4,6 +4,7 @@
 #include "host/media/IMediaPlatform.h"
 #include "host/media/ImageFileLoader.h"
 #include "kestrel/ShellFixture.h"
+#include "kestrel/media/KestrelCameraUi.h"
 
 #include <memory>
 #include <vector>
@@ -121,6 +122,16 @@ protected:
     void TearDown() override {
         host::IMediaPlatform::install(nullptr);
         ShellFixture::TearDown();
+    }
+
+    // A tap at the centre of what the object covers on the stage.
+    void tapOn(const display::DisplayObject& object) {
+        auto centre = object.getBounds(stage.get()).center();
+        tap(centre.x, centre.y);
+    }
+
+    static std::shared_ptr<display::DisplayObject> shutterOf(const KestrelCameraUi& view) {
+        return view.getChildAt(1);
     }
 
     std::shared_ptr<FakeMediaPlatform> platform;

@@ -33,15 +33,6 @@ protected:
             .launch(preferFront);
         return view;
     }
-
-    void tapOn(const display::DisplayObject& object) {
-        auto centre = object.getBounds(stage.get()).center();
-        tap(centre.x, centre.y);
-    }
-
-    std::shared_ptr<display::DisplayObject> shutterOf(const KestrelCameraUi& view) {
-        return view.getChildAt(1);
-    }
 };
 
 TEST_F(KestrelCameraUiTest, ButtonsSitWhereTheTabletLayoutPutsThemAndGrowWithTheCanvas) {
