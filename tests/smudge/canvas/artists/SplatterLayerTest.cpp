@@ -313,15 +313,17 @@ TEST_F(SplatterLayerTest, RenderingOnlyWhatIsNewLooksLikeRenderingTheWholeStroke
             largest = std::max(largest, difference);
         }
     }
-    std::printf(
+    char figures[256];
+    std::snprintf(
+        figures, sizeof figures,
         "painted %zu of %zu; within 4 levels %.3f %%, within 16 %.3f %% (of the painted: %.2f %%, %.2f %%); "
-        "largest %.0f\n",
+        "largest %.0f",
         painted, total, 100.0 * within4 / total, 100.0 * within16 / total,
         100.0 * (within4 - (total - painted)) / painted, 100.0 * (within16 - (total - painted)) / painted,
         largest);
-    EXPECT_GT(painted, total / 20);
-    EXPECT_GE(double(within4) / total, 0.97);
-    EXPECT_GE(double(within16) / total, 0.98);
+    EXPECT_GT(painted, total / 20) << figures;
+    EXPECT_GE(double(within4) / total, 0.97) << figures;
+    EXPECT_GE(double(within16) / total, 0.98) << figures;
 }
 
 }  // namespace
