@@ -9,7 +9,24 @@
 namespace smudge::testing {
 namespace {
 
-using GalleryScreenTest = GalleryFixture;
+class GalleryScreenTest : public GalleryFixture {
+protected:
+    // Turns `count` pages with quick drags across the screen, each page given time to settle.
+    void turnPages(int count, bool forward) {
+        const display::Point left{100, 400}, right{900, 400};
+        for (int turn = 0; turn < count; ++turn) {
+            drag(forward ? right : left, forward ? left : right, 0.2);
+            advance(0.5);
+        }
+    }
+    // Turns `count` pages onward with short quick flicks, each page given time to settle.
+    void flickOnward(int count) {
+        for (int turn = 0; turn < count; ++turn) {
+            drag({600, 400}, {450, 400}, 0.1);
+            advance(0.5);
+        }
+    }
+};
 
 constexpr double Tolerance = 1e-6;
 
@@ -126,18 +143,12 @@ TEST_F(GalleryScreenTest, OnlyThePagesNearTheOneShownHoldTheirThumbnails) {
     auto builtPages = [&] { return pagesWhere([](const auto& item) { return bool(item); }); };
     EXPECT_EQ(loadedPages(), (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(builtPages(), (std::vector<std::size_t>{0, 1}));
-    for (int turn = 0; turn < 3; ++turn) {
-        drag({900, 400}, {100, 400}, 0.2);
-        advance(0.5);
-    }
+    turnPages(3, true);
     ASSERT_EQ(gallery->currentPage(), 3);
     // The page just left one step further is kept for turning back; the first is let go.
     EXPECT_EQ(loadedPages(), (std::vector<std::size_t>{1, 2, 3, 4}));
     EXPECT_EQ(builtPages(), (std::vector<std::size_t>{1, 2, 3, 4}));
-    for (int turn = 0; turn < 3; ++turn) {
-        drag({100, 400}, {900, 400}, 0.2);
-        advance(0.5);
-    }
+    turnPages(3, false);
     ASSERT_EQ(gallery->currentPage(), 0);
     EXPECT_EQ(loadedPages(), (std::vector<std::size_t>{0, 1, 2}));
     EXPECT_EQ(builtPages(), (std::vector<std::size_t>{0, 1, 2}));
@@ -157,10 +168,7 @@ TEST_F(GalleryScreenTest, ADamagedEntryFarInIsLeftOutWhenItsPageComesNear) {
     ASSERT_TRUE(gallery->pageIndicator());
     EXPECT_EQ(gallery->pageIndicator()->pageCount(), 5);
 
-    for (int turn = 0; turn < 2; ++turn) {
-        drag({900, 400}, {100, 400}, 0.2);
-        advance(0.5);
-    }
+    turnPages(2, true);
     ASSERT_EQ(gallery->currentPage(), 2);
     EXPECT_EQ(gallery->pageCount(), 4);
     EXPECT_EQ(gallery->pageIndicator()->pageCount(), 4);
@@ -184,8 +192,7 @@ TEST_F(GalleryScreenTest, ADamagedEntryFarInIsLeftOutWhenItsPageComesNear) {
 TEST_F(GalleryScreenTest, DeletingNextToPagesNotBuiltKeepsEverySlotOnItsPicture) {
     seed(6 * 12);
     auto gallery = openGallery();
-    drag({600, 400}, {450, 400}, 0.1);
-    advance(0.5);
+    flickOnward(1);
     ASSERT_EQ(gallery->currentPage(), 1);
     tapSlot(*gallery, 14);
     advance(0.3);
@@ -259,10 +266,7 @@ TEST_F(GalleryScreenTest, SwipesAndDragsTurnOnePageOrSpringBack) {
         startDevice({});
         seed(25);
         auto gallery = openGallery();
-        for (std::int32_t i = 0; i < c.startPage; ++i) {
-            drag({600, 400}, {450, 400}, 0.1);
-            advance(0.5);
-        }
+        flickOnward(c.startPage);
         ASSERT_EQ(gallery->currentPage(), c.startPage);
         drag(c.from, c.to, c.seconds, c.release);
         advance(0.5);
@@ -353,10 +357,7 @@ TEST_F(GalleryScreenTest, DeletingCanTakeAPageAway) {
         startDevice({});
         seed(c.pictures);
         auto gallery = openGallery();
-        for (std::int32_t i = 0; i < c.startPage; ++i) {
-            drag({600, 400}, {450, 400}, 0.1);
-            advance(0.5);
-        }
+        flickOnward(c.startPage);
         tapSlot(*gallery, c.slot);
         advance(0.3);
         press(*optionsPanel(), "deleteButton");
@@ -565,8 +566,7 @@ TEST_F(GalleryScreenTest, ReturningBuildsTheGalleryAgainFromTheStore) {
     provideOpener("CollageScreen");
     auto pictures = seed(13);
     auto gallery = openGallery();
-    drag({600, 400}, {450, 400}, 0.1);
-    advance(0.5);
+    flickOnward(1);
     tapSlot(*gallery, 12);
     advance(0.3);
     press(*optionsPanel(), "openButton");
