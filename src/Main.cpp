@@ -7,6 +7,7 @@
 #include "kestrel/utils/Log.h"
 #include "assets/Library.h"
 #include "gestures/Settings.h"
+#include "host/ConfigFile.h"
 #include "kestrel/media/AssetSoundLibrary.h"
 #include "kestrel/media/DeviceMediaService.h"
 #include "kestrel/media/SoundManager.h"
@@ -64,6 +65,10 @@ void registerStuff(kestrel::ILocator& locator, const std::shared_ptr<display::Di
     auto storage = std::make_shared<smudge::LocalObjectStorage>(kestrel::Device::appId(),
                                                                 kestrel::Device::appStoragePath(), aliases);
     smudge::SnapshotStoreRepair::atStart(*storage, !storage->movedAside().empty());
+
+    // What a parent or a school set for this computer: where to share, whether the app sounds.
+    auto config = std::make_shared<host::ConfigFile>(host::ConfigFile::forApp(kestrel::Device::appId()));
+    locator.RegisterConstant<host::ConfigFile>(config);
 
     auto settings = smudge::TrackingSettings::fromBuild();
     settings.analyticsLog = analyticsLog;
