@@ -15,9 +15,12 @@ function(smudge_layer name)
     endif()
 endfunction()
 
-# One test program per layer, made of every *.cpp below tests/<layer>/.
+# One test program per layer, made of every *.cpp below tests/<layer>/. Each test case is an entry
+# of its own, so ctest runs them side by side; the cases named by SLOW (a GoogleTest filter) run
+# together as one entry labelled slow instead.
+include(GoogleTest)
 function(smudge_layer_tests name)
-    cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(L "" "" "LIBS;SLOW" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
     if(NOT sources)
         return()
@@ -26,6 +29,17 @@ function(smudge_layer_tests name)
     target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(test_${name} PRIVATE ${L_LIBS} Qt6::Gui GTest::gtest GTest::gmock)
     target_compile_definitions(test_${name} PRIVATE SMUDGE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    add_test(NAME ${name} COMMAND test_${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+    set(filter "*")
+    if(L_SLOW)
+        list(JOIN L_SLOW ":" slow)
+        set(filter "-${slow}")
+    endif()
+    foreach(pattern ${L_SLOW})
+        add_test(NAME ${name}.${pattern} COMMAND test_${name} --gtest_filter=${pattern})
+        set_tests_properties(${name}.${pattern} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                             TIMEOUT 900 LABELS slow COST 1000)
+    endforeach()
+    gtest_discover_tests(test_${name} TEST_PREFIX "${name}." TEST_FILTER "${filter}"
+                         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
