@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <thread>
 
 #include <fcntl.h>
@@ -49,6 +50,18 @@ pid_t startApp(const std::filesystem::path& app, const std::filesystem::path& sc
     if (posix_spawn(&pid, app.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// Waits (at most a minute) until the log holds the text, so a loaded machine's slow start does
+// not use up the instants meant for saving.
+void waitForLine(const std::filesystem::path& log, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(log);
+        const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (written.find(text) != std::string::npos) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 int waitFor(pid_t pid) {
@@ -105,6 +118,7 @@ TEST_F(SaveKillTest, AKillAtAnyInstantLeavesEveryListedPictureWhole) {
         SCOPED_TRACE(kill);
         pid_t pid = startApp(app, storage / "loop.txt", data, storage / "loop.log");
         ASSERT_GT(pid, 0);
+        waitForLine(storage / "loop.log", "show: Collage");
         std::this_thread::sleep_for(std::chrono::milliseconds(motion::Random::between(300, 2500)));
         ::kill(pid, SIGKILL);
         waitFor(pid);
