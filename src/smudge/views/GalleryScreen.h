@@ -93,7 +93,9 @@ private:
 
     void onItemTapped(const std::shared_ptr<GalleryItem>& item);
     void onOptionSelected(const std::string& option, const std::string& nameText);
-    void changeName(const std::string& name);
+    // False when a new name could not be stored: the old one stays and the adult is told.
+    bool changeName(const std::string& name);
+    void showProblem(const std::string& message);
     void openPicture();
     void deletePicture();
     void closeOptions();
@@ -107,7 +109,8 @@ private:
     std::shared_ptr<display::Sprite> pages_;
     std::unique_ptr<SnapshotSummaryList> summaries_;
     std::vector<std::shared_ptr<GalleryItem>> items_;
-    std::unordered_map<const GalleryItem*, std::shared_ptr<gestures::TapGesture>> taps_;  // built slots with a picture
+    std::unordered_map<const GalleryItem*, std::shared_ptr<gestures::TapGesture>>
+        taps_;  // built slots with a picture
     std::shared_ptr<gestures::PanGesture> pan_;
     std::shared_ptr<gestures::SwipeGesture> swipe_;
     std::shared_ptr<PageIndicator> pageIndicator_;
