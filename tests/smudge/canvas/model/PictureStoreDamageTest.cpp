@@ -39,6 +39,36 @@ TEST_F(PictureStoreDamageTest, ADamagedEntryIsLeftOutAndTheOthersStay) {
     }
 }
 
+TEST_F(PictureStoreDamageTest, ADamagedEntryComesBackFromItsRecordOrIsKeptAsideThroughTheSaves) {
+    auto a = picture("20260101100000", "a");
+    auto b = picture("20260101110000", "b");
+    const std::string alias = R"({"$alias":"smudge.canvas.model.business.SnapshotSummary",)";
+    const std::string entryA = alias + R"("id":")" + a->id + R"(","name":"a"})";
+    // The renamed name still reads; the date is of the wrong kind.
+    const std::string entryB = alias + R"("id":")" + b->id + R"(","name":"b renamed","date":7})";
+    const std::string noRecord = alias + R"("id":"nobody","name":5})";
+    const std::string noEntry = R"("just text")";
+    storeRaw(Constants::SnapshotSummaryListKey,
+             "[" + entryA + "," + entryB + "," + noRecord + "," + noEntry + "]");
+    open();
+    // The gallery reads the list and stores it again, as after a rename; then once more.
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        auto list = SnapshotSummaryList::read(*db);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[1]->id, b->id);
+        EXPECT_EQ(list[1]->name, "b renamed");
+        EXPECT_EQ(list[1]->thumbnail, b->thumbnail);
+        EXPECT_EQ(list[1]->screen, "BloomScreen");
+        ASSERT_TRUE(db->saveObject(Constants::SnapshotSummaryListKey, StoredValue(list)));
+    }
+    std::vector<std::string> kept;
+    const auto aside = db->getObject(SnapshotSummaryList::UnreadableEntriesKey);
+    ASSERT_TRUE(aside.list());
+    for (const auto& entry : *aside.list()) kept.push_back(entry.text() ? *entry.text() : "");
+    EXPECT_EQ(kept, (std::vector<std::string>{noRecord, noEntry}));
+}
+
 TEST_F(PictureStoreDamageTest, AnUnreadableListIsKeptAsideAndRebuiltFromTheRecordsNewestFirst) {
     auto older = picture("20260101100000", "flores");
     auto newer = picture("20260102100000", "gotas", true);

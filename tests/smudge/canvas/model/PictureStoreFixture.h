@@ -34,7 +34,7 @@ protected:
 
     void open(std::chrono::milliseconds busyTimeout = LocalObjectStorage::DefaultBusyTimeout) {
         db.reset();
-        db = std::make_shared<LocalObjectStorage>("test", storage, aliases, busyTimeout);
+        db = std::make_shared<LocalObjectStorage>(storeName, storage, aliases, busyTimeout);
     }
     // What start-up does once the store is open, in a process that holds the data folder alone.
     void repairAtStart(bool soleInstance = true) {
@@ -47,7 +47,7 @@ protected:
         const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
         for (const auto& file : files()) std::filesystem::last_write_time(storage / file, old);
     }
-    std::filesystem::path dbFile() const { return LocalObjectStorage::fileFor("test", storage); }
+    std::filesystem::path dbFile() const { return LocalObjectStorage::fileFor(storeName, storage); }
 
     // Writes the raw text of a key, as a damaged device may leave it.
     void storeRaw(const std::string& key, const std::string& text) {
@@ -98,6 +98,7 @@ protected:
         std::ofstream(file, std::ios::binary) << std::string(size, 'x');
     }
 
+    std::string storeName = "test";
     RecordAliases aliases;
     std::shared_ptr<LocalObjectStorage> db;
 };

@@ -1,0 +1,260 @@
+// The picture store on a desktop that misbehaves: another program holding the store locked, a
+// store file the user may only read, one page of the file overwritten, and the starts that
+// follow a replaced store.
+#include "smudge/canvas/model/PictureStoreFixture.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
+
+#include <cstdint>
+#include <iterator>
+#include <thread>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace smudge::testing {
+namespace {
+
+class StoreTroubleTest : public PictureStoreFixture {
+protected:
+    // Pictures saved and listed newest first, with their files older than a sweep spares.
+    std::vector<std::shared_ptr<Snapshot>> savedPictures(int count) {
+        std::vector<std::shared_ptr<Snapshot>> records;
+        std::vector<std::shared_ptr<SnapshotSummary>> list;
+        for (int i = 0; i < count; ++i) {
+            records.push_back(
+                picture("202601011000" + std::to_string(10 + i), "cuadro " + std::to_string(i)));
+            list.insert(list.begin(), summaryOf(*records.back(), "CollageScreen"));
+        }
+        EXPECT_TRUE(db->saveObject(Constants::SnapshotSummaryListKey, StoredValue(list)));
+        ageFiles();
+        return records;
+    }
+
+    // An orphan old enough for the sweep: it goes only when the sweep runs.
+    std::filesystem::path oldOrphan() {
+        const auto orphan = storage / Constants::ContentFolder / "orphan.jpg";
+        write(orphan, 5);
+        std::filesystem::last_write_time(
+            orphan, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        return orphan;
+    }
+
+    // Every picture is listed with its name and reopens from its record.
+    void expectListedWithNames(const std::vector<std::shared_ptr<Snapshot>>& records) {
+        auto list = SnapshotSummaryList::read(*db);
+        ASSERT_EQ(list.size(), records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const auto& record = records[records.size() - 1 - i];
+            EXPECT_EQ(list[i]->id, record->id);
+            EXPECT_EQ(list[i]->name, record->name);
+            EXPECT_TRUE(db->getObject(record->id).record<Snapshot>()) << record->id;
+        }
+    }
+
+    static std::string contents(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    std::vector<std::filesystem::path> besideTheStore() const {
+        std::vector<std::filesystem::path> all;
+        for (const auto& entry : std::filesystem::directory_iterator(storage))
+            if (entry.is_regular_file()) all.push_back(entry.path().filename());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+};
+
+TEST_F(StoreTroubleTest, AStoreAnotherProgramHoldsLockedIsWaitedForThenLeftAlone) {
+    const auto records = savedPictures(3);
+    const auto orphan = oldOrphan();
+    db.reset();
+    struct Case {
+        const char* what;
+        const char* begin;
+    };
+    for (const auto& c : {Case{"a writer in the middle of its work", "BEGIN IMMEDIATE"},
+                          Case{"a writer that keeps every reader out", "BEGIN EXCLUSIVE"}}) {
+        SCOPED_TRACE(c.what);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(dbFile().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, c.begin, nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "INSERT INTO store VALUES('theirs', '1')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        auto journal = dbFile();
+        journal += "-journal";
+        const auto theirJournal = contents(journal);
+        ASSERT_FALSE(theirJournal.empty());
+        const auto before = besideTheStore();
+
+        open(std::chrono::milliseconds(300));
+        EXPECT_EQ(db->health(), StoreHealth::Busy);
+        repairAtStart();
+        // Nothing moved, their journal untouched, no file swept.
+        EXPECT_EQ(besideTheStore(), before);
+        EXPECT_EQ(contents(journal), theirJournal);
+        EXPECT_TRUE(std::filesystem::exists(orphan));
+
+        // Once they let go, the store serves as ever.
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        expectListedWithNames(records);
+        EXPECT_TRUE(db->saveObject("k", 1));
+        db.reset();
+    }
+}
+
+TEST_F(StoreTroubleTest, ALockLetGoWithinTheWaitOpensTheStoreWhole) {
+    const auto records = savedPictures(2);
+    db.reset();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(dbFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread backup([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    open();
+    backup.join();
+    sqlite3_close(other);
+    EXPECT_EQ(db->health(), StoreHealth::Whole);
+    expectListedWithNames(records);
+}
+
+// The store file the user may read but not write. Root writes through file modes, so as root
+// the file is mounted read-only over itself.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const std::filesystem::path& file) : file_(file) {
+        if (::geteuid() != 0) {
+            ::chmod(file.c_str(), 0444);
+            return;
+        }
+        mounted_ = ::mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (mounted_ &&
+            ::mount(nullptr, file.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            undo();
+    }
+    ~ReadOnlyFile() { undo(); }
+    bool readOnly() const { return ::geteuid() != 0 || mounted_; }
+
+private:
+    void undo() {
+        if (mounted_) ::umount2(file_.c_str(), MNT_DETACH);
+        mounted_ = false;
+        ::chmod(file_.c_str(), 0644);
+    }
+    std::filesystem::path file_;
+    bool mounted_ = false;
+};
+
+TEST_F(StoreTroubleTest, AReadOnlyStoreShowsEveryPictureAndRefusesChangesHonestly) {
+    const auto records = savedPictures(3);
+    const auto orphan = oldOrphan();
+    db.reset();
+    const auto stored = contents(dbFile());
+    {
+        ReadOnlyFile readOnly(dbFile());
+        if (!readOnly.readOnly())
+            GTEST_SKIP() << "no bind mount here: the store file cannot be made read-only";
+        open();
+        EXPECT_EQ(db->health(), StoreHealth::ReadOnly);
+        EXPECT_TRUE(db->movedAside().empty());
+        repairAtStart();
+        EXPECT_TRUE(std::filesystem::exists(orphan));
+        expectListedWithNames(records);
+
+        EXPECT_FALSE(db->saveObject(Constants::SnapshotSummaryListKey, StoredValue(StoredValue::List{})));
+        EXPECT_FALSE(db->deleteObject(records[0]->id));
+        expectListedWithNames(records);
+        db.reset();
+    }
+    EXPECT_EQ(contents(dbFile()), stored);
+}
+
+std::size_t pageSizeOf(const std::string& file) {
+    return (std::uint8_t(file[16]) << 8) | std::uint8_t(file[17]);
+}
+
+// The b-tree leaf pages of a store file of one kind (0x0D rows, 0x0A index entries), with the
+// count of cells on each.
+std::vector<std::pair<std::size_t, int>> leafPages(const std::string& file, char kind) {
+    const std::size_t pageSize = pageSizeOf(file);
+    std::vector<std::pair<std::size_t, int>> leaves;
+    for (std::size_t page = 2; page * pageSize <= file.size(); ++page) {
+        const std::size_t at = (page - 1) * pageSize;
+        if (file[at] == kind)
+            leaves.push_back({page, (std::uint8_t(file[at + 3]) << 8) | std::uint8_t(file[at + 4])});
+    }
+    return leaves;
+}
+
+void overwritePage(const std::filesystem::path& file, std::size_t page, std::size_t pageSize) {
+    std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+    io.seekp(std::streamoff((page - 1) * pageSize));
+    io << std::string(pageSize, '\x7f');
+}
+
+TEST_F(StoreTroubleTest, AStoreWithOnePageOverwrittenKeepsWhatTheOtherPagesHold) {
+    const auto records = savedPictures(30);
+    db.reset();
+    const auto bytes = contents(dbFile());
+    const std::size_t pageSize = pageSizeOf(bytes);
+    // A page of records, not the one that holds the list.
+    std::size_t victim = 0;
+    int lost = 0;
+    for (const auto& [page, rows] : leafPages(bytes, 0x0D)) {
+        const auto text = bytes.substr((page - 1) * pageSize, pageSize);
+        if (text.find(Constants::SnapshotSummaryListKey) == std::string::npos) {
+            victim = page;
+            lost = rows;
+            break;
+        }
+    }
+    ASSERT_GT(victim, 0u);
+    ASSERT_LT(lost, 15);
+    overwritePage(dbFile(), victim, pageSize);
+
+    open();
+    ASSERT_EQ(db->health(), StoreHealth::Replaced);
+    EXPECT_TRUE(std::filesystem::exists(db->movedAside()));
+    repairAtStart();
+    // Every picture keeps its name; those whose record was on the page cannot be reopened.
+    auto list = SnapshotSummaryList::read(*db);
+    ASSERT_EQ(list.size(), records.size());
+    int reopen = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(list[i]->name, records[records.size() - 1 - i]->name);
+        reopen += bool(db->getObject(list[i]->id).record<Snapshot>());
+    }
+    EXPECT_EQ(reopen, int(records.size()) - lost);
+    EXPECT_EQ(files().size(), 2 * records.size());
+}
+
+TEST_F(StoreTroubleTest, NoSweepInTheRunThatReplacedTheStoreNorInTheRunAfter) {
+    const auto records = savedPictures(2);
+    const auto orphan = oldOrphan();
+    db.reset();
+    // Only the index of keys is lost: every record reads back into the fresh store.
+    const auto bytes = contents(dbFile());
+    const auto index = leafPages(bytes, 0x0A);
+    ASSERT_FALSE(index.empty());
+    overwritePage(dbFile(), index.front().first, pageSizeOf(bytes));
+
+    std::vector<bool> orphanAfter;
+    for (int run = 0; run < 3; ++run) {
+        open();
+        repairAtStart();
+        orphanAfter.push_back(std::filesystem::exists(orphan));
+        // The listed pictures' files always stay.
+        for (const auto& record : records)
+            for (const auto& file : record->files())
+                EXPECT_TRUE(std::filesystem::exists(storage / file.folder / file.name)) << run;
+    }
+    EXPECT_EQ(orphanAfter, (std::vector<bool>{true, true, false}));
+    expectListedWithNames(records);
+}
+
+}  // namespace
+}  // namespace smudge::testing
