@@ -54,11 +54,9 @@ void purgeCache() {
 std::string storeProblem(smudge::StoreHealth health) {
     switch (health) {
         case smudge::StoreHealth::Busy:
-            return "Otro programa está usando los cuadros guardados. Ciérralo y vuelve a abrir la aplicación";
+            return "Otro programa usa los cuadros guardados. Ciérralo y vuelve a empezar";
         case smudge::StoreHealth::Unavailable:
-            return "No se pueden abrir los cuadros guardados. Comprueba que queda espacio en el disco y "
-                   "vuelve "
-                   "a abrir la aplicación";
+            return "No se pueden abrir los cuadros guardados. ¿Queda sitio en el disco?";
         default:
             return {};
     }
@@ -89,8 +87,7 @@ smudge::StoreHealth registerStuff(kestrel::ILocator& locator,
     settings.analyticsLog = analyticsLog;
     auto tracker = smudge::buildTrackers(settings, root);
     auto webHostInUse = std::make_shared<smudge::WebHost>(smudge::WebHost::resolve(webHost));
-    auto upload =
-        std::make_shared<smudge::PictureUploadService>(webHostInUse->address(smudge::WebHost::UploadPath));
+    auto upload = std::make_shared<smudge::PictureUploadService>(webHostInUse->address(smudge::WebHost::UploadPath));
 
     locator.RegisterConstant<smudge::ITrackerService>(tracker);
     locator.Register<kestrel::DeviceMediaService, kestrel::IMediaService>();

@@ -199,7 +199,14 @@ std::unique_ptr<SqliteDatabase> LocalObjectStorage::replaceDamaged(const std::st
 }
 
 SqliteDatabase& LocalObjectStorage::db() {
-    if (!db_->isOpen() && health_ == StoreHealth::Busy) db_ = open();
+    // Tried again briefly: the full wait was spent at start, and the screen must not stall.
+    if (!db_->isOpen() && health_ == StoreHealth::Busy) {
+        auto again = std::make_unique<SqliteDatabase>(file_, Schema, SqliteDatabase::DefaultBusyTimeoutMs);
+        if (again->isOpen()) {
+            again->setBusyTimeout(busyTimeoutMs_);
+            db_ = std::move(again);
+        }
+    }
     return *db_;
 }
 

@@ -70,7 +70,7 @@ private:
     // Marks the files moved aside by an earlier run as seen; a fresh store that never took the
     // values of the last one (the disk was full then) takes them now.
     void seeEarlierReplacements();
-    // The connection, opened again when another process kept it from opening at start.
+    // The connection, tried again when another process kept it from opening at start.
     SqliteDatabase& db();
     std::optional<std::string> rawText(const std::string& key);
 

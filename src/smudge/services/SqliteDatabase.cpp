@@ -27,6 +27,9 @@ std::string SqliteDatabase::errorMessage() const {
     return db_ ? sqlite3_errmsg(db_) : "not open: " + openError_;
 }
 int SqliteDatabase::errorCode() const { return db_ ? sqlite3_errcode(db_) & 0xff : openErrorCode_; }
+void SqliteDatabase::setBusyTimeout(int busyTimeoutMs) const {
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs);
+}
 bool SqliteDatabase::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 std::int64_t SqliteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 int SqliteDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }

@@ -32,6 +32,7 @@ public:
     // The primary SQLite result code of the last call that failed (of the opening when closed).
     int errorCode() const;
     bool isReadOnly() const;
+    void setBusyTimeout(int busyTimeoutMs) const;
     std::int64_t lastInsertRowId() const;
     int changes() const;
     // Runs SQL that has no parameters and no result rows; false when it failed.

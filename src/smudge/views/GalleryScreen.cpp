@@ -156,9 +156,8 @@ void GalleryScreen::placeSlot(std::size_t k) {
     const auto page = double(k / SlotsPerPage);
     const auto column = double((k % SlotsPerPage) % Constants::GalleryColumns);
     const auto row = double((k % SlotsPerPage) / Constants::GalleryColumns);
-    items_[k]->setPosition(
-        page * Device::contentSize().width + margin * (column + 1) + column * thumbnail.width,
-        Device::toolbarHeight() + margin * (row + 1) + row * thumbnail.height);
+    items_[k]->setPosition(page * Device::contentSize().width + margin * (column + 1) + column * thumbnail.width,
+                           Device::toolbarHeight() + margin * (row + 1) + row * thumbnail.height);
     items_[k]->setScriptId("slot" + std::to_string(k));
 }
 

@@ -109,8 +109,7 @@ private:
     std::shared_ptr<display::Sprite> pages_;
     std::unique_ptr<SnapshotSummaryList> summaries_;
     std::vector<std::shared_ptr<GalleryItem>> items_;
-    std::unordered_map<const GalleryItem*, std::shared_ptr<gestures::TapGesture>>
-        taps_;  // built slots with a picture
+    std::unordered_map<const GalleryItem*, std::shared_ptr<gestures::TapGesture>> taps_;  // built slots with a picture
     std::shared_ptr<gestures::PanGesture> pan_;
     std::shared_ptr<gestures::SwipeGesture> swipe_;
     std::shared_ptr<PageIndicator> pageIndicator_;
