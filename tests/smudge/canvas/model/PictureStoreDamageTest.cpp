@@ -46,7 +46,8 @@ TEST_F(PictureStoreDamageTest, ADamagedEntryComesBackFromItsRecordOrIsKeptAsideT
     const std::string entryA = alias + R"("id":")" + a->id + R"(","name":"a"})";
     // The renamed name still reads; the date is of the wrong kind.
     const std::string entryB = alias + R"("id":")" + b->id + R"(","name":"b renamed","date":7})";
-    const std::string noRecord = alias + R"("id":"nobody","name":5})";
+    const std::string noRecord = alias + R"("id":"nobody","name":5,"thumbnail":"kept.ba"})";
+    write(storage / Constants::ThumbnailFolder / "kept.ba", 10);
     const std::string noEntry = R"("just text")";
     storeRaw(Constants::SnapshotSummaryListKey,
              "[" + entryA + "," + entryB + "," + noRecord + "," + noEntry + "]");
@@ -67,6 +68,11 @@ TEST_F(PictureStoreDamageTest, ADamagedEntryComesBackFromItsRecordOrIsKeptAsideT
     ASSERT_TRUE(aside.list());
     for (const auto& entry : *aside.list()) kept.push_back(entry.text() ? *entry.text() : "");
     EXPECT_EQ(kept, (std::vector<std::string>{noRecord, noEntry}));
+    // The list reads whole again, so files no record names are swept: not the kept entry's.
+    ageFiles();
+    repairAtStart();
+    EXPECT_TRUE(std::filesystem::exists(storage / Constants::ThumbnailFolder / "kept.ba"));
+    EXPECT_TRUE(std::filesystem::exists(storage / Constants::ThumbnailFolder / a->thumbnail));
 }
 
 TEST_F(PictureStoreDamageTest, AnUnreadableListIsKeptAsideAndRebuiltFromTheRecordsNewestFirst) {

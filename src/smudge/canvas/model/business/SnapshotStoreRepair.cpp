@@ -8,6 +8,7 @@
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/model/UncaughtError.h"
 #include "smudge/services/IStorage.h"
+#include "smudge/services/StoredValueJson.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/DateUtil.h"
 #include "smudge/utils/UuidUtil.h"
@@ -129,6 +130,13 @@ void SnapshotStoreRepair::removeOrphans(IStorage& storage) {
         if (!record) return;
         for (const auto& file : record->files()) named.insert(file.folder + "/" + file.name);
     }
+    // A damaged list entry kept aside may still be shown again by hand: its thumbnail stays.
+    const auto keptAside = storage.getObject(SnapshotSummaryList::UnreadableEntriesKey);
+    if (const auto* entries = keptAside.list())
+        for (const auto& entry : *entries)
+            if (const auto thumbnail = entry.text() ? StoredValueJson::textField(*entry.text(), "thumbnail")
+                                                    : std::nullopt)
+                named.insert(std::string(Constants::ThumbnailFolder) + "/" + *thumbnail);
     const auto youngest = std::filesystem::file_time_type::clock::now() - MinOrphanAge;
     for (const char* folder : PictureFolders)
         for (const auto& file : filesIn(folder)) {
