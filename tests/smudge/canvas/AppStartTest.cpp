@@ -52,19 +52,6 @@ protected:
         return mounted_;
     }
 
-    std::vector<std::shared_ptr<Snapshot>> savedPictures(int count) {
-        std::vector<std::shared_ptr<Snapshot>> records;
-        std::vector<std::shared_ptr<SnapshotSummary>> list;
-        for (int i = 0; i < count; ++i) {
-            records.push_back(
-                picture("202601011000" + std::to_string(10 + i), "cuadro " + std::to_string(i)));
-            list.insert(list.begin(), summaryOf(*records.back(), "CollageScreen"));
-        }
-        EXPECT_TRUE(db->saveObject(Constants::SnapshotSummaryListKey, StoredValue(list)));
-        ageFiles();
-        return records;
-    }
-
     // Every file under the data folder with its size and time of its last change.
     std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> folderState() const {
         std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> state;
@@ -102,15 +89,10 @@ TEST_F(AppStartTest, ADiskFullAtStartLosesNoPictureNorItsName) {
         EXPECT_EQ(log.find("Removed file"), std::string::npos) << log;
     }
     open();
-    auto list = SnapshotSummaryList::read(*db);
-    ASSERT_EQ(list.size(), records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        EXPECT_EQ(list[i]->name, records[records.size() - 1 - i]->name);
-        auto record = db->getObject(list[i]->id).record<Snapshot>();
-        ASSERT_TRUE(record);
+    expectListedWithNames(records);
+    for (const auto& record : records)
         for (const auto& file : record->files())
             EXPECT_TRUE(std::filesystem::exists(storage / file.folder / file.name));
-    }
 }
 
 TEST_F(AppStartTest, ASecondAppOnTheSameFolderTouchesNothingAndTheFolderIsFreeOnceTheFirstEnds) {

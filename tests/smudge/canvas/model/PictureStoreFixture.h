@@ -8,6 +8,7 @@
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotStoreRepair.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/utils/UuidUtil.h"
 
@@ -90,6 +91,32 @@ protected:
         EXPECT_TRUE(db->saveObject(record->id, StoredValue(record)));
         return record;
     }
+    // Pictures saved and listed newest first, with their files older than a sweep spares.
+    std::vector<std::shared_ptr<Snapshot>> savedPictures(int count) {
+        std::vector<std::shared_ptr<Snapshot>> records;
+        std::vector<std::shared_ptr<SnapshotSummary>> list;
+        for (int i = 0; i < count; ++i) {
+            records.push_back(
+                picture("202601011000" + std::to_string(10 + i), "cuadro " + std::to_string(i)));
+            list.insert(list.begin(), summaryOf(*records.back(), "CollageScreen"));
+        }
+        EXPECT_TRUE(db->saveObject(Constants::SnapshotSummaryListKey, StoredValue(list)));
+        ageFiles();
+        return records;
+    }
+
+    // Every picture is listed with its name and reopens from its record.
+    void expectListedWithNames(const std::vector<std::shared_ptr<Snapshot>>& records) {
+        auto list = SnapshotSummaryList::read(*db);
+        ASSERT_EQ(list.size(), records.size());
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const auto& record = records[records.size() - 1 - i];
+            EXPECT_EQ(list[i]->id, record->id);
+            EXPECT_EQ(list[i]->name, record->name);
+            EXPECT_TRUE(db->getObject(record->id).record<Snapshot>()) << record->id;
+        }
+    }
+
     static std::shared_ptr<SnapshotSummary> summaryOf(const Snapshot& r, const std::string& screen) {
         return std::make_shared<SnapshotSummary>(r.id, r.date, r.name, r.thumbnail, screen);
     }

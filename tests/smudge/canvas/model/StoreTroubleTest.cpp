@@ -14,20 +14,6 @@ namespace {
 
 class StoreTroubleTest : public PictureStoreFixture {
 protected:
-    // Pictures saved and listed newest first, with their files older than a sweep spares.
-    std::vector<std::shared_ptr<Snapshot>> savedPictures(int count) {
-        std::vector<std::shared_ptr<Snapshot>> records;
-        std::vector<std::shared_ptr<SnapshotSummary>> list;
-        for (int i = 0; i < count; ++i) {
-            records.push_back(
-                picture("202601011000" + std::to_string(10 + i), "cuadro " + std::to_string(i)));
-            list.insert(list.begin(), summaryOf(*records.back(), "CollageScreen"));
-        }
-        EXPECT_TRUE(db->saveObject(Constants::SnapshotSummaryListKey, StoredValue(list)));
-        ageFiles();
-        return records;
-    }
-
     // An orphan old enough for the sweep: it goes only when the sweep runs.
     std::filesystem::path oldOrphan() {
         const auto orphan = storage / Constants::ContentFolder / "orphan.jpg";
@@ -35,18 +21,6 @@ protected:
         std::filesystem::last_write_time(
             orphan, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         return orphan;
-    }
-
-    // Every picture is listed with its name and reopens from its record.
-    void expectListedWithNames(const std::vector<std::shared_ptr<Snapshot>>& records) {
-        auto list = SnapshotSummaryList::read(*db);
-        ASSERT_EQ(list.size(), records.size());
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            const auto& record = records[records.size() - 1 - i];
-            EXPECT_EQ(list[i]->id, record->id);
-            EXPECT_EQ(list[i]->name, record->name);
-            EXPECT_TRUE(db->getObject(record->id).record<Snapshot>()) << record->id;
-        }
     }
 
     static std::string contents(const std::filesystem::path& file) {
