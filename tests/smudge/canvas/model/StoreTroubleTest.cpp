@@ -9,6 +9,9 @@
 #include <iterator>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace smudge::testing {
 namespace {
 
@@ -174,6 +177,53 @@ TEST_F(StoreTroubleTest, AStoreWithOnePageOverwrittenKeepsWhatTheOtherPagesHold)
     }
     EXPECT_EQ(reopen, int(records.size()) - lost);
     EXPECT_EQ(files().size(), 2 * records.size());
+}
+
+TEST_F(StoreTroubleTest, ADamagedStoreThatAnotherProcessWritesToIsLeftWithItsJournal) {
+    savedPictures(30);
+    db.reset();
+    const auto bytes = contents(dbFile());
+    const auto leaves = leafPages(bytes, 0x0D);
+    ASSERT_FALSE(leaves.empty());
+    overwritePage(dbFile(), leaves.front().first, pageSizeOf(bytes));
+
+    // The other process changes the header page, which is whole, and holds its transaction open.
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        sqlite3* db = nullptr;
+        const bool holding =
+            sqlite3_open(dbFile().c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr) == SQLITE_OK;
+        char byte = holding ? 'y' : 'n';
+        if (::write(ready[1], &byte, 1) != 1 || ::read(release[0], &byte, 1) != 1) ::_exit(2);
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    auto journal = dbFile();
+    journal += "-journal";
+    const auto theirJournal = contents(journal);
+    const auto before = besideTheStore();
+
+    open(std::chrono::milliseconds(300));
+    EXPECT_EQ(db->health(), StoreHealth::Busy);
+    EXPECT_TRUE(db->movedAside().empty());
+    EXPECT_EQ(besideTheStore(), before);
+    EXPECT_EQ(contents(journal), theirJournal);
+    db.reset();
+
+    const char go = 'g';
+    EXPECT_EQ(::write(release[1], &go, 1), 1);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_EQ(answer, 'y');
+    EXPECT_FALSE(theirJournal.empty());
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
 TEST_F(StoreTroubleTest, NoSweepInTheRunThatReplacedTheStoreNorInTheRunAfter) {
