@@ -9,6 +9,7 @@
 #include "host/AppDescriptor.h"
 #include "host/audio/AudioOutput.h"
 #include "host/HostApp.h"
+#include "host/InstanceLock.h"
 #include "host/Options.h"
 #include "host/media/HostMediaPlatform.h"
 #include "kestrel/Kestrel.h"
@@ -66,6 +67,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     const auto& device = host::DeviceFacts::current();
+    // Taken before anything opens the store: a second app on the same pictures would sweep away
+    // the files of a save the first one is writing.
+    host::InstanceLock lock(device.storageDir);
+    if (lock.outcome() == host::InstanceLock::Outcome::HeldElsewhere)
+        return host::HostApp::refuseSecondStart(options, lock, device);
     host::IMediaPlatform::install(host::HostMediaPlatform::forRun(options, device));
     display::Stage stage(device.screenWidth, device.screenHeight);
     // Headless runs have no sound card: the silent sink keeps sounds moving on virtual time.
@@ -74,7 +80,8 @@ int main(int argc, char** argv) {
         host::Browser::logTo(*options.browserLog);
     else if (options.headless)
         host::Browser::openNothing();
-    auto root = std::make_shared<Main>(options.analyticsLog, options.webHost);
+    auto root = std::make_shared<Main>(options.analyticsLog, options.webHost,
+                                       lock.outcome() == host::InstanceLock::Outcome::Held);
 
     host::ScriptHooks hooks;
     hooks.advanceClock = [](double ms) { motion::Juggler::main().advance(ms); };
@@ -85,5 +92,5 @@ int main(int argc, char** argv) {
         return navigator ? navigator->currentScreenClassName() : std::string();
     };
     stage.addChild(root);
-    return host::HostApp::run(options, stage, hooks);
+    return host::HostApp::run(options, stage, hooks, lock);
 }

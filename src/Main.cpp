@@ -3,6 +3,7 @@
 #include "display/Stage.h"
 #include "kestrel/Device.h"
 #include "kestrel/Kestrel.h"
+#include "kestrel/dialogs/IDialogService.h"
 #include "kestrel/navigation/NavigationBar.h"
 #include "kestrel/utils/Log.h"
 #include "assets/Library.h"
@@ -12,6 +13,7 @@
 #include "kestrel/media/DeviceMediaService.h"
 #include "kestrel/media/SoundManager.h"
 #include "smudge/Constants.h"
+#include "smudge/controls/ProblemDialog.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotStoreRepair.h"
 #include "smudge/model/UncaughtError.h"
@@ -49,9 +51,23 @@ void purgeCache() {
     if (error) kestrel::Log::line("Cache not purged: " + error.message());
 }
 
-// The app's stored-record aliases and its services.
-void registerStuff(kestrel::ILocator& locator, const std::shared_ptr<display::DisplayObjectContainer>& root,
-                   const std::optional<std::string>& analyticsLog, const std::optional<std::string>& webHost) {
+// What the adult is told at start about a store that cannot be used now; empty when it can.
+std::string storeProblem(smudge::StoreHealth health) {
+    switch (health) {
+        case smudge::StoreHealth::Busy:
+            return "Otro programa usa los cuadros guardados. Ciérralo y vuelve a empezar";
+        case smudge::StoreHealth::Unavailable:
+            return "No se pueden abrir los cuadros guardados. ¿Queda sitio en el disco?";
+        default:
+            return {};
+    }
+}
+
+// The app's stored-record aliases and its services; how the store stood when it opened.
+smudge::StoreHealth registerStuff(kestrel::ILocator& locator,
+                                  const std::shared_ptr<display::DisplayObjectContainer>& root,
+                                  const std::optional<std::string>& analyticsLog,
+                                  const std::optional<std::string>& webHost, bool soleInstance) {
     // One asset library serves every screen, control and sound of the app.
     auto library = std::make_shared<assets::Library>();
     locator.RegisterConstant<assets::Library>(library);
@@ -64,7 +80,9 @@ void registerStuff(kestrel::ILocator& locator, const std::shared_ptr<display::Di
     // Opened before the trackers, whose queue shares its file: a damaged file is moved aside first.
     auto storage = std::make_shared<smudge::LocalObjectStorage>(kestrel::Device::appId(),
                                                                 kestrel::Device::appStoragePath(), aliases);
-    smudge::SnapshotStoreRepair::atStart(*storage, !storage->movedAside().empty());
+    smudge::SnapshotStoreRepair::atStart(*storage, {.health = storage->health(),
+                                                    .replacedLately = storage->replacedLately(),
+                                                    .soleInstance = soleInstance});
 
     // What a parent or a school set for this computer: where to share, whether the app sounds.
     auto config = std::make_shared<host::ConfigFile>(host::ConfigFile::forApp(kestrel::Device::appId()));
@@ -83,12 +101,13 @@ void registerStuff(kestrel::ILocator& locator, const std::shared_ptr<display::Di
     locator.RegisterSingleton<smudge::ShareService, smudge::IShareService>();
     locator.RegisterConstant<smudge::IStorage>(storage);
     locator.RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();
+    return storage->health();
 }
 
 }  // namespace
 
-Main::Main(std::optional<std::string> analyticsLog, std::optional<std::string> webHost)
-    : analyticsLog_(std::move(analyticsLog)), webHost_(std::move(webHost)) {
+Main::Main(std::optional<std::string> analyticsLog, std::optional<std::string> webHost, bool soleInstance)
+    : analyticsLog_(std::move(analyticsLog)), webHost_(std::move(webHost)), soleInstance_(soleInstance) {
     addEventListener(display::EventType::AddedToStage, [this](display::Event&) { startUp(); });
 }
 
@@ -111,7 +130,8 @@ void Main::startUp() {
 
     kestrel::Kestrel::init(std::static_pointer_cast<display::DisplayObjectContainer>(shared()));
     auto root = std::static_pointer_cast<display::DisplayObjectContainer>(shared());
-    registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_, webHost_);
+    const auto storeHealth =
+        registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_, webHost_, soleInstance_);
     smudge::CollageScreen::registerScreen();
     smudge::BloomScreen::registerScreen();
     smudge::PosterScreen::registerScreen();
@@ -121,6 +141,11 @@ void Main::startUp() {
 
     purgeCache();
     kestrel::Kestrel::navigator()->push<smudge::IntroScreen>();
+    if (const auto problem = storeProblem(storeHealth); !problem.empty()) {
+        auto& locator = *kestrel::Kestrel::locator();
+        locator.GetService<kestrel::IDialogService>()->presentDialog(
+            smudge::ProblemDialog::create(*locator.GetService<assets::Library>(), problem));
+    }
 }
 
 void Main::activate() { kestrel::Kestrel::resume(); }

@@ -11,9 +11,10 @@
 class Main final : public display::Sprite {
 public:
     // analyticsLog: a file that receives every analytics hit, one JSON object a line. webHost: the
-    // share server, when the command line names one.
+    // share server, when the command line names one. soleInstance: this process holds the data
+    // folder alone, so files that no picture names may be swept away at start.
     explicit Main(std::optional<std::string> analyticsLog = std::nullopt,
-                  std::optional<std::string> webHost = std::nullopt);
+                  std::optional<std::string> webHost = std::nullopt, bool soleInstance = false);
 
     // Runs start-up when Main is on the stage and has not started yet; otherwise does nothing.
     // Being added to the stage runs it too.
@@ -25,5 +26,6 @@ public:
 private:
     std::optional<std::string> analyticsLog_;
     std::optional<std::string> webHost_;
+    bool soleInstance_ = false;
     bool started_ = false;
 };

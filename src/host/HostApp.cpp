@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -53,7 +54,7 @@ std::string HostApp::defaultStorageDir(const std::string& appId) {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
 }
 
-int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hooks) {
+int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hooks, InstanceLock& lock) {
     if (options.headless) {
         if (!options.script) {
             std::cerr << "--headless needs --script FILE\n";
@@ -68,11 +69,29 @@ int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hook
         return 0;
     }
     StageWindow window(stage, std::move(hooks));
+    lock.listenForRaise([&window] {
+        if (window.windowStates() & Qt::WindowMinimized)
+            window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+        window.raise();
+        window.requestActivate();
+    });
     if (options.fullscreen)
         window.showFullScreen();
     else
         window.show();
     return QGuiApplication::exec();
+}
+
+int HostApp::refuseSecondStart(const Options& options, const InstanceLock& lock, const DeviceFacts& device) {
+    if (options.headless) {
+        std::cerr << "smudge: another " << device.appName << " is running on " << device.storageDir
+                  << "; nothing was started\n";
+        return 3;
+    }
+    if (lock.askHolderToRaise()) return 0;
+    QMessageBox::information(nullptr, QString::fromStdString(device.appName),
+                             QString::fromStdString(device.appName + " ya está abierto."));
+    return 3;
 }
 
 }  // namespace host

@@ -1,30 +1,84 @@
 #include "smudge/services/LocalObjectStorage.h"
 
 #include "kestrel/utils/Log.h"
+#include "smudge/services/StoreSalvage.h"
 #include "smudge/services/StoredValueJson.h"
 #include "smudge/utils/DateUtil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace smudge {
 namespace {
 
+// Added to the name of a moved-aside store once a later run has seen it.
+constexpr const char* SeenSuffix = ".seen";
+
 constexpr const char* Schema = "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY, value TEXT NOT NULL)";
 
-// Whether the open database is whole and takes writes: a damaged page fails the check, and a
-// file the app may not write fails the header rewrite.
-bool isSound(const SqliteDatabase& db) {
-    if (!db.isOpen()) return false;
-    SqliteDatabase::Statement check(db, "PRAGMA quick_check");
-    if (check.step() != SQLITE_ROW || check.columnText(0) != "ok") return false;
-    SqliteDatabase::Statement version(db, "PRAGMA user_version");
-    if (version.step() != SQLITE_ROW) return false;
-    const std::string rewrite = "PRAGMA user_version = " + std::to_string(version.columnInt(0));
-    return db.exec(rewrite.c_str());
+// What opening found; only Damaged lets the file be moved aside.
+enum class Finding { Whole, ReadOnly, Busy, Unavailable, Damaged };
+
+Finding findingOf(int code) {
+    switch (code) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return Finding::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return Finding::Busy;
+        case SQLITE_READONLY:
+            return Finding::ReadOnly;
+        default:
+            return Finding::Unavailable;
+    }
+}
+
+// Reads every page and takes the write lock without writing a byte, so that a full disk passes
+// and a lock another process holds is waited for.
+Finding examine(const SqliteDatabase& db, std::string& why) {
+    why = db.errorMessage();
+    if (!db.isOpen()) return findingOf(db.errorCode());
+    {
+        SqliteDatabase::Statement check(db, "PRAGMA quick_check");
+        const int rc = check.step();
+        if (rc != SQLITE_ROW) {
+            why = db.errorMessage();
+            return findingOf(db.errorCode());
+        }
+        if (check.columnText(0) != "ok") {
+            why = check.columnText(0);
+            return Finding::Damaged;
+        }
+    }
+    if (db.isReadOnly()) return Finding::ReadOnly;
+    if (!db.exec("BEGIN IMMEDIATE")) {
+        why = db.errorMessage();
+        return findingOf(db.errorCode());
+    }
+    db.exec("ROLLBACK");
+    return Finding::Whole;
+}
+
+// Whether a process other than this one holds one of SQLite's locks on the file: its journal,
+// if any, is then that process's own.
+bool lockedByAnotherProcess(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0x40000000;  // SQLite's pending byte, then its reserved and shared bytes
+    probe.l_len = 512;
+    const bool locked = ::fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
 }
 
 // A free name beside `file` that says when the damaged file was found.
@@ -42,28 +96,94 @@ std::filesystem::path asideName(const std::filesystem::path& file) {
 }  // namespace
 
 LocalObjectStorage::LocalObjectStorage(const std::string& name, const std::filesystem::path& directory,
-                                       RecordAliases aliases)
-    : aliases_(std::move(aliases)), db_(openSound(fileFor(name, directory))) {
+                                       RecordAliases aliases, std::chrono::milliseconds busyTimeout)
+    : aliases_(std::move(aliases)),
+      file_(fileFor(name, directory)),
+      busyTimeoutMs_(int(busyTimeout.count())) {
+    db_ = openExamined();
     if (!db_->isOpen()) logFailure("cannot open the store");
+    if (health_ == StoreHealth::Whole) seeEarlierReplacements();
+}
+
+void LocalObjectStorage::seeEarlierReplacements() {
+    const std::string prefix = file_.filename().string() + ".damaged-";
+    std::vector<std::filesystem::path> unseen;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && !name.ends_with("-journal") && !name.ends_with(SeenSuffix))
+            unseen.push_back(entry.path());
+    }
+    if (unseen.empty()) return;
+    replacedBefore_ = true;
+    std::sort(unseen.begin(), unseen.end());
+    if (keys().empty()) salvaged_ = StoreSalvage::copy(unseen.back(), *db_);
+    for (const auto& aside : unseen) {
+        auto seen = aside;
+        seen += SeenSuffix;
+        std::filesystem::rename(aside, seen, ec);
+        auto journal = aside;
+        journal += "-journal";
+        auto seenJournal = seen;
+        seenJournal += "-journal";
+        if (!ec && std::filesystem::exists(journal, ec)) std::filesystem::rename(journal, seenJournal, ec);
+    }
 }
 
 LocalObjectStorage::~LocalObjectStorage() = default;
 
-std::unique_ptr<SqliteDatabase> LocalObjectStorage::openSound(const std::filesystem::path& file) {
-    auto db = std::make_unique<SqliteDatabase>(file, Schema);
-    std::error_code ec;
-    if (isSound(*db) || !std::filesystem::exists(file, ec)) return db;
-    const std::string why = db->errorMessage();
-    db.reset();
-    // The pictures' records may still be read from the damaged file by hand: it is kept.
-    const auto aside = asideName(file);
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        kestrel::Log::line("LocalObjectStorage: damaged store " + file.string() + " (" + why +
-                           ") cannot be moved aside: " + ec.message());
-        return std::make_unique<SqliteDatabase>(file, Schema);
+std::unique_ptr<SqliteDatabase> LocalObjectStorage::open() const {
+    return std::make_unique<SqliteDatabase>(file_, Schema, busyTimeoutMs_);
+}
+
+std::unique_ptr<SqliteDatabase> LocalObjectStorage::openExamined() {
+    auto db = open();
+    std::string why;
+    switch (examine(*db, why)) {
+        case Finding::Whole:
+            health_ = StoreHealth::Whole;
+            return db;
+        case Finding::ReadOnly:
+            health_ = StoreHealth::ReadOnly;
+            kestrel::Log::line("LocalObjectStorage: " + file_.string() + " is read-only: changes will fail");
+            return db;
+        case Finding::Busy:
+            health_ = StoreHealth::Busy;
+            kestrel::Log::line("LocalObjectStorage: " + file_.string() + " is locked by another program (" +
+                               why + "); left as it is");
+            return db;
+        case Finding::Unavailable:
+            health_ = StoreHealth::Unavailable;
+            kestrel::Log::line("LocalObjectStorage: " + file_.string() + " cannot be used (" + why +
+                               "); left as it is");
+            return db;
+        case Finding::Damaged:
+            break;
     }
-    auto journal = file;
+    db.reset();
+    return replaceDamaged(why);
+}
+
+std::unique_ptr<SqliteDatabase> LocalObjectStorage::replaceDamaged(const std::string& why) {
+    // A damaged file that another program still writes to is not taken from under it.
+    if (lockedByAnotherProcess(file_)) {
+        health_ = StoreHealth::Busy;
+        kestrel::Log::line("LocalObjectStorage: damaged store " + file_.string() + " (" + why +
+                           ") is in use by another program; left as it is");
+        return open();
+    }
+    // The pictures' records may still be read from the damaged file by hand: it is kept.
+    std::error_code ec;
+    const auto aside = asideName(file_);
+    std::filesystem::rename(file_, aside, ec);
+    if (ec) {
+        health_ = StoreHealth::Unavailable;
+        kestrel::Log::line("LocalObjectStorage: damaged store " + file_.string() + " (" + why +
+                           ") cannot be moved aside: " + ec.message());
+        return open();
+    }
+    // No process holds the file, so a journal beside it is a dead writer's: it goes with it.
+    auto journal = file_;
     journal += "-journal";
     if (std::filesystem::exists(journal, ec)) {
         auto asideJournal = aside;
@@ -71,12 +191,27 @@ std::unique_ptr<SqliteDatabase> LocalObjectStorage::openSound(const std::filesys
         std::filesystem::rename(journal, asideJournal, ec);
     }
     movedAside_ = aside;
+    health_ = StoreHealth::Replaced;
     kestrel::Log::line("LocalObjectStorage: damaged store (" + why + ") moved aside to " + aside.string());
-    return std::make_unique<SqliteDatabase>(file, Schema);
+    auto fresh = open();
+    if (fresh->isOpen()) salvaged_ = StoreSalvage::copy(aside, *fresh);
+    return fresh;
+}
+
+SqliteDatabase& LocalObjectStorage::db() {
+    // Tried again briefly: the full wait was spent at start, and the screen must not stall.
+    if (!db_->isOpen() && health_ == StoreHealth::Busy) {
+        auto again = std::make_unique<SqliteDatabase>(file_, Schema, SqliteDatabase::DefaultBusyTimeoutMs);
+        if (again->isOpen()) {
+            again->setBusyTimeout(busyTimeoutMs_);
+            db_ = std::move(again);
+        }
+    }
+    return *db_;
 }
 
 std::optional<std::string> LocalObjectStorage::rawText(const std::string& key) {
-    SqliteDatabase::Statement select(*db_, "SELECT value FROM store WHERE key = ?1");
+    SqliteDatabase::Statement select(db(), "SELECT value FROM store WHERE key = ?1");
     select.bind(1, key);
     int rc = select.step();
     if (rc == SQLITE_DONE) return std::nullopt;
@@ -115,7 +250,7 @@ IStorage::ListEntries LocalObjectStorage::getListEntries(const std::string& key)
 
 std::vector<std::string> LocalObjectStorage::keys() {
     std::vector<std::string> all;
-    SqliteDatabase::Statement select(*db_, "SELECT key FROM store ORDER BY key");
+    SqliteDatabase::Statement select(db(), "SELECT key FROM store ORDER BY key");
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) all.push_back(select.columnText(0));
     if (rc != SQLITE_DONE) logFailure("cannot list the keys");
@@ -124,14 +259,14 @@ std::vector<std::string> LocalObjectStorage::keys() {
 
 bool LocalObjectStorage::copyObject(const std::string& from, const std::string& to) {
     SqliteDatabase::Statement copy(
-        *db_, "INSERT OR REPLACE INTO store(key, value) SELECT ?2, value FROM store WHERE key = ?1");
+        db(), "INSERT OR REPLACE INTO store(key, value) SELECT ?2, value FROM store WHERE key = ?1");
     copy.bind(1, from);
     copy.bind(2, to);
     if (copy.step() != SQLITE_DONE) {
         logFailure("cannot copy " + from);
         return false;
     }
-    return db_->changes() > 0;
+    return db().changes() > 0;
 }
 
 bool LocalObjectStorage::saveObject(const std::string& key, const StoredValue& value) {
@@ -144,47 +279,46 @@ bool LocalObjectStorage::saveObjects(const std::vector<std::pair<std::string, St
     texts.reserve(entries.size());
     for (const auto& entry : entries) texts.push_back(StoredValueJson::write(entry.second, aliases_));
 
-    if (!db_->exec("BEGIN IMMEDIATE")) {
+    if (!db().exec("BEGIN IMMEDIATE")) {
         logFailure("cannot begin saving");
         return false;
     }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SqliteDatabase::Statement upsert(
-            *db_, "INSERT INTO store(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
+            db(), "INSERT INTO store(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
         upsert.bind(1, entries[i].first);
         upsert.bind(2, texts[i]);
         if (upsert.step() != SQLITE_DONE) {
             logFailure("cannot save " + entries[i].first);
-            db_->exec("ROLLBACK");
+            db().exec("ROLLBACK");
             return false;
         }
     }
-    if (!db_->exec("COMMIT")) {
+    if (!db().exec("COMMIT")) {
         logFailure("cannot commit");
-        db_->exec("ROLLBACK");
+        db().exec("ROLLBACK");
         return false;
     }
     return true;
 }
 
 bool LocalObjectStorage::deleteObject(const std::string& key) {
-    SqliteDatabase::Statement remove(*db_, "DELETE FROM store WHERE key = ?1");
+    SqliteDatabase::Statement remove(db(), "DELETE FROM store WHERE key = ?1");
     remove.bind(1, key);
     if (remove.step() != SQLITE_DONE) {
         logFailure("cannot delete " + key);
         return false;
     }
-    return db_->changes() > 0;
+    return db().changes() > 0;
 }
 
 void LocalObjectStorage::clear() {
-    SqliteDatabase::Statement removeAll(*db_, "DELETE FROM store");
+    SqliteDatabase::Statement removeAll(db(), "DELETE FROM store");
     if (removeAll.step() != SQLITE_DONE) logFailure("cannot clear the store");
 }
 
 void LocalObjectStorage::logFailure(const std::string& what) const {
-    kestrel::Log::line("LocalObjectStorage: " + what + " in " + db_->file().string() + ": " +
-                       db_->errorMessage());
+    kestrel::Log::line("LocalObjectStorage: " + what + " in " + file_.string() + ": " + db_->errorMessage());
 }
 
 }  // namespace smudge

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "smudge/services/IStorage.h"
-#include "smudge/services/SqliteDatabase.h"
 #include "smudge/services/RecordAliases.h"
+#include "smudge/services/SqliteDatabase.h"
+#include "smudge/services/StoreHealth.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,12 +19,17 @@ namespace smudge {
 // returns, so nothing that was saved is lost when the app is ended.
 class LocalObjectStorage final : public IStorage {
 public:
+    // Long enough for another program's write (a backup tool) to end.
+    static constexpr std::chrono::milliseconds DefaultBusyTimeout{5000};
+
     // Opens the store, creating the directory and the file when missing. Records are read back
-    // through `aliases`, which must therefore hold every record class before any read. A file
-    // that cannot be opened, fails its integrity check or cannot be written is moved aside
-    // (renamed with the date, kept) and a fresh store is started in its place.
-    LocalObjectStorage(const std::string& name, const std::filesystem::path& directory,
-                       RecordAliases aliases);
+    // through `aliases`, which must therefore hold every record class before any read. Only a
+    // file that SQLite finds damaged (a failed integrity check, no database, a malformed schema)
+    // is moved aside (renamed with the date, kept); a fresh store takes its place and receives
+    // every value still readable in it. A full disk, a lock held by another process longer than
+    // `busyTimeout` and a file the app may not write are no damage: the file is left as it is.
+    LocalObjectStorage(const std::string& name, const std::filesystem::path& directory, RecordAliases aliases,
+                       std::chrono::milliseconds busyTimeout = DefaultBusyTimeout);
     ~LocalObjectStorage() override;
     LocalObjectStorage(const LocalObjectStorage&) = delete;
     LocalObjectStorage& operator=(const LocalObjectStorage&) = delete;
@@ -39,9 +46,15 @@ public:
     bool copyObject(const std::string& from, const std::string& to) override;
     void clear() override;
 
-    const std::filesystem::path& file() const { return db_->file(); }
+    const std::filesystem::path& file() const { return file_; }
+    StoreHealth health() const { return health_; }
     // Where a damaged file found at opening was moved; empty when there was none.
     const std::filesystem::path& movedAside() const { return movedAside_; }
+    // How many values were read back from the damaged file into the fresh store.
+    std::size_t salvaged() const { return salvaged_; }
+    // A damaged store was replaced in this run or in the one before (whose moved-aside file
+    // this run has now marked as seen).
+    bool replacedLately() const { return health_ == StoreHealth::Replaced || replacedBefore_; }
     // The database file of the store of that name: other tables of the app may live in it too.
     static std::filesystem::path fileFor(const std::string& name, const std::filesystem::path& directory) {
         return directory / (name + ".db");
@@ -50,12 +63,24 @@ public:
 private:
     void logFailure(const std::string& what) const;
 
-    // The database at `file`, moved aside and made anew when it is damaged.
-    std::unique_ptr<SqliteDatabase> openSound(const std::filesystem::path& file);
+    // The database at `file_`, moved aside and made anew when it is damaged.
+    std::unique_ptr<SqliteDatabase> openExamined();
+    std::unique_ptr<SqliteDatabase> open() const;
+    std::unique_ptr<SqliteDatabase> replaceDamaged(const std::string& why);
+    // Marks the files moved aside by an earlier run as seen; a fresh store that never took the
+    // values of the last one (the disk was full then) takes them now.
+    void seeEarlierReplacements();
+    // The connection, tried again when another process kept it from opening at start.
+    SqliteDatabase& db();
     std::optional<std::string> rawText(const std::string& key);
 
     RecordAliases aliases_;
+    std::filesystem::path file_;
+    int busyTimeoutMs_;
+    StoreHealth health_ = StoreHealth::Whole;
     std::filesystem::path movedAside_;
+    std::size_t salvaged_ = 0;
+    bool replacedBefore_ = false;
     std::unique_ptr<SqliteDatabase> db_;  // when it could not be opened, every call fails and logs
 };
 

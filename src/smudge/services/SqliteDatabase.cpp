@@ -5,19 +5,17 @@
 #include <sqlite3.h>
 
 namespace smudge {
-namespace {
-// Each connection keeps no statement open across calls, so a short wait covers the other one.
-constexpr int BusyTimeoutMs = 250;
-}  // namespace
-
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, const char* schema) : file_(file) {
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, const char* schema, int busyTimeoutMs,
+                               bool create)
+    : file_(file) {
     std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_busy_timeout(db_, BusyTimeoutMs) != SQLITE_OK ||
-        sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (create && file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr) != SQLITE_OK ||
+        sqlite3_busy_timeout(db_, busyTimeoutMs) != SQLITE_OK ||
+        (schema && sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK)) {
         openError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        openErrorCode_ = db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM;
         sqlite3_close(db_);
         db_ = nullptr;
     }
@@ -28,6 +26,11 @@ SqliteDatabase::~SqliteDatabase() { sqlite3_close(db_); }
 std::string SqliteDatabase::errorMessage() const {
     return db_ ? sqlite3_errmsg(db_) : "not open: " + openError_;
 }
+int SqliteDatabase::errorCode() const { return db_ ? sqlite3_errcode(db_) & 0xff : openErrorCode_; }
+void SqliteDatabase::setBusyTimeout(int busyTimeoutMs) const {
+    if (db_) sqlite3_busy_timeout(db_, busyTimeoutMs);
+}
+bool SqliteDatabase::isReadOnly() const { return db_ && sqlite3_db_readonly(db_, "main") == 1; }
 std::int64_t SqliteDatabase::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 int SqliteDatabase::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 bool SqliteDatabase::exec(const char* sql) const {
@@ -52,6 +55,8 @@ bool SqliteDatabase::Statement::bind(int index, std::int64_t number) {
 }
 
 int SqliteDatabase::Statement::step() { return ok_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+
+void SqliteDatabase::Statement::reset() { sqlite3_reset(stmt_); }
 
 std::int64_t SqliteDatabase::Statement::columnInt(int index) { return sqlite3_column_int64(stmt_, index); }
 

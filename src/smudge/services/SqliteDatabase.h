@@ -13,8 +13,14 @@ namespace smudge {
 // queue each hold one on the same file.
 class SqliteDatabase {
 public:
-    // Opens or creates the file (and its folder) and runs `schema`; a failure leaves it closed.
-    SqliteDatabase(const std::filesystem::path& file, const char* schema);
+    // Each connection keeps no statement open across calls, so a short wait covers the other one.
+    static constexpr int DefaultBusyTimeoutMs = 250;
+
+    // Opens the file, or creates it (and its folder) when `create` says so, and runs `schema`
+    // (none when null); a failure leaves it closed. A file the process may not write opens
+    // read-only. A call that finds the file locked waits up to `busyTimeoutMs` for it.
+    SqliteDatabase(const std::filesystem::path& file, const char* schema,
+                   int busyTimeoutMs = DefaultBusyTimeoutMs, bool create = true);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -23,6 +29,10 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // Why the last call failed, for the log.
     std::string errorMessage() const;
+    // The primary SQLite result code of the last call that failed (of the opening when closed).
+    int errorCode() const;
+    bool isReadOnly() const;
+    void setBusyTimeout(int busyTimeoutMs) const;
     std::int64_t lastInsertRowId() const;
     int changes() const;
     // Runs SQL that has no parameters and no result rows; false when it failed.
@@ -41,6 +51,8 @@ public:
         bool bind(int index, std::int64_t number);
         // SQLITE_ROW, SQLITE_DONE, or an error code (also when preparing or binding failed).
         int step();
+        // Ready to step again, with the same bindings until they are bound anew.
+        void reset();
         std::int64_t columnInt(int index);
         std::string columnText(int index);
 
@@ -53,6 +65,7 @@ private:
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
     std::string openError_;
+    int openErrorCode_ = 0;
 };
 
 }  // namespace smudge

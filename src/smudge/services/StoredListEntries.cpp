@@ -7,9 +7,11 @@ StoredListEntries::StoredListEntries(std::string text, Reader reader)
       spans_(StoredValueJson::splitList(*text_)),
       reader_(std::move(reader)) {}
 
-StoredValue StoredListEntries::read(std::size_t index) const {
+StoredValue StoredListEntries::read(std::size_t index) const { return reader_(text(index)); }
+
+std::string_view StoredListEntries::text(std::size_t index) const {
     const auto& span = spans_.at(index);
-    return reader_(std::string_view(*text_).substr(span.offset, span.length));
+    return std::string_view(*text_).substr(span.offset, span.length);
 }
 
 }  // namespace smudge

@@ -27,6 +27,8 @@ public:
     std::size_t size() const { return spans_.size(); }
     // Throws a std::exception for an entry that cannot be read back.
     StoredValue read(std::size_t index) const;
+    // The entry as it is stored.
+    std::string_view text(std::size_t index) const;
 
 private:
     std::shared_ptr<const std::string> text_;

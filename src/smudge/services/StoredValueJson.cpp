@@ -231,6 +231,15 @@ StoredValue StoredValueJson::read(std::string_view text, const RecordAliases& al
     return fromJson(Json::parse(text.begin(), text.end(), limitDepth), aliases);
 }
 
+std::optional<std::string> StoredValueJson::textField(std::string_view text, const char* field) {
+    auto limitDepth = [](int depth, Json::parse_event_t, Json&) { return depth <= MaxDepth; };
+    const Json json = Json::parse(text.begin(), text.end(), limitDepth, false);
+    if (!json.is_object()) return std::nullopt;
+    const auto found = json.find(field);
+    if (found == json.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
 std::vector<StoredValueJson::Span> StoredValueJson::splitList(std::string_view text) {
     const std::size_t n = text.size();
     std::size_t i = 0;

@@ -4,6 +4,7 @@
 #include "smudge/services/StoredValue.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,10 @@ public:
     // Throws std::runtime_error (or a JSON parse error, also a std::exception) for damaged text,
     // for an alias nobody registered and for a field of the wrong kind.
     static StoredValue read(std::string_view text, const RecordAliases& aliases);
+
+    // One text field of a stored record that cannot be read back as a whole (another field of
+    // the wrong kind, an alias nobody knows); none when the text holds no such field.
+    static std::optional<std::string> textField(std::string_view text, const char* field);
 
     // Where one entry of a stored list stands in its text.
     struct Span {

@@ -19,6 +19,7 @@
 #include "smudge/controls/GalleryItem.h"
 #include "smudge/controls/OptionsDialog.h"
 #include "smudge/controls/PageIndicator.h"
+#include "smudge/controls/ProblemDialog.h"
 #include "smudge/services/IShareService.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
@@ -265,18 +266,30 @@ void GalleryScreen::onOptionSelected(const std::string& option, const std::strin
         deletePicture();
     } else if (option == OptionsDialog::ShareOption) {
         // Sharing uploads the name as it stands in the field, so it is kept first.
-        changeName(nameText);
-        GetService<IShareService>()->shareSnapshot(selectedItem_->summary());
+        if (changeName(nameText)) GetService<IShareService>()->shareSnapshot(selectedItem_->summary());
     }
 }
 
-void GalleryScreen::changeName(const std::string& name) {
-    if (!selectedItem_ || !selectedItem_->summary()) return;
-    selectedItem_->summary()->name = name;
+bool GalleryScreen::changeName(const std::string& name) {
+    if (!selectedItem_ || !selectedItem_->summary()) return false;
+    const auto summary = selectedItem_->summary();
+    const std::string before = summary->name;
+    summary->name = name;
     selectedItem_->showName();
-    storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_->all()));
+    const bool saved =
+        storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_->all()));
     followPageCount();
     tracker_->trackEvent(TrackingCategory, ChangeNameEvent, ChangeNameEvent);
+    // An unchanged name loses nothing when the list cannot be stored.
+    if (saved || name == before) return true;
+    summary->name = before;
+    selectedItem_->showName();
+    showProblem("No se pudo cambiar el nombre del cuadro. Inténtalo de nuevo por favor");
+    return false;
+}
+
+void GalleryScreen::showProblem(const std::string& message) {
+    dialogService_->presentDialog(ProblemDialog::create(*GetService<assets::Library>(), message));
 }
 
 void GalleryScreen::openPicture() {
@@ -298,6 +311,7 @@ void GalleryScreen::deletePicture() {
     if (!storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries))) {
         // Still listed on the disk: its files must stay.
         summaries.insert(summaries.begin() + index, summary);
+        showProblem("No se pudo borrar el cuadro. Inténtalo de nuevo por favor");
         return;
     }
     if (auto record = storage_->getObject(summary->id).record<Snapshot>()) {

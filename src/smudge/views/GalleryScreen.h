@@ -93,7 +93,9 @@ private:
 
     void onItemTapped(const std::shared_ptr<GalleryItem>& item);
     void onOptionSelected(const std::string& option, const std::string& nameText);
-    void changeName(const std::string& name);
+    // False when a new name could not be stored: the old one stays and the adult is told.
+    bool changeName(const std::string& name);
+    void showProblem(const std::string& message);
     void openPicture();
     void deletePicture();
     void closeOptions();

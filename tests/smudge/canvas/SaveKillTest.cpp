@@ -2,6 +2,7 @@
 // listed picture is whole and no half-written file is left.
 #include "motion/Random.h"
 #include "smudge/Constants.h"
+#include "smudge/canvas/AppProcess.h"
 #include "smudge/canvas/CanvasFixture.h"
 #include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/business/Snapshot.h"
@@ -20,37 +21,10 @@
 #include <string>
 #include <thread>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace smudge::testing {
 namespace {
 
 constexpr int Kills = 20;
-
-// The app beside this test program, started on a 1024 x 768 tablet like the fixture's.
-pid_t startApp(const std::filesystem::path& app, const std::filesystem::path& script,
-               const std::filesystem::path& data, const std::filesystem::path& log) {
-    std::vector<std::string> args = {app.string(), "--headless", "--screen", "1024x768",
-                                     "--dpi",      "132",        "--script", script.string(),
-                                     "--data-dir", data.string()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, app.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
 
 // Waits (at most a minute) until the log holds the text, so a loaded machine's slow start does
 // not use up the instants meant for saving.
@@ -62,12 +36,6 @@ void waitForLine(const std::filesystem::path& log, const std::string& text) {
         if (written.find(text) != std::string::npos) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-}
-
-int waitFor(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
 }
 
 class SaveKillTest : public CanvasFixture {
@@ -108,7 +76,7 @@ protected:
 };
 
 TEST_F(SaveKillTest, AKillAtAnyInstantLeavesEveryListedPictureWhole) {
-    const auto app = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "smudge";
+    const auto app = appBesideTests();
     if (!std::filesystem::exists(app)) GTEST_SKIP() << "the app is not built beside the tests";
     writeScripts();
     const auto data = storage / "data";

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -173,6 +174,8 @@ public:
     std::shared_ptr<RecordingTracker> tracker;
     std::shared_ptr<RecordingShareService> shares;
     std::vector<std::string> reopened;
+    // Runs on the store of a new device before the app is given it, which then opens it again.
+    std::function<void()> beforeStoreServes;
 
 private:
     void prepareStore() {
@@ -185,6 +188,10 @@ private:
         RecordAliases aliases;
         registerSnapshotRecordAliases(aliases);
         store = std::make_shared<LocalObjectStorage>("test", storage, aliases);
+        if (beforeStoreServes) {
+            beforeStoreServes();
+            store = std::make_shared<LocalObjectStorage>("test", storage, aliases);
+        }
         tracker = std::make_shared<RecordingTracker>();
         shares = std::make_shared<RecordingShareService>();
         kestrel::Kestrel::locator()

@@ -1,3 +1,4 @@
+#include "smudge/controls/ProblemDialog.h"
 #include "smudge/views/artists/ArtistScreen.h"
 
 #include "assets/Library.h"
@@ -319,8 +320,7 @@ std::shared_ptr<kestrel::Dialog> ArtistScreen::saveOutcomeDialog(bool saved) {
 }
 
 std::shared_ptr<kestrel::Dialog> ArtistScreen::problemDialog(const std::string& message) {
-    return std::make_shared<kestrel::Dialog>(GetService<assets::Library>()->createClip("BasicAlert"), message,
-                                             "Ok", std::nullopt, "Problema");
+    return ProblemDialog::create(*GetService<assets::Library>(), message);
 }
 
 void ArtistScreen::openGallery() {

@@ -1,96 +1,15 @@
 // The picture store under damage: damaged list entries, an unreadable list, a damaged or
 // read-only database file, half-written and orphaned files, and names that reach outside.
-#include "smudge/Constants.h"
-#include "smudge/canvas/CanvasFixture.h"
-#include "smudge/canvas/SnapshotManager.h"
-#include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
-#include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
-#include "smudge/canvas/model/business/SnapshotRecordAliases.h"
-#include "smudge/canvas/model/business/SnapshotStoreRepair.h"
-#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/canvas/model/PictureStoreFixture.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
-#include "smudge/services/LocalObjectStorage.h"
 #include "smudge/utils/BitmapDataUtil.h"
-#include "smudge/utils/UuidUtil.h"
 
-#include <sqlite3.h>
-
-#include <fstream>
 #include <set>
 
 namespace smudge::testing {
 namespace {
 
-class PictureStoreDamageTest : public CanvasFixture {
-protected:
-    void SetUp() override {
-        CanvasFixture::SetUp();
-        registerSnapshotRecordAliases(aliases);
-        open();
-    }
-    void TearDown() override {
-        db.reset();
-        CanvasFixture::TearDown();
-    }
-
-    void open() {
-        db.reset();
-        db = std::make_shared<LocalObjectStorage>("test", storage, aliases);
-    }
-    std::filesystem::path dbFile() const { return LocalObjectStorage::fileFor("test", storage); }
-
-    // Writes the raw text of a key, as a damaged device may leave it.
-    void storeRaw(const std::string& key, const std::string& text) {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(dbFile().c_str(), &raw), SQLITE_OK);
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT OR REPLACE INTO store(key, value) VALUES(?1, ?2)", -1, &stmt,
-                           nullptr);
-        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, text.c_str(), -1, SQLITE_TRANSIENT);
-        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-        sqlite3_finalize(stmt);
-        sqlite3_close(raw);
-    }
-
-    // A saved picture with its files: a shape record, or a drawing one when `poster` says so.
-    std::shared_ptr<Snapshot> picture(const std::string& date, const std::string& name,
-                                      bool drawing = false) {
-        std::shared_ptr<Snapshot> record;
-        if (drawing) {
-            auto d = std::make_shared<DrawingCanvasSnapshot>();
-            d->drawingBitmapDataFile = UuidUtil::create() + ".ba";
-            record = d;
-        } else {
-            auto s = std::make_shared<ShapeCanvasSnapshot>();
-            s->shapes.push_back(std::make_shared<ShapeSpec>("BloomFlower1", 1, 2, 3));
-            record = s;
-        }
-        record->init();
-        record->date = date;
-        record->name = name;
-        record->thumbnail = UuidUtil::create() + ".ba";
-        record->picture = UuidUtil::create() + ".jpg";
-        const auto bounds = SnapshotManager::thumbnailBounds();
-        for (const auto& file : record->files())
-            write(storage / file.folder / file.name,
-                  file.folder == Constants::ThumbnailFolder
-                      ? 4 * std::size_t(bounds.width) * std::size_t(bounds.height)
-                      : 10);
-        EXPECT_TRUE(db->saveObject(record->id, StoredValue(record)));
-        return record;
-    }
-    static std::shared_ptr<SnapshotSummary> summaryOf(const Snapshot& r, const std::string& screen) {
-        return std::make_shared<SnapshotSummary>(r.id, r.date, r.name, r.thumbnail, screen);
-    }
-    static void write(const std::filesystem::path& file, std::size_t size) {
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << std::string(size, 'x');
-    }
-
-    RecordAliases aliases;
-    std::shared_ptr<LocalObjectStorage> db;
-};
+using PictureStoreDamageTest = PictureStoreFixture;
 
 TEST_F(PictureStoreDamageTest, ADamagedEntryIsLeftOutAndTheOthersStay) {
     auto a = picture("20260101100000", "a");
@@ -118,6 +37,42 @@ TEST_F(PictureStoreDamageTest, ADamagedEntryIsLeftOutAndTheOthersStay) {
         EXPECT_EQ(list[1]->id, b->id);
         EXPECT_EQ(list[1]->name, "b ], \"[{\" }");
     }
+}
+
+TEST_F(PictureStoreDamageTest, ADamagedEntryComesBackFromItsRecordOrIsKeptAsideThroughTheSaves) {
+    auto a = picture("20260101100000", "a");
+    auto b = picture("20260101110000", "b");
+    const std::string alias = R"({"$alias":"smudge.canvas.model.business.SnapshotSummary",)";
+    const std::string entryA = alias + R"("id":")" + a->id + R"(","name":"a"})";
+    // The renamed name still reads; the date is of the wrong kind.
+    const std::string entryB = alias + R"("id":")" + b->id + R"(","name":"b renamed","date":7})";
+    const std::string noRecord = alias + R"("id":"nobody","name":5,"thumbnail":"kept.ba"})";
+    write(storage / Constants::ThumbnailFolder / "kept.ba", 10);
+    const std::string noEntry = R"("just text")";
+    storeRaw(Constants::SnapshotSummaryListKey,
+             "[" + entryA + "," + entryB + "," + noRecord + "," + noEntry + "]");
+    open();
+    // The gallery reads the list and stores it again, as after a rename; then once more.
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        auto list = SnapshotSummaryList::read(*db);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[1]->id, b->id);
+        EXPECT_EQ(list[1]->name, "b renamed");
+        EXPECT_EQ(list[1]->thumbnail, b->thumbnail);
+        EXPECT_EQ(list[1]->screen, "BloomScreen");
+        ASSERT_TRUE(db->saveObject(Constants::SnapshotSummaryListKey, StoredValue(list)));
+    }
+    std::vector<std::string> kept;
+    const auto aside = db->getObject(SnapshotSummaryList::UnreadableEntriesKey);
+    ASSERT_TRUE(aside.list());
+    for (const auto& entry : *aside.list()) kept.push_back(entry.text() ? *entry.text() : "");
+    EXPECT_EQ(kept, (std::vector<std::string>{noRecord, noEntry}));
+    // The list reads whole again, so files no record names are swept: not the kept entry's.
+    ageFiles();
+    repairAtStart();
+    EXPECT_TRUE(std::filesystem::exists(storage / Constants::ThumbnailFolder / "kept.ba"));
+    EXPECT_TRUE(std::filesystem::exists(storage / Constants::ThumbnailFolder / a->thumbnail));
 }
 
 TEST_F(PictureStoreDamageTest, AnUnreadableListIsKeptAsideAndRebuiltFromTheRecordsNewestFirst) {
@@ -189,7 +144,8 @@ TEST_F(PictureStoreDamageTest, ADamagedDatabaseIsMovedAsideAndItsPicturesListedF
         open();
         ASSERT_FALSE(db->movedAside().empty());
         EXPECT_TRUE(std::filesystem::exists(db->movedAside()));
-        SnapshotStoreRepair::atStart(*db, true);
+        EXPECT_EQ(db->health(), StoreHealth::Replaced);
+        repairAtStart();
         auto list = SnapshotSummaryList::read(*db);
         std::set<std::string> thumbnails;
         for (const auto& s : list) thumbnails.insert(s->thumbnail);
@@ -207,18 +163,27 @@ TEST_F(PictureStoreDamageTest, HalfWrittenAndOrphanedFilesGoOnlyWhenEveryRecordW
     const auto own = files();
     write(storage / Constants::ThumbnailFolder / ".x.ba.part", 5);
     write(storage / Constants::ContentFolder / "orphan.jpg", 5);
+    ageFiles();
+    auto withOrphan = own;
+    withOrphan.insert("contents/orphan.jpg");
+
+    // Another app may be writing into the folder: nothing goes, not even the half-written file.
+    repairAtStart(false);
+    EXPECT_EQ(files().size(), own.size() + 2);
 
     // A record that cannot be read may name the orphan: it stays, the half-written file goes.
     storeRaw("damaged-record", R"({"$alias":"smudge.canvas.model.business.ShapeCanvasSnapshot","id":5})");
     open();
-    SnapshotStoreRepair::atStart(*db, false);
-    auto withOrphan = own;
-    withOrphan.insert("contents/orphan.jpg");
+    repairAtStart();
     EXPECT_EQ(files(), withOrphan);
 
+    // A file younger than a few minutes may be a save still being written.
     db->deleteObject("damaged-record");
-    SnapshotStoreRepair::atStart(*db, false);
-    EXPECT_EQ(files(), own);
+    write(storage / Constants::ContentFolder / "young.jpg", 5);
+    repairAtStart();
+    auto withYoung = own;
+    withYoung.insert("contents/young.jpg");
+    EXPECT_EQ(files(), withYoung);
 }
 
 TEST_F(PictureStoreDamageTest, NamesThatReachOutsideTheirFolderAreNeitherReadNorDeleted) {

@@ -8,6 +8,7 @@
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/model/UncaughtError.h"
 #include "smudge/services/IStorage.h"
+#include "smudge/services/StoredValueJson.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/DateUtil.h"
 #include "smudge/utils/UuidUtil.h"
@@ -44,11 +45,14 @@ void removeFile(const std::filesystem::path& file, const char* why) {
 
 }  // namespace
 
-void SnapshotStoreRepair::atStart(IStorage& storage, bool storeWasReplaced) {
+void SnapshotStoreRepair::atStart(IStorage& storage, const Start& start) {
+    // A store that another program holds or that cannot be written is left as it is, and so
+    // are the files while another app may be writing some.
+    const bool writable = start.health == StoreHealth::Whole || start.health == StoreHealth::Replaced;
+    if (!writable || !start.soleInstance) return;
     removePartialFiles();
-    // The lost store may have named any file: none is an orphan yet.
-    if (storeWasReplaced) {
-        listFromThumbnails(storage);
+    if (start.health == StoreHealth::Replaced || start.replacedLately) {
+        listAgain(storage);
     } else {
         removeOrphans(storage);
     }
@@ -63,34 +67,46 @@ void SnapshotStoreRepair::removePartialFiles() {
         }
 }
 
-void SnapshotStoreRepair::listFromThumbnails(IStorage& storage) {
+void SnapshotStoreRepair::listAgain(IStorage& storage) {
+    auto list = SnapshotSummaryList::read(storage);
+    const std::size_t listed = list.size();
+    std::set<std::string> ids;
+    std::set<std::string> thumbnails;
+    for (const auto& summary : list) {
+        ids.insert(summary->id);
+        thumbnails.insert(summary->thumbnail);
+    }
+    // Records read back from the damaged store that its list no longer named.
+    for (const auto& key : storage.keys()) {
+        auto record = storage.getObject(key).record<Snapshot>();
+        if (!record || record->id != key || ids.contains(key)) continue;
+        list.push_back(std::make_shared<SnapshotSummary>(record->id, record->date, record->name,
+                                                         record->thumbnail, record->painterScreen()));
+        thumbnails.insert(record->thumbnail);
+    }
+    // Shown and deletable; without their records they cannot be reopened for painting.
     const auto bounds = SnapshotManager::thumbnailBounds();
     const auto size = std::uintmax_t(4) * std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height);
-    struct Found {
-        std::filesystem::file_time_type time;
-        std::string name;
-    };
-    std::vector<Found> found;
     for (const auto& file : filesIn(Constants::ThumbnailFolder)) {
         std::error_code ec;
-        if (file.extension() != ".ba" || std::filesystem::file_size(file, ec) != size || ec) continue;
-        found.push_back({std::filesystem::last_write_time(file, ec), file.filename().string()});
-    }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.time > b.time; });
-    // Shown and deletable; without their records they cannot be reopened for painting.
-    std::vector<std::shared_ptr<SnapshotSummary>> list;
-    for (const auto& f : found) {
+        const std::string name = file.filename().string();
+        if (file.extension() != ".ba" || thumbnails.contains(name) ||
+            std::filesystem::file_size(file, ec) != size || ec)
+            continue;
         const auto when = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-            std::chrono::file_clock::to_sys(f.time));
-        list.push_back(std::make_shared<SnapshotSummary>(UuidUtil::create(), DateUtil::toCanonical(when), "",
-                                                         f.name, ""));
+            std::chrono::file_clock::to_sys(std::filesystem::last_write_time(file, ec)));
+        list.push_back(
+            std::make_shared<SnapshotSummary>(UuidUtil::create(), DateUtil::toCanonical(when), "", name, ""));
     }
-    if (list.empty()) return;
+    if (list.size() == listed) return;
+    // Canonical dates sort as text; the newest first, as saved.
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->date > b->date; });
     if (storage.saveObject(Constants::SnapshotSummaryListKey, StoredValue(list))) {
-        kestrel::Log::line("Listed again from their thumbnails: " + std::to_string(list.size()) +
-                           " pictures");
+        kestrel::Log::line("Listed again from their records and thumbnails: " +
+                           std::to_string(list.size() - listed) + " pictures");
     } else {
-        kestrel::Log::line("Pictures not listed again: the new store cannot be written");
+        kestrel::Log::line("Pictures not listed again: the store cannot be written");
     }
 }
 
@@ -114,10 +130,22 @@ void SnapshotStoreRepair::removeOrphans(IStorage& storage) {
         if (!record) return;
         for (const auto& file : record->files()) named.insert(file.folder + "/" + file.name);
     }
+    // A damaged list entry kept aside may still be shown again by hand: its thumbnail stays.
+    const auto keptAside = storage.getObject(SnapshotSummaryList::UnreadableEntriesKey);
+    if (const auto* entries = keptAside.list())
+        for (const auto& entry : *entries)
+            if (const auto thumbnail = entry.text() ? StoredValueJson::textField(*entry.text(), "thumbnail")
+                                                    : std::nullopt)
+                named.insert(std::string(Constants::ThumbnailFolder) + "/" + *thumbnail);
+    const auto youngest = std::filesystem::file_time_type::clock::now() - MinOrphanAge;
     for (const char* folder : PictureFolders)
-        for (const auto& file : filesIn(folder))
+        for (const auto& file : filesIn(folder)) {
+            std::error_code ec;
+            const auto written = std::filesystem::last_write_time(file, ec);
+            if (ec || written > youngest) continue;
             if (!named.contains(std::string(folder) + "/" + file.filename().string()))
                 removeFile(file, "file of no picture");
+        }
 }
 
 }  // namespace smudge

@@ -5,6 +5,7 @@
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/services/IStorage.h"
+#include "smudge/services/StoredValueJson.h"
 #include "smudge/utils/DateUtil.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ std::vector<std::shared_ptr<SnapshotSummary>> SnapshotSummaryList::read(IStorage
     return std::move(list.all());
 }
 
-SnapshotSummaryList::SnapshotSummaryList(IStorage& storage) {
+SnapshotSummaryList::SnapshotSummaryList(IStorage& storage) : storage_(&storage) {
     auto stored = storage.getListEntries(Constants::SnapshotSummaryListKey);
     if (stored.unreadable)
         read_ = rebuild(storage);
@@ -37,21 +38,44 @@ SnapshotSummaryList::SnapshotSummaryList(IStorage& storage) {
 }
 
 void SnapshotSummaryList::readUpTo(std::size_t count) {
-    std::size_t dropped = 0;
     for (; read_.size() < count && next_ < stored_.size(); ++next_) {
         std::shared_ptr<SnapshotSummary> summary;
         try {
             summary = stored_.read(next_).record<SnapshotSummary>();
         } catch (const std::exception&) {
-            // Damaged text, an alias nobody registered or a field of the wrong kind: left out.
+            // Damaged text, an alias nobody registered or a field of the wrong kind.
         }
-        if (summary)
-            read_.push_back(std::move(summary));
-        else
-            ++dropped;
+        if (!summary) summary = recover(stored_.text(next_));
+        if (summary) read_.push_back(std::move(summary));
     }
-    if (dropped > 0)
-        kestrel::Log::line("Gallery list: " + std::to_string(dropped) + " damaged entries left out");
+}
+
+std::shared_ptr<SnapshotSummary> SnapshotSummaryList::recover(std::string_view entry) {
+    if (const auto id = StoredValueJson::textField(entry, "id")) {
+        if (auto record = storage_->getObject(*id).record<Snapshot>(); record && record->id == *id) {
+            // The gallery may have renamed the picture: the entry's own name wins where it reads.
+            const auto name = StoredValueJson::textField(entry, "name").value_or(record->name);
+            kestrel::Log::line("Gallery list: a damaged entry made again from its record " + *id);
+            return std::make_shared<SnapshotSummary>(record->id, record->date, name, record->thumbnail,
+                                                     record->painterScreen());
+        }
+    }
+    keepAside(entry);
+    return nullptr;
+}
+
+void SnapshotSummaryList::keepAside(std::string_view entry) {
+    StoredValue::List kept;
+    const auto stored = storage_->getObject(UnreadableEntriesKey);
+    if (const auto* list = stored.list()) kept = *list;
+    const bool known = std::any_of(kept.begin(), kept.end(), [entry](const StoredValue& value) {
+        return value.text() && *value.text() == entry;
+    });
+    if (!known) kept.emplace_back(std::string(entry));
+    const bool keptAside = known || storage_->saveObject(UnreadableEntriesKey, StoredValue(std::move(kept)));
+    kestrel::Log::line(
+        std::string("Gallery list: a damaged entry left out, ") +
+        (keptAside ? "kept under " + std::string(UnreadableEntriesKey) : "and it cannot be kept"));
 }
 
 std::vector<std::shared_ptr<SnapshotSummary>>& SnapshotSummaryList::all() {
