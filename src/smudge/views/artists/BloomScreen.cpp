@@ -65,14 +65,15 @@ void BloomScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
 }
 
 void BloomScreen::reopen(const std::string& id) {
-    // Reopening records nothing: the picture starts clean. Its petals take new colours.
+    // Reopening records nothing: the picture starts clean. Its petals take the colours they were
+    // saved with.
     reopenShapes(id, [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& flower) {
         if (auto head = flower->getChildByName(HeadName)) {
             head->setScaleX(spec.scale);
             head->setScaleY(spec.scale);
         }
         flower->setPosition(spec.x, spec.y);
-        flowerLayer_->addRecoveredShape(flower);
+        flowerLayer_->addRecoveredShape(flower, spec.colorList());
     });
 }
 

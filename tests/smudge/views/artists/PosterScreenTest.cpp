@@ -431,7 +431,7 @@ TEST_F(PosterScreenTest, SavingKeepsThePrintAndThePaintAsRawPixelsOfTheCanvasSiz
         for (const auto& [file, pixels] : files) {
             SCOPED_TRACE(file);
             EXPECT_EQ(std::filesystem::file_size(storage / Constants::ContentFolder / file),
-                      std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
+                      BitmapDataUtil::RawHeaderBytes + std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
             EXPECT_EQ(
                 BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds)->getPixels(),
                 pixels);

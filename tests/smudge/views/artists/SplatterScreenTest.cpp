@@ -3,6 +3,7 @@
 #include "smudge/canvas/artists/SplatterLayer.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
 #include "smudge/controls/Subset.h"
+#include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/views/artists/PainterFixture.h"
 
 namespace smudge::testing {
@@ -96,7 +97,7 @@ TEST_F(SplatterScreenTest, ASavedPictureKeepsItsStrokesAndReopensClean) {
     EXPECT_FALSE(record->backgroundBitmapDataFile);
     ASSERT_TRUE(record->drawingBitmapDataFile);
     EXPECT_EQ(std::filesystem::file_size(storage / "contents" / *record->drawingBitmapDataFile),
-              std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
+              BitmapDataUtil::RawHeaderBytes + std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
 
     ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::SplatterScreen, *navigator(), list[0]->id));
     auto reopened = current<SplatterScreen>();
