@@ -4,6 +4,8 @@
 #include "smudge/canvas/artists/BloomLayer.h"
 #include "smudge/views/artists/PainterFixture.h"
 
+#include <algorithm>
+
 namespace smudge::testing {
 namespace {
 
@@ -19,6 +21,15 @@ protected:
         std::vector<std::string> out;
         for (const auto& flower : flowersOf(screen)->children()) out.push_back(flower->className());
         return out;
+    }
+
+    // The picture as a save captures it.
+    static std::vector<std::uint8_t> capture(const BloomScreen& screen) {
+        auto canvas = canvasOf(screen);
+        const display::Rect& bounds = canvas->defaultBounds();
+        display::BitmapData bitmap(int(bounds.width), int(bounds.height), false, 0xFFFFFFFF);
+        bitmap.draw(*canvas);
+        return bitmap.getPixels();
     }
 
     // In the sky above the fence of the 1024 x 768 picture, where flowers may be planted.
@@ -98,6 +109,7 @@ TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndCle
     // Held for 1.2 s, a head has grown to double and shrunk back a little; for 2.2 s, below its size.
     EXPECT_GT(onCanvas[1].scale, 1.5);
     EXPECT_LT(onCanvas[2].scale, 1);
+    const auto bouquet = capture(*screen);
 
     tapItem(*screen, "home");
     answer(true, "Mis flores");
@@ -140,12 +152,26 @@ TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndCle
                     vase.center().x, 2);
         EXPECT_NEAR(flower->y() + stem.bottom(), vase.y, 2);
     }
+    // The same petal colours: the bouquet comes back pixel for pixel.
+    EXPECT_TRUE(capture(*reopened) == bouquet);
     EXPECT_FALSE(canvasOf(*reopened)->state()->dirty());
     EXPECT_FALSE(hasItem(*reopened, "stepBack"));
     // No flower is chosen yet on a reopened picture.
     for (const auto& tool : toolsOf(*reopened)) EXPECT_FALSE(tool->selected());
     tap({850, 160});
     EXPECT_EQ(flowers->numChildren(), int(onCanvas.size()));
+}
+
+TEST_F(BloomScreenTest, AFlowerSavedWithoutItsColoursReopensWithNewOnes) {
+    BloomScreen::registerScreen();
+    const std::string id = storePicture(-1, {ShapeSpec("BloomFlower1", 1, 500, 200)});
+    auto screen = openScreen<BloomScreen>(id);
+    auto flowers = flowersOf(*screen);
+    ASSERT_EQ(flowers->numChildren(), 1);
+    const auto colors = flowers->savedColorsOf(*flowers->getChildAt(0));
+    ASSERT_EQ(colors.size(), 5u);
+    const auto& palette = BloomLayer::petalColors();
+    for (auto color : colors) EXPECT_NE(std::find(palette.begin(), palette.end(), color), palette.end());
 }
 
 TEST_F(BloomScreenTest, TheHomeTileOpensANewBloomPicture) {

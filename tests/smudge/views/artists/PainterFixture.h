@@ -58,11 +58,17 @@ public:
         std::filesystem::remove_all(storage);
     }
 
-    void start(const DeviceSetup& setup) {
+    // `keepStorage` starts the app again on the pictures saved so far, as on another screen.
+    void start(const DeviceSetup& setup, bool keepStorage = false) {
         motion::Juggler::main().reset();
-        if (!storage.empty()) std::filesystem::remove_all(storage);
-        storage = std::filesystem::temp_directory_path() / ("smudge-painter-" + UuidUtil::create());
-        std::filesystem::create_directories(storage);
+        if (keepStorage) {
+            settle();
+            store.reset();
+        } else {
+            if (!storage.empty()) std::filesystem::remove_all(storage);
+            storage = std::filesystem::temp_directory_path() / ("smudge-painter-" + UuidUtil::create());
+            std::filesystem::create_directories(storage);
+        }
         host::DeviceFacts facts;
         facts.screenWidth = setup.width;
         facts.screenHeight = setup.height;
