@@ -111,12 +111,7 @@ TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndCle
     EXPECT_LT(onCanvas[2].scale, 1);
     const auto bouquet = capture(*screen);
 
-    tapItem(*screen, "home");
-    answer(true, "Mis flores");
-    answer(true);
-    advance(1.5);
-    settle();
-    const auto list = gallery();
+    const auto list = saveOnTheWayHome(*screen, "Mis flores");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->screen, "BloomScreen");
     auto record = store->getObject(list[0]->id).record<ShapeCanvasSnapshot>();

@@ -253,6 +253,18 @@ public:
         advance(0.3);
     }
 
+    // The picture saved under `name` from the save question on the way home, and the gallery
+    // list after it.
+    std::vector<std::shared_ptr<SnapshotSummary>> saveOnTheWayHome(const kestrel::IViewScreen& screen,
+                                                                   const std::string& name) {
+        tapItem(screen, "home");
+        answer(true, name);
+        answer(true);
+        advance(1.5);
+        settle();
+        return gallery();
+    }
+
     std::vector<std::shared_ptr<SnapshotSummary>> gallery() {
         return store->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
     }

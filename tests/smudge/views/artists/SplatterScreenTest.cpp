@@ -89,12 +89,7 @@ TEST_F(SplatterScreenTest, ASavedPictureKeepsItsStrokesAndReopensClean) {
     const auto strokes = drawingOf(*screen)->currentDrawingBitmapData()->getPixels();
     const display::Rect bounds = canvasOf(*screen)->defaultBounds();
 
-    tapItem(*screen, "home");
-    answer(true, "Salpicón");
-    answer(true);
-    advance(1.5);
-    settle();
-    const auto list = gallery();
+    const auto list = saveOnTheWayHome(*screen, "Salpicón");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->screen, "SplatterScreen");
     auto record = store->getObject(list[0]->id).record<DrawingCanvasSnapshot>();
@@ -156,12 +151,7 @@ protected:
         pickColour(*screen, "swatch_8");
         drag({150, 200}, {900, 650}, 1);
         hold({500, 300}, 1);
-        tapItem(*screen, "home");
-        answer(true, "Salpicón");
-        answer(true);
-        advance(1.5);
-        settle();
-        const auto list = gallery();
+        const auto list = saveOnTheWayHome(*screen, "Salpicón");
         EXPECT_EQ(list.size(), 1u);
         return list.empty() ? nullptr : store->getObject(list[0]->id).record<DrawingCanvasSnapshot>();
     }
