@@ -48,6 +48,8 @@ SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
             auto record = std::make_shared<ShapeCanvasSnapshot>();
             startRecord(*record, name);
             record->backgroundColor = backgroundColor_;
+            record->canvasWidth = canvas_->defaultBounds().width;
+            record->canvasHeight = canvas_->defaultBounds().height;
             // Bottom-most first: the stacking order of the picture.
             for (const auto& shape : shapes->children()) {
                 auto spec = std::make_shared<ShapeSpec>(shape->className(), shapes->savedScaleOf(*shape),

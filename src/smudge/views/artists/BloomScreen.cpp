@@ -77,6 +77,13 @@ void BloomScreen::reopen(const std::string& id) {
     });
 }
 
+ShapeArtistScreen::Mapping BloomScreen::mappingFrom(const display::Rect& saved, const display::Rect& area) const {
+    const auto then = backgroundLayer_->placementIn(saved);
+    const auto now = backgroundLayer_->placementIn(area);
+    const double scale = now.scaleX / then.scaleX;
+    return {scale, now.x - then.x * scale, now.y - then.y * scale};
+}
+
 void BloomScreen::dispose() {
     ShapeArtistScreen::dispose();
     // The canvas has disposed both layers.

@@ -5,6 +5,7 @@
 #include "smudge/views/artists/PainterFixture.h"
 
 #include <algorithm>
+#include <array>
 
 namespace smudge::testing {
 namespace {
@@ -155,6 +156,38 @@ TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndCle
     for (const auto& tool : toolsOf(*reopened)) EXPECT_FALSE(tool->selected());
     tap({850, 160});
     EXPECT_EQ(flowers->numChildren(), int(onCanvas.size()));
+}
+
+TEST_F(BloomScreenTest, OnAScreenOfAnotherSizeFlowersStayWhereTheyStoodOnThePainting) {
+    BloomScreen::registerScreen();
+    auto screen = openScreen<BloomScreen>();
+    tap(*toolOf(*screen, "02"));
+    for (const auto& at : Sky) hold(at, 0.3);
+    // Each flower against the vase: where it stands and how big its head is.
+    auto againstVase = [](const BloomScreen& on) {
+        const display::Rect vase = find<BloomBackgroundLayer>(on)->vaseBounds();
+        std::vector<std::array<double, 3>> out;
+        for (const auto& flower : flowersOf(on)->children())
+            out.push_back({(flower->x() - vase.x) / vase.width, (flower->y() - vase.y) / vase.width,
+                           headOf(*flower)->scaleX() / vase.width});
+        return out;
+    };
+    const auto saved = againstVase(*screen);
+    const auto list = saveOnTheWayHome(*screen, "Jardín");
+    ASSERT_EQ(list.size(), 1u);
+
+    for (const DeviceSetup& other : {DeviceSetup{800, 600}, DeviceSetup{1280, 800}}) {
+        SCOPED_TRACE(other.width);
+        start(other, true);
+        BloomScreen::registerScreen();
+        auto reopened = openScreen<BloomScreen>(list[0]->id);
+        const auto now = againstVase(*reopened);
+        ASSERT_EQ(now.size(), saved.size());
+        for (std::size_t i = 0; i < now.size(); ++i)
+            for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(now[i][k], saved[i][k], 1e-6) << i << "," << k;
+        navigator()->popToRoot();
+        advance(1);
+    }
 }
 
 TEST_F(BloomScreenTest, AFlowerSavedWithoutItsColoursReopensWithNewOnes) {
