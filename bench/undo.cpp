@@ -1,7 +1,8 @@
 // What the undo history costs: 200 strokes in Splatter and in Poster on a 1024 x 768 tablet, each
 // a press, a finger moving for half a second and a release, with the app's event loop turning
 // between them. Reports the bytes of undo copies in the cache folder, the memory the process
-// holds beyond what it held before the first stroke, and its peak beyond it, in MB.
+// holds beyond what it held before the first stroke, and its peak beyond it, in MB; and what the
+// end of a stroke across the whole canvas costs the UI thread.
 #include "BenchSupport.h"
 #include "ProcessMemory.h"
 
@@ -15,6 +16,7 @@
 #include "smudge/canvas/artists/SplatterLayer.h"
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/utils/ColorEffectUtil.h"
+#include "smudge/utils/PixelPatch.h"
 #include "smudge/views/artists/ArtistScreen.h"
 
 #include <benchmark/benchmark.h>
@@ -121,6 +123,24 @@ void BM_Strokes(benchmark::State& state, const char* name) {
                     state.counters["peakExtraMB"].value);
     }
 }
+// What the end of a stroke costs on the UI thread: finding the rectangle it changed and
+// compressing the drawing of before it there, for a stroke across the whole tablet canvas over
+// earlier paint.
+void BM_StrokeEnd(benchmark::State& state) {
+    auto app = bench::startApp(1024, 768, bench::storageDir("undo-end"));
+    const int width = smudge::ArtistScreen::canvasWidth(), height = smudge::ArtistScreen::canvasHeight();
+    display::BitmapData before(width, height, true, 0x00000000);
+    for (int y = 0; y < height; y += 7) before.fillRect({0, double(y), double(width), 3}, 0xFF2040A0);
+    auto after = before.clone();
+    after->fillRect({0, 0, double(width), double(height)}, 0x80E4312B);
+    for (auto _ : state) {
+        const display::Rect changed = after->differenceBounds(before);
+        benchmark::DoNotOptimize(smudge::PixelPatch::take(before, changed));
+    }
+    std::filesystem::remove_all(bench::storageDir("undo-end"));
+}
+BENCHMARK(BM_StrokeEnd)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Splatter(benchmark::State& state) { BM_Strokes<smudge::SplatterLayer>(state, "Splatter"); }
 void BM_Poster(benchmark::State& state) { BM_Strokes<smudge::PosterLayer>(state, "Poster"); }
 BENCHMARK(BM_Splatter)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
