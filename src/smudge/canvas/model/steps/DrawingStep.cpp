@@ -31,6 +31,10 @@ DrawingStep::DrawingStep(const std::shared_ptr<AbstractDrawingLayer>& layer,
 
 void DrawingStep::strokeEnded(const display::BitmapData& after) {
     if (!before_ || before_->disposed()) return;
+    // A drawing replaced under the stroke cannot be compared: the whole one before it stays.
+    if (after.width() != before_->width() || after.height() != before_->height() ||
+        after.transparent() != before_->transparent())
+        return;
     bitmapRect_ = after.differenceBounds(*before_);
     if (!bitmapRect_.isEmpty()) {
         patch_ = PixelPatch::take(*before_, bitmapRect_);
