@@ -69,7 +69,8 @@ struct DrawingCanvas {
         app.root->addChild(canvas);
         const auto& b = canvas->defaultBounds();
         if constexpr (std::is_same_v<Layer, smudge::PosterLayer>) {
-            auto print = std::make_shared<display::BitmapData>(int(b.width), int(b.height), false, 0xFFB0B0B0);
+            auto print =
+                std::make_shared<display::BitmapData>(int(b.width), int(b.height), false, 0xFFB0B0B0);
             layer->setBackgroundBitmapData(smudge::ColorEffectUtil::toBlackAndWhite(print), false);
         }
     }

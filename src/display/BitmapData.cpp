@@ -212,7 +212,8 @@ std::vector<std::uint32_t> BitmapData::ownPixels(const Rect& rect) const {
 
 bool BitmapData::setOwnPixels(const Rect& rect, const std::vector<std::uint32_t>& words) {
     QImage& img = image();
-    if (!insideWhole(rect, width_, height_) || words.size() != std::size_t(rect.width) * std::size_t(rect.height))
+    if (!insideWhole(rect, width_, height_) ||
+        words.size() != std::size_t(rect.width) * std::size_t(rect.height))
         return false;
     const int x = int(rect.x), w = int(rect.width);
     auto in = words.begin();

@@ -15,8 +15,8 @@ std::shared_ptr<display::BitmapData> SavedPixels::readRaw(const std::string& fol
                                                           int height) {
     if (!fileName) return nullptr;
     try {
-        return BitmapDataUtil::coverBitmapData(BitmapDataUtil::getFromByteArrayFile(folder, *fileName, expected),
-                                               width, height);
+        return BitmapDataUtil::coverBitmapData(
+            BitmapDataUtil::getFromByteArrayFile(folder, *fileName, expected), width, height);
     } catch (const std::exception& error) {
         kestrel::Log::line(std::string("Picture file not read: ") + error.what());
         return nullptr;
@@ -26,8 +26,8 @@ std::shared_ptr<display::BitmapData> SavedPixels::readRaw(const std::string& fol
 std::shared_ptr<display::BitmapData> SavedPixels::readPicture(const std::string& fileName, int width,
                                                               int height) {
     try {
-        return BitmapDataUtil::coverBitmapData(BitmapDataUtil::getFromImageFile(Constants::ContentFolder, fileName),
-                                               width, height);
+        return BitmapDataUtil::coverBitmapData(
+            BitmapDataUtil::getFromImageFile(Constants::ContentFolder, fileName), width, height);
     } catch (const std::exception& error) {
         kestrel::Log::line(std::string("Picture file not read: ") + error.what());
         return nullptr;

@@ -24,7 +24,8 @@ public:
                                                         const std::optional<std::string>& fileName,
                                                         const display::Rect& expected, int width, int height);
     // A JPEG file of the content folder.
-    static std::shared_ptr<display::BitmapData> readPicture(const std::string& fileName, int width, int height);
+    static std::shared_ptr<display::BitmapData> readPicture(const std::string& fileName, int width,
+                                                            int height);
 };
 
 }  // namespace smudge

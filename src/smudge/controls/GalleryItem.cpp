@@ -63,7 +63,8 @@ void GalleryItem::load() {
 std::shared_ptr<display::BitmapData> GalleryItem::readThumbnail() const {
     const display::Rect slot = SnapshotManager::thumbnailBounds();
     const int width = int(slot.width), height = int(slot.height);
-    if (auto thumbnail = SavedPixels::readRaw(Constants::ThumbnailFolder, summary_->thumbnail, slot, width, height))
+    if (auto thumbnail =
+            SavedPixels::readRaw(Constants::ThumbnailFolder, summary_->thumbnail, slot, width, height))
         return thumbnail;
     // The picture itself, made small: a thumbnail lost, or saved on a screen of another size
     // before thumbnails said their size. Without it the place stays translucent.

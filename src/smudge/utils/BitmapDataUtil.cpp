@@ -47,8 +47,8 @@ void putBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
 }
 
 std::uint32_t bigEndianAt(const std::uint8_t* bytes) {
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
-           bytes[3];
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+           (std::uint32_t(bytes[2]) << 8) | bytes[3];
 }
 
 std::ifstream openForReading(const std::filesystem::path& file, std::uintmax_t& size) {
@@ -63,7 +63,8 @@ std::ifstream openForReading(const std::filesystem::path& file, std::uintmax_t& 
     return in;
 }
 
-std::vector<std::uint8_t> readBytes(std::ifstream& in, const std::filesystem::path& file, std::uintmax_t count) {
+std::vector<std::uint8_t> readBytes(std::ifstream& in, const std::filesystem::path& file,
+                                    std::uintmax_t count) {
     std::vector<std::uint8_t> bytes(count);
     in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(count));
     if (std::uintmax_t(in.gcount()) != count)
@@ -131,8 +132,8 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::coverBitmapData(
     if (source->width() == width && source->height() == height) return source;
     auto result = std::make_shared<display::BitmapData>(width, height, source->transparent(), 0x00000000);
     const Cover cover = coverPlacement(*source, width, height);
-    const auto placement =
-        display::Matrix::scaling(cover.scale, cover.scale).then(display::Matrix::translation(cover.x, cover.y));
+    const auto placement = display::Matrix::scaling(cover.scale, cover.scale)
+                               .then(display::Matrix::translation(cover.x, cover.y));
     result->draw(*source, &placement, display::BlendMode::Normal, true);
     return result;
 }
@@ -204,7 +205,8 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::getFromByteArrayFile(const 
     return bitmap;
 }
 
-std::vector<std::uint8_t> BitmapDataUtil::readFileBytes(const std::string& folder, const std::string& fileName) {
+std::vector<std::uint8_t> BitmapDataUtil::readFileBytes(const std::string& folder,
+                                                        const std::string& fileName) {
     return readWholeFile(readablePath(folder, fileName));
 }
 

@@ -22,8 +22,8 @@ void putBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
 }
 
 std::uint32_t bigEndianAt(const std::uint8_t* bytes) {
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
-           bytes[3];
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+           (std::uint32_t(bytes[2]) << 8) | bytes[3];
 }
 
 }  // namespace

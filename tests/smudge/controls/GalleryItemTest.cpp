@@ -137,7 +137,8 @@ TEST_F(GalleryItemTest, AThumbnailOfAnotherScreenIsScaledToTheSlot) {
          red},
         // Read at the slot's size it would be scrambled: the picture's JPEG shows instead.
         {"from before sizes were kept, of a larger screen",
-         [&] { return display::BitmapData(int(slot.width) + 30, int(slot.height) + 20, false).getPixels(); }, blue},
+         [&] { return display::BitmapData(int(slot.width) + 30, int(slot.height) + 20, false).getPixels(); },
+         blue},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,7 +153,8 @@ TEST_F(GalleryItemTest, AThumbnailOfAnotherScreenIsScaledToTheSlot) {
         EXPECT_EQ(item->bitmapData()->width(), int(slot.width));
         EXPECT_EQ(item->bitmapData()->height(), int(slot.height));
         const std::uint32_t middle = item->bitmapData()->getPixel(int(slot.width / 2), int(slot.height / 2));
-        for (int shift : {0, 8, 16}) EXPECT_NEAR(int((middle >> shift) & 0xFF), int((c.shown >> shift) & 0xFF), 4);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((middle >> shift) & 0xFF), int((c.shown >> shift) & 0xFF), 4);
         EXPECT_FALSE(placeholderOf(*item));
     }
 }

@@ -44,7 +44,7 @@ TEST_F(BitmapDataUtilTest, WritesARawPixelFileAsItsSizeAndBigEndianArgb) {
     EXPECT_EQ(name.size(), 36u + 3u);
     EXPECT_EQ(name.substr(36), ".ba");
     EXPECT_EQ(readFile(dir_ / "thumbnails" / name),
-              (Bytes{0x89, 'P', 'I', 'X', '\r', '\n', 0x1A, '\n', 0, 0, 0, 2, 0, 0, 0, 1,  //
+              (Bytes{0x89, 'P',  'I',  'X',  '\r', '\n', 0x1A, '\n', 0, 0, 0, 2, 0, 0, 0, 1,  //
                      0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF}));
 }
 
@@ -84,7 +84,8 @@ TEST_F(BitmapDataUtilTest, AFileWhoseLengthIsNotItsSizeIsRefusedRatherThanScramb
         {"from before the header, of another screen", Bytes(4 * 12 * 9, 0xFF)},
         {"from before the header, a pixel too long", Bytes(4 * 10 * 10 + 4, 0xFF)},
         {"cut short", Bytes(headed.begin(), headed.end() - 1)},
-        {"one byte too long", [&] {
+        {"one byte too long",
+         [&] {
              Bytes longer = headed;
              longer.push_back(0);
              return longer;
@@ -145,7 +146,8 @@ TEST_F(BitmapDataUtilTest, NamesFilesByTheGivenNameOrANewUuidWithTheExtension) {
         if (std::string(c.format) == "raw") {
             const Bytes pixels = bitmap->getPixels();
             ASSERT_EQ(bytes.size(), BitmapDataUtil::RawHeaderBytes + pixels.size());
-            EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), bytes.begin() + BitmapDataUtil::RawHeaderBytes));
+            EXPECT_TRUE(
+                std::equal(pixels.begin(), pixels.end(), bytes.begin() + BitmapDataUtil::RawHeaderBytes));
             continue;
         }
         auto decoded = display::ImageCodec::decode(bytes);

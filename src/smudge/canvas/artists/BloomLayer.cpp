@@ -211,8 +211,9 @@ void BloomLayer::colorPetals(display::MovieClip& flower) {
     forEachPetal(flower, paint);
 }
 
-bool BloomLayer::forEachPetal(const display::MovieClip& flower,
-                              const std::function<void(display::DisplayObject& part, std::size_t index)>& paint) {
+bool BloomLayer::forEachPetal(
+    const display::MovieClip& flower,
+    const std::function<void(display::DisplayObject& part, std::size_t index)>& paint) {
     const auto* petals =
         std::find_if(std::begin(PetalsByFlower), std::end(PetalsByFlower),
                      [&flower](const Petals& p) { return flower.className() == p.flowerClass; });

@@ -65,8 +65,9 @@ private:
     // Calls `paint` with every part of the flower that takes a colour of its own, in the order
     // they are coloured, and the index in the palette that colouring gives it. False when the
     // flower has no petals to colour.
-    static bool forEachPetal(const display::MovieClip& flower,
-                             const std::function<void(display::DisplayObject& part, std::size_t index)>& paint);
+    static bool forEachPetal(
+        const display::MovieClip& flower,
+        const std::function<void(display::DisplayObject& part, std::size_t index)>& paint);
 
     std::unique_ptr<motion::Timer> growthTimer_;
     display::ListenerId pressListener_ = 0;

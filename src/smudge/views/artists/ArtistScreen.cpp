@@ -160,8 +160,10 @@ void ArtistScreen::reopenDrawing(const std::string& id, AbstractDrawingLayer& la
     }
     const display::Rect& bounds = canvas->defaultBounds();
     const int width = int(bounds.width), height = int(bounds.height);
-    auto photo = SavedPixels::readRaw(Constants::ContentFolder, saved->backgroundBitmapDataFile, bounds, width, height);
-    auto drawing = SavedPixels::readRaw(Constants::ContentFolder, saved->drawingBitmapDataFile, bounds, width, height);
+    auto photo = SavedPixels::readRaw(Constants::ContentFolder, saved->backgroundBitmapDataFile, bounds,
+                                      width, height);
+    auto drawing =
+        SavedPixels::readRaw(Constants::ContentFolder, saved->drawingBitmapDataFile, bounds, width, height);
     const bool photoLost = saved->backgroundBitmapDataFile && !photo;
     const bool drawingLost = saved->drawingBitmapDataFile && !drawing;
     if (photoLost || drawingLost) {

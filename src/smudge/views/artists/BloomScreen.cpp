@@ -77,7 +77,8 @@ void BloomScreen::reopen(const std::string& id) {
     });
 }
 
-ShapeArtistScreen::Mapping BloomScreen::mappingFrom(const display::Rect& saved, const display::Rect& area) const {
+ShapeArtistScreen::Mapping BloomScreen::mappingFrom(const display::Rect& saved,
+                                                    const display::Rect& area) const {
     const auto then = backgroundLayer_->placementIn(saved);
     const auto now = backgroundLayer_->placementIn(area);
     const double scale = now.scaleX / then.scaleX;

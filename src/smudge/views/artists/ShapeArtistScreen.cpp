@@ -59,9 +59,11 @@ std::shared_ptr<ShapeCanvasSnapshot> ShapeArtistScreen::reopenShapes(const std::
     // it was saved.
     if (saved->canvasWidth > 0 && saved->canvasHeight > 0 &&
         (saved->canvasWidth != area.width || saved->canvasHeight != area.height)) {
-        mapping = mappingFrom({0, 0, saved->canvasWidth, saved->canvasHeight}, {0, 0, area.width, area.height});
-        kestrel::Log::line("Picture " + id + " placed from a canvas of " + std::to_string(int(saved->canvasWidth)) +
-                           " x " + std::to_string(int(saved->canvasHeight)));
+        mapping =
+            mappingFrom({0, 0, saved->canvasWidth, saved->canvasHeight}, {0, 0, area.width, area.height});
+        kestrel::Log::line("Picture " + id + " placed from a canvas of " +
+                           std::to_string(int(saved->canvasWidth)) + " x " +
+                           std::to_string(int(saved->canvasHeight)));
     }
     auto library = GetService<assets::Library>();
     for (const auto& spec : saved->shapes) {
@@ -81,8 +83,9 @@ std::shared_ptr<ShapeCanvasSnapshot> ShapeArtistScreen::reopenShapes(const std::
 
 ShapeArtistScreen::Mapping ShapeArtistScreen::mappingFrom(const display::Rect& saved,
                                                           const display::Rect& area) const {
-    const auto cover = display::FitArea::place(saved, area, display::ScaleMode::ProportionalOutside,
-                                               display::HorizontalAlign::Center, display::VerticalAlign::Middle);
+    const auto cover =
+        display::FitArea::place(saved, area, display::ScaleMode::ProportionalOutside,
+                                display::HorizontalAlign::Center, display::VerticalAlign::Middle);
     return {cover.scaleX, cover.x, cover.y};
 }
 

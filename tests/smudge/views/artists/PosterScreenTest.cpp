@@ -412,7 +412,8 @@ TEST_F(PosterScreenTest, APictureWhosePrintOrPaintIsLostReopensWithItsJpegAsTheP
         record->drawingBitmapDataFile = BitmapDataUtil::saveToFile(paint, Constants::ContentFolder);
         store->saveObject(record->id, StoredValue(record));
         settle();
-        const auto& file = std::string(lost) == "print" ? record->backgroundBitmapDataFile : record->drawingBitmapDataFile;
+        const auto& file =
+            std::string(lost) == "print" ? record->backgroundBitmapDataFile : record->drawingBitmapDataFile;
         std::filesystem::resize_file(storage / Constants::ContentFolder / *file, 1000);
 
         screen = openScreen<PosterScreen>(record->id);
@@ -471,7 +472,8 @@ TEST_F(PosterScreenTest, SavingKeepsThePrintAndThePaintAsRawPixelsOfTheCanvasSiz
         for (const auto& [file, pixels] : files) {
             SCOPED_TRACE(file);
             EXPECT_EQ(std::filesystem::file_size(storage / Constants::ContentFolder / file),
-                      BitmapDataUtil::RawHeaderBytes + std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
+                      BitmapDataUtil::RawHeaderBytes +
+                          std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
             EXPECT_EQ(
                 BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds)->getPixels(),
                 pixels);

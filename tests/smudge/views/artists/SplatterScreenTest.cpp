@@ -96,8 +96,9 @@ TEST_F(SplatterScreenTest, ASavedPictureKeepsItsStrokesAndReopensClean) {
     ASSERT_TRUE(record);
     EXPECT_FALSE(record->backgroundBitmapDataFile);
     ASSERT_TRUE(record->drawingBitmapDataFile);
-    EXPECT_EQ(std::filesystem::file_size(storage / "contents" / *record->drawingBitmapDataFile),
-              BitmapDataUtil::RawHeaderBytes + std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
+    EXPECT_EQ(
+        std::filesystem::file_size(storage / "contents" / *record->drawingBitmapDataFile),
+        BitmapDataUtil::RawHeaderBytes + std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
 
     ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::SplatterScreen, *navigator(), list[0]->id));
     auto reopened = current<SplatterScreen>();
@@ -139,7 +140,8 @@ double meanDifference(const display::BitmapData& a, const display::BitmapData& b
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             for (int shift : {0, 8, 16})
-                sum += std::abs(int((a.getPixel32(x, y) >> shift) & 0xFF) - int((b.getPixel32(x, y) >> shift) & 0xFF));
+                sum += std::abs(int((a.getPixel32(x, y) >> shift) & 0xFF) -
+                                int((b.getPixel32(x, y) >> shift) & 0xFF));
     return sum / (3.0 * a.width() * a.height());
 }
 

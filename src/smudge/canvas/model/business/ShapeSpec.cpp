@@ -38,7 +38,8 @@ std::vector<std::uint32_t> ShapeSpec::colorList() const {
     if (!colors) return list;
     std::istringstream in(*colors);
     for (std::string word; in >> word;) {
-        if (word.size() != 6 || word.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return {};
+        if (word.size() != 6 || word.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return {};
         list.push_back(std::uint32_t(std::stoul(word, nullptr, 16)));
     }
     return list;

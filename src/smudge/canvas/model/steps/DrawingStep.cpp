@@ -58,7 +58,8 @@ void DrawingStep::strokeEnded(const display::BitmapData& after) {
 void DrawingStep::writeLanded() { patch_.reset(); }
 
 std::size_t DrawingStep::heldBytes() const {
-    if (before_ && !before_->disposed()) return std::size_t(before_->width()) * std::size_t(before_->height()) * 4;
+    if (before_ && !before_->disposed())
+        return std::size_t(before_->width()) * std::size_t(before_->height()) * 4;
     return patch_ ? patch_->bytes().size() : 0;
 }
 

@@ -27,8 +27,8 @@ class DrawingStep final : public IStep, public std::enable_shared_from_this<Draw
 public:
     // `before` is the drawing as the stroke found it, which the step takes; without pixels, and
     // with `isBackground`, it is the background form.
-    DrawingStep(const std::shared_ptr<AbstractDrawingLayer>& layer, std::shared_ptr<display::BitmapData> before,
-                bool isBackground = false);
+    DrawingStep(const std::shared_ptr<AbstractDrawingLayer>& layer,
+                std::shared_ptr<display::BitmapData> before, bool isBackground = false);
 
     // The stroke is over and left the drawing `after`: of the drawing before it, only what the
     // stroke changed is kept, and its file is queued. Once only; the step must be owned by a
