@@ -1,5 +1,6 @@
-// The raw pixel file reader: a ".ba" file of any length and content, read for a size that the
-// first eight bytes give (two little-endian floats, so odd sizes such as NaN or 1e30 come too).
+// The raw pixel file reader: a ".ba" file of any length and content (with or without a header),
+// read for a size that the first eight bytes give (two little-endian floats, so odd sizes such as
+// NaN or 1e30 come too) when it has no header.
 #include "display/BitmapData.h"
 #include "host/DeviceFacts.h"
 #include "smudge/utils/BitmapDataUtil.h"

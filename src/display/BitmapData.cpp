@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace display {
@@ -158,6 +160,65 @@ bool BitmapData::setPixels(const std::vector<std::uint8_t>& bytes) {
             line[x] = transparent_ ? qPremultiply(p) : (p | 0xFF000000);
         }
     }
+    markChanged();
+    return true;
+}
+
+Rect BitmapData::differenceBounds(const BitmapData& other) const {
+    const QImage& mine = image();
+    const QImage& theirs = other.image();
+    if (mine.size() != theirs.size() || mine.format() != theirs.format())
+        throw std::invalid_argument("Bitmaps of different sizes.");
+    int left = width_, right = -1, top = -1, bottom = -1;
+    const auto rowBytes = std::size_t(width_) * 4;
+    for (int y = 0; y < height_; ++y) {
+        auto* a = reinterpret_cast<const QRgb*>(mine.constScanLine(y));
+        auto* b = reinterpret_cast<const QRgb*>(theirs.constScanLine(y));
+        if (std::memcmp(a, b, rowBytes) == 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        // Only the columns outside what is known to differ need looking at.
+        int x = 0;
+        while (x < left && a[x] == b[x]) ++x;
+        left = std::min(left, x);
+        x = width_ - 1;
+        while (x > right && a[x] == b[x]) --x;
+        right = std::max(right, x);
+    }
+    if (top < 0) return {};
+    return {double(left), double(top), double(right - left + 1), double(bottom - top + 1)};
+}
+
+namespace {
+bool insideWhole(const Rect& r, int width, int height) {
+    return r.x >= 0 && r.y >= 0 && r.width >= 0 && r.height >= 0 && r.x + r.width <= width &&
+           r.y + r.height <= height && r.x == int(r.x) && r.y == int(r.y) && r.width == int(r.width) &&
+           r.height == int(r.height);
+}
+}  // namespace
+
+std::vector<std::uint32_t> BitmapData::ownPixels(const Rect& rect) const {
+    const QImage& img = image();
+    if (!insideWhole(rect, width_, height_)) throw std::invalid_argument("Rectangle outside the BitmapData.");
+    const int x = int(rect.x), w = int(rect.width);
+    std::vector<std::uint32_t> words(std::size_t(w) * std::size_t(rect.height));
+    auto out = words.begin();
+    for (int y = int(rect.y); y < int(rect.y + rect.height); ++y) {
+        auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y)) + x;
+        out = std::copy(line, line + w, out);
+    }
+    return words;
+}
+
+bool BitmapData::setOwnPixels(const Rect& rect, const std::vector<std::uint32_t>& words) {
+    QImage& img = image();
+    if (!insideWhole(rect, width_, height_) ||
+        words.size() != std::size_t(rect.width) * std::size_t(rect.height))
+        return false;
+    const int x = int(rect.x), w = int(rect.width);
+    auto in = words.begin();
+    for (int y = int(rect.y); y < int(rect.y + rect.height); ++y, in += w)
+        std::copy(in, in + w, reinterpret_cast<QRgb*>(img.scanLine(y)) + x);
     markChanged();
     return true;
 }

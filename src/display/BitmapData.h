@@ -54,6 +54,16 @@ public:
     // Fills the buffer from bytes in that form; false when there are too few.
     bool setPixels(const std::vector<std::uint8_t>& bytes);
 
+    // The smallest whole-pixel rectangle that holds every pixel differing from `other`, a
+    // buffer of the same size; empty when none differs.
+    Rect differenceBounds(const BitmapData& other) const;
+    // The pixels of a whole-pixel rectangle inside the buffer in the buffer's own form (32-bit
+    // premultiplied words, row by row), for copies that go back into a buffer of this kind.
+    std::vector<std::uint32_t> ownPixels(const Rect& rect) const;
+    // Puts such a copy back; false, changing nothing, when the rectangle is not inside the
+    // buffer or the words are not its size.
+    bool setOwnPixels(const Rect& rect, const std::vector<std::uint32_t>& words);
+
     void dispose();
 
     // The pixels (premultiplied ARGB32), for code that talks to Qt.

@@ -18,12 +18,14 @@ void AbstractDrawingLayer::init() {
 }
 
 void AbstractDrawingLayer::reset() {
+    endStep();
     releaseBackground();
     resetDrawingBitmap();
 }
 
 void AbstractDrawingLayer::dispose() {
     setEnabled(false);
+    endStep();
     releaseBackground();
     if (currentDrawingBitmapData_) currentDrawingBitmapData_->dispose();
     if (initialBasePicture_) initialBasePicture_->dispose();
@@ -100,11 +102,20 @@ void AbstractDrawingLayer::resetDrawingBitmap(std::shared_ptr<display::BitmapDat
 }
 
 void AbstractDrawingLayer::startBrush(display::PointerEvent&) {
-    raise(HistoryEvent::TypeDrawingStep,
-          std::make_shared<DrawingStep>(self(), currentDrawingBitmapData_->clone()));
+    // A stroke whose end was lost ends here.
+    endStep();
+    auto step = std::make_shared<DrawingStep>(self(), currentDrawingBitmapData_->clone());
+    strokeStep_ = step;
+    raise(HistoryEvent::TypeDrawingStep, step);
 }
 
-void AbstractDrawingLayer::stopBrush(display::PointerEvent*) {}
+void AbstractDrawingLayer::stopBrush(display::PointerEvent*) { endStep(); }
+
+void AbstractDrawingLayer::endStep() {
+    auto step = strokeStep_.lock();
+    strokeStep_.reset();
+    if (step && currentDrawingBitmapData_) step->strokeEnded(*currentDrawingBitmapData_);
+}
 
 void AbstractDrawingLayer::draw(const display::DisplayObject& source, const display::Matrix* matrix,
                                 std::optional<display::BlendMode> blendMode) {

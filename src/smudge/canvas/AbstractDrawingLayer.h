@@ -17,6 +17,7 @@
 
 namespace smudge {
 
+class DrawingStep;
 class IStep;
 
 // The canvas layer for brush painting: an optional background picture beneath a transparent
@@ -63,7 +64,8 @@ protected:
 
     // Records the drawing as it was before the stroke. Subclasses call it first.
     virtual void startBrush(display::PointerEvent& press);
-    // The pointer event that ended the stroke, if any; nothing here.
+    // The pointer event that ended the stroke, if any. Ends the stroke's step: whatever is drawn
+    // after this call is no part of it.
     virtual void stopBrush(display::PointerEvent* release);
     // Renders `source` into the drawing through `matrix`, with `blendMode` or else the drawing's.
     void draw(const display::DisplayObject& source, const display::Matrix* matrix = nullptr,
@@ -81,6 +83,8 @@ protected:
     std::shared_ptr<display::Bitmap> currentDrawingBitmap;  // always the topmost child
 
 private:
+    // The step of the stroke under way learns what the stroke changed.
+    void endStep();
     void showBackground(std::shared_ptr<display::BitmapData> picture);
     void releaseBackground();
 
@@ -91,6 +95,7 @@ private:
     std::shared_ptr<display::Bitmap> backgroundBitmap_;        // always the lowest child
     display::BlendMode drawingBlendMode_ = display::BlendMode::Normal;
     bool initialized_ = false;
+    std::weak_ptr<DrawingStep> strokeStep_;  // the history owns it
     // Press, release and out on the canvas while the brush is on; 0 while it is off.
     std::array<display::ListenerId, 3> brushListeners_{};
 };

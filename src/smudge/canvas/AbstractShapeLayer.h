@@ -6,6 +6,7 @@
 #include "smudge/canvas/ICanvasLayer.h"
 
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // The scale a saved picture keeps of one of the shapes: its own, unless the layer sizes its
     // shapes otherwise.
     virtual double savedScaleOf(const display::DisplayObject& shape) const { return shape.scaleX(); }
+    // The colours a saved shape keeps, in the layer's own order; none for shapes whose colours
+    // come from their asset.
+    virtual std::vector<std::uint32_t> savedColorsOf(const display::DisplayObject&) const { return {}; }
 
     const std::vector<std::shared_ptr<display::MovieClip>>& selections() const { return selections_; }
     const std::shared_ptr<display::MovieClip>& currentShape() const { return currentShape_; }

@@ -48,10 +48,15 @@ SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
             auto record = std::make_shared<ShapeCanvasSnapshot>();
             startRecord(*record, name);
             record->backgroundColor = backgroundColor_;
+            record->canvasWidth = canvas_->defaultBounds().width;
+            record->canvasHeight = canvas_->defaultBounds().height;
             // Bottom-most first: the stacking order of the picture.
-            for (const auto& shape : shapes->children())
-                record->shapes.push_back(std::make_shared<ShapeSpec>(
-                    shape->className(), shapes->savedScaleOf(*shape), shape->x(), shape->y()));
+            for (const auto& shape : shapes->children()) {
+                auto spec = std::make_shared<ShapeSpec>(shape->className(), shapes->savedScaleOf(*shape),
+                                                        shape->x(), shape->y());
+                spec->setColors(shapes->savedColorsOf(*shape));
+                record->shapes.push_back(std::move(spec));
+            }
             snapshot_ = record;
         } else if (auto* drawing = dynamic_cast<AbstractDrawingLayer*>(layer.get())) {
             auto record = std::make_shared<DrawingCanvasSnapshot>();

@@ -9,13 +9,14 @@
 #include "kestrel/Kestrel.h"
 #include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
+#include "smudge/canvas/SavedPixels.h"
 #include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
-#include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/services/IStorage.h"
 #include "smudge/utils/ShapeUtil.h"
 
 #include <array>
-#include <exception>
 
 namespace smudge {
 namespace {
@@ -50,20 +51,28 @@ void GalleryItem::showName() { setName(summary_ ? summary_->name : std::string()
 void GalleryItem::load() {
     if (loaded_ || !summary_) return;
     loaded_ = true;
-    const display::Rect bounds = SnapshotManager::thumbnailBounds();
-    try {
-        bitmapData_ =
-            BitmapDataUtil::getFromByteArrayFile(Constants::ThumbnailFolder, summary_->thumbnail, bounds);
-    } catch (const std::exception& error) {
-        // A write that failed or has not finished, or a damaged file: the place stays translucent.
-        kestrel::Log::line(std::string("Thumbnail not read: ") + error.what());
-    }
+    bitmapData_ = readThumbnail();
     if (bitmapData_) {
         thumbnail_ = std::make_shared<display::Bitmap>(bitmapData_, true);
         removeChild(*placeholder_);
         addChild(thumbnail_);
     }
     showIcon();
+}
+
+std::shared_ptr<display::BitmapData> GalleryItem::readThumbnail() const {
+    const display::Rect slot = SnapshotManager::thumbnailBounds();
+    const int width = int(slot.width), height = int(slot.height);
+    if (auto thumbnail =
+            SavedPixels::readRaw(Constants::ThumbnailFolder, summary_->thumbnail, slot, width, height))
+        return thumbnail;
+    // The picture itself, made small: a thumbnail lost, or saved on a screen of another size
+    // before thumbnails said their size. Without it the place stays translucent.
+    auto storage = kestrel::Kestrel::locator()->GetService<IStorage>();
+    auto record = storage ? storage->getObject(summary_->id).record<Snapshot>() : nullptr;
+    if (!record) return nullptr;
+    kestrel::Log::line("Thumbnail of " + summary_->id + " made from its JPEG");
+    return SavedPixels::readPicture(record->picture, width, height);
 }
 
 void GalleryItem::showIcon() {

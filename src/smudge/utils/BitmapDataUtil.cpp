@@ -11,12 +11,14 @@
 #include "smudge/utils/UuidUtil.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace smudge {
 namespace {
@@ -31,22 +33,75 @@ std::filesystem::path readablePath(const std::string& folder, const std::string&
 // A raw pixel file is never wider or taller than this; a size beyond it comes from damage.
 constexpr double MaxRawSide = 16384;
 
-// The file's bytes, or only its first `limit` bytes: a damaged file may be far longer than
-// the pixels it should hold.
-std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& file,
-                                        std::uintmax_t limit = std::numeric_limits<std::uintmax_t>::max()) {
+// What a raw pixel file begins with: a signature no pixel file from before the header starts
+// with in practice (its first byte is no text, the line ends catch a copy that converted them),
+// then the width and the height.
+constexpr std::array<std::uint8_t, 8> RawSignature{0x89, 'P', 'I', 'X', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t RawHeaderSize = BitmapDataUtil::RawHeaderBytes;
+static_assert(RawHeaderSize == RawSignature.size() + 8);
+
+std::uintmax_t pixelBytes(std::uintmax_t width, std::uintmax_t height) { return width * height * 4; }
+
+void putBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(std::uint8_t(value >> shift));
+}
+
+std::uint32_t bigEndianAt(const std::uint8_t* bytes) {
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+           (std::uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+std::ifstream openForReading(const std::filesystem::path& file, std::uintmax_t& size) {
     std::error_code ec;
-    auto size = std::min(std::filesystem::file_size(file, ec), limit);
+    size = std::filesystem::file_size(file, ec);
     std::ifstream in;
     if (!ec) in.open(file, std::ios::binary);
     if (ec || !in) {
         std::string reason = ec ? ec.message() : "cannot open it";
         throw std::runtime_error("Cannot read the file " + file.string() + ": " + reason);
     }
-    std::vector<std::uint8_t> bytes(size);
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
-    bytes.resize(std::size_t(in.gcount()));
+    return in;
+}
+
+std::vector<std::uint8_t> readBytes(std::ifstream& in, const std::filesystem::path& file,
+                                    std::uintmax_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(count));
+    if (std::uintmax_t(in.gcount()) != count)
+        throw std::runtime_error("Cannot read the file " + file.string() + ": it changed while read");
     return bytes;
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::filesystem::path& file) {
+    std::uintmax_t size = 0;
+    auto in = openForReading(file, size);
+    return readBytes(in, file, size);
+}
+
+// The width and height in the file's header, when it has one that agrees with its length.
+std::optional<std::pair<int, int>> headerSize(std::ifstream& in, std::uintmax_t fileSize) {
+    if (fileSize < RawHeaderSize) return std::nullopt;
+    std::array<std::uint8_t, RawHeaderSize> header{};
+    in.read(reinterpret_cast<char*>(header.data()), std::streamsize(header.size()));
+    in.seekg(0);
+    if (std::size_t(in.gcount()) != header.size() ||
+        !std::equal(RawSignature.begin(), RawSignature.end(), header.begin()))
+        return std::nullopt;
+    const std::uint32_t width = bigEndianAt(&header[8]), height = bigEndianAt(&header[12]);
+    if (width < 1 || height < 1 || width > MaxRawSide || height > MaxRawSide) return std::nullopt;
+    if (fileSize != RawHeaderSize + pixelBytes(width, height)) return std::nullopt;
+    return std::pair{int(width), int(height)};
+}
+
+// Where the source goes to cover a `width` x `height` target: scaled proportionally, centred.
+struct Cover {
+    double scale;
+    double x;
+    double y;
+};
+Cover coverPlacement(const display::BitmapData& source, double width, double height) {
+    const double scale = std::max(width / source.width(), height / source.height());
+    return {scale, (width - source.width() * scale) / 2, (height - source.height() * scale) / 2};
 }
 
 }  // namespace
@@ -62,13 +117,24 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::resizeBitmapData(
         container->graphics().drawRect(0, 0, width, height);
         container->graphics().endFill();
         auto picture = std::make_shared<display::Bitmap>(source);
-        double scale = std::max(width / source->width(), height / source->height());
-        picture->setScale(scale);
-        picture->setPosition((width - source->width() * scale) / 2, (height - source->height() * scale) / 2);
+        const Cover cover = coverPlacement(*source, width, height);
+        picture->setScale(cover.scale);
+        picture->setPosition(cover.x, cover.y);
         container->addChild(picture);
         result->draw(*container, nullptr, nullptr, display::BlendMode::Normal, nullptr, false);
     }
     if (disposeSource) source->dispose();
+    return result;
+}
+
+std::shared_ptr<display::BitmapData> BitmapDataUtil::coverBitmapData(
+    const std::shared_ptr<display::BitmapData>& source, int width, int height) {
+    if (source->width() == width && source->height() == height) return source;
+    auto result = std::make_shared<display::BitmapData>(width, height, source->transparent(), 0x00000000);
+    const Cover cover = coverPlacement(*source, width, height);
+    const auto placement = display::Matrix::scaling(cover.scale, cover.scale)
+                               .then(display::Matrix::translation(cover.x, cover.y));
+    result->draw(*source, &placement, display::BlendMode::Normal, true);
     return result;
 }
 
@@ -82,17 +148,16 @@ std::string BitmapDataUtil::saveToFile(const display::BitmapData& bitmap, const 
     return name;
 }
 
-std::shared_ptr<FileStreamAsyncWritter> BitmapDataUtil::queueRawFile(const display::BitmapData& bitmap,
-                                                                     const std::string& folder) {
-    auto queue = kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>();
-    return queue->enqueue(
-        std::make_shared<FileStreamAsyncWritter>(filePath(folder, newFileName()), bitmap.getPixels()));
-}
-
 std::vector<std::uint8_t> BitmapDataUtil::fileBytes(const display::BitmapData& bitmap,
                                                     const std::string& extension, int quality) {
-    if (extension.empty()) return bitmap.getPixels();
-    return extension == "png" ? pngEncode(bitmap) : jpgEncode(bitmap, quality);
+    if (!extension.empty()) return extension == "png" ? pngEncode(bitmap) : jpgEncode(bitmap, quality);
+    std::vector<std::uint8_t> bytes(RawSignature.begin(), RawSignature.end());
+    bytes.reserve(RawHeaderSize + pixelBytes(bitmap.width(), bitmap.height()));
+    putBigEndian(bytes, std::uint32_t(bitmap.width()));
+    putBigEndian(bytes, std::uint32_t(bitmap.height()));
+    const auto pixels = bitmap.getPixels();
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    return bytes;
 }
 
 std::string BitmapDataUtil::newFileName(const std::string& extension) {
@@ -112,21 +177,44 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::getFromByteArrayFile(const 
                                                                           const std::string& fileName,
                                                                           const display::Rect& rect) {
     auto file = readablePath(folder, fileName);
-    if (!(rect.width >= 1 && rect.height >= 1 && rect.width <= MaxRawSide && rect.height <= MaxRawSide)) {
-        throw std::runtime_error("Cannot read the file " + file.string() + " as pixels of " +
-                                 std::to_string(rect.width) + " x " + std::to_string(rect.height));
+    std::uintmax_t fileSize = 0;
+    auto in = openForReading(file, fileSize);
+    std::uintmax_t offset = RawHeaderSize;
+    auto size = headerSize(in, fileSize);
+    if (!size) {
+        // A file from before the header: only its length tells whether it has the expected size.
+        if (!(rect.width >= 1 && rect.height >= 1 && rect.width <= MaxRawSide && rect.height <= MaxRawSide)) {
+            throw std::runtime_error("Cannot read the file " + file.string() + " as pixels of " +
+                                     std::to_string(rect.width) + " x " + std::to_string(rect.height));
+        }
+        size = std::pair{int(rect.width), int(rect.height)};
+        offset = 0;
     }
-    const int width = int(rect.width), height = int(rect.height);
-    const std::uintmax_t needed = std::uintmax_t(width) * std::uintmax_t(height) * 4;
-    auto bytes = readWholeFile(file, needed);
-    // A short file is refused before any pixel memory is taken for it.
-    if (bytes.size() < needed) {
-        throw std::runtime_error("End of file was encountered in " + file.string() + ": " +
-                                 std::to_string(bytes.size()) + " bytes for " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " pixels");
+    const auto [width, height] = *size;
+    const std::uintmax_t needed = pixelBytes(width, height);
+    // Refused before any pixel memory is taken for it: read at the wrong size, a file of another
+    // length would show scrambled.
+    if (fileSize != offset + needed) {
+        throw std::runtime_error("The file " + file.string() + " holds " + std::to_string(fileSize) +
+                                 " bytes, not the pixels of " + std::to_string(width) + " x " +
+                                 std::to_string(height));
     }
+    in.seekg(std::streamoff(offset));
     auto bitmap = std::make_shared<display::BitmapData>(width, height, true, 0xFFFFFFFF);
-    bitmap->setPixels(bytes);
+    bitmap->setPixels(readBytes(in, file, needed));
+    return bitmap;
+}
+
+std::vector<std::uint8_t> BitmapDataUtil::readFileBytes(const std::string& folder,
+                                                        const std::string& fileName) {
+    return readWholeFile(readablePath(folder, fileName));
+}
+
+std::shared_ptr<display::BitmapData> BitmapDataUtil::getFromImageFile(const std::string& folder,
+                                                                      const std::string& fileName) {
+    auto bitmap = display::ImageCodec::decode(readFileBytes(folder, fileName));
+    if (!bitmap)
+        throw std::runtime_error("The file " + filePath(folder, fileName).string() + " is no picture");
     return bitmap;
 }
 
@@ -140,7 +228,7 @@ std::vector<std::uint8_t> BitmapDataUtil::jpgEncode(const display::BitmapData& b
 
 std::string BitmapDataUtil::base64FileEncode(const std::string& folder, const std::string& fileName) {
     Base64Encoder encoder;
-    encoder.encodeBytes(readWholeFile(readablePath(folder, fileName)));
+    encoder.encodeBytes(readFileBytes(folder, fileName));
     return encoder.toString();
 }
 

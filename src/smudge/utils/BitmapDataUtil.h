@@ -16,16 +16,26 @@ namespace smudge {
 
 class FileStreamAsyncWritter;
 
-// Every pixel the app keeps on the device passes through here. Raw pixel files (".ba") are the
-// pixels alone, row by row, 4 bytes each (A, R, G, B, not premultiplied), with no header: the
-// reader supplies the size. Writes go through the writer queue; reads are synchronous.
+// Every pixel the app keeps on the device passes through here. A raw pixel file (".ba") is a
+// 16-byte header (8 bytes of signature, then the width and the height as big-endian 32-bit
+// numbers) and the pixels row by row, 4 bytes each (A, R, G, B, not premultiplied), so a picture
+// reads back at the size it was written with on any screen. Files written before the header are
+// the pixels alone, and read at the size the reader expects. Writes go through the writer queue;
+// reads are synchronous.
 class BitmapDataUtil final {
 public:
+    static constexpr std::size_t RawHeaderBytes = 16;  // before the pixels of a raw pixel file
+
     // A bitmap of the given size that the source covers, centred and scaled proportionally, on
     // black. A source that already has the size is returned itself and never disposed.
     static std::shared_ptr<display::BitmapData> resizeBitmapData(
         const std::shared_ptr<display::BitmapData>& source, double width, double height,
         bool disposeSource = false);
+    // The source scaled smoothly, proportionally and centred so that it covers the given size,
+    // what overflows cut off, transparent where the source is: a saved picture on a canvas or in
+    // a slot of another size. A source of that size is returned itself.
+    static std::shared_ptr<display::BitmapData> coverBitmapData(
+        const std::shared_ptr<display::BitmapData>& source, int width, int height);
 
     // Queues the bitmap for writing into `folder` of the app's storage directory and returns the
     // file name at once: `fileName` as given, or else a new UUID with the extension. No
@@ -35,10 +45,6 @@ public:
                                   const std::string& fileName = {}, const std::string& extension = {},
                                   int quality = 95);
 
-    // Queues the bitmap as a raw pixel file under a new name in `folder` and returns the write, for
-    // callers that must know when the file lands; its file() names the file.
-    static std::shared_ptr<FileStreamAsyncWritter> queueRawFile(const display::BitmapData& bitmap,
-                                                                const std::string& folder);
     // The bytes saveToFile writes for that extension.
     static std::vector<std::uint8_t> fileBytes(const display::BitmapData& bitmap,
                                                const std::string& extension = {}, int quality = 95);
@@ -50,11 +56,20 @@ public:
     // not "." or "..", not empty. Anything else is never read nor deleted.
     static bool isPlainFileName(const std::string& fileName);
 
-    // Reads a raw pixel file of the rectangle's size. Throws std::runtime_error when the file is
-    // missing or shorter than the size needs, or when the name is not a plain file name.
+    // Reads a raw pixel file at the size it was written with: the size in its header, or the
+    // rectangle's size for a file without one. Throws std::runtime_error when the file is
+    // missing, when its length is not exactly what that size needs (a file cut short, or one
+    // written on a screen of another size before files had a header), or when the name is not a
+    // plain file name.
     static std::shared_ptr<display::BitmapData> getFromByteArrayFile(const std::string& folder,
                                                                      const std::string& fileName,
                                                                      const display::Rect& rect);
+    // Every byte of a file. Throws std::runtime_error when it cannot be read or the name is not
+    // a plain file name.
+    static std::vector<std::uint8_t> readFileBytes(const std::string& folder, const std::string& fileName);
+    // Decodes a PNG or JPEG file. Throws std::runtime_error when it cannot be read or decoded.
+    static std::shared_ptr<display::BitmapData> getFromImageFile(const std::string& folder,
+                                                                 const std::string& fileName);
 
     static std::vector<std::uint8_t> pngEncode(const display::BitmapData& bitmap,
                                                bool fastCompression = false);

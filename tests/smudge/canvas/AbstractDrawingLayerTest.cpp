@@ -180,17 +180,25 @@ TEST_F(AbstractDrawingLayerTest, SteppingBackAStrokeBringsBackTheDrawingBeforeIt
     EXPECT_TRUE(cacheFiles().empty());
 }
 
-TEST_F(AbstractDrawingLayerTest, SteppingBackBeforeTheCopyIsWrittenChangesNothing) {
-    layer->setBrushColor(0xFF0000);
+TEST_F(AbstractDrawingLayerTest, SteppingBackWorksAtOnceWhileTheCopiesWaitForASlowDisk) {
     holdWrites();
-    tap(onCanvas(100, 100));
-    auto before = layer->currentDrawingBitmapData();
+    const std::uint32_t colors[] = {0xFF0000, 0x00FF00, 0x0000FF};
+    for (auto color : colors) {
+        layer->setBrushColor(color);
+        tap(onCanvas(100, 100));
+    }
+    EXPECT_TRUE(cacheFiles().empty());
+    EXPECT_EQ(drawn(100, 100), 0xFF0000FF);
+
     canvas->state()->stepBack();
-    EXPECT_EQ(layer->currentDrawingBitmapData(), before);
+    EXPECT_EQ(drawn(100, 100), 0xFF00FF00);
+    canvas->state()->stepBack();
     EXPECT_EQ(drawn(100, 100), 0xFFFF0000);
+    canvas->state()->stepBack();
+    EXPECT_EQ(paintedPixels(*layer->currentDrawingBitmapData()), 0u);
     EXPECT_FALSE(canvas->state()->dirty());
 
-    // The copy that lands afterwards goes too.
+    // The copies that land afterwards go too.
     settle();
     EXPECT_TRUE(cacheFiles().empty());
 }

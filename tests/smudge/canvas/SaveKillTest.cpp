@@ -10,6 +10,7 @@
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/services/LocalObjectStorage.h"
+#include "smudge/utils/BitmapDataUtil.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -56,7 +57,8 @@ protected:
         registerSnapshotRecordAliases(aliases);
         LocalObjectStorage store(kestrel::Device::appId(), data, aliases);
         const auto bounds = SnapshotManager::thumbnailBounds();
-        const auto thumbnailSize = 4 * std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height);
+        const auto thumbnailSize =
+            BitmapDataUtil::RawHeaderBytes + 4 * std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height);
         auto list = SnapshotSummaryList::read(store);
         for (const auto& summary : list) {
             auto record = store.getObject(summary->id).record<Snapshot>();

@@ -172,7 +172,8 @@ TEST_F(SnapshotManagerTest, TheFilesAreAThumbnailOfTheGallerySizeAndAJpegOfTheCa
 
     const display::Rect bounds = SnapshotManager::thumbnailBounds();
     const auto raw = file(Constants::ThumbnailFolder, record->thumbnail);
-    EXPECT_EQ(raw.size(), 4u * std::size_t(bounds.width) * std::size_t(bounds.height));
+    EXPECT_EQ(raw.size(),
+              BitmapDataUtil::RawHeaderBytes + 4u * std::size_t(bounds.width) * std::size_t(bounds.height));
     auto thumbnail =
         BitmapDataUtil::getFromByteArrayFile(Constants::ThumbnailFolder, record->thumbnail, bounds);
     EXPECT_EQ(thumbnail->getPixel32(2, 2), 0xFF00FF00u);

@@ -1,6 +1,8 @@
 #include "smudge/controls/GalleryItem.h"
 
 #include "display/Shape.h"
+#include "smudge/canvas/model/business/Snapshot.h"
+#include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/views/GalleryFixture.h"
 
 #include <functional>
@@ -115,6 +117,45 @@ TEST_F(GalleryItemTest, AThumbnailThatCannotBeReadLeavesThePlaceWithTheFace) {
         ASSERT_TRUE(iconOf(*item));
         EXPECT_EQ(iconOf(*item)->assetClass(), "CollageAnimation");
         EXPECT_EQ(item->summary(), summary);
+    }
+}
+
+TEST_F(GalleryItemTest, AThumbnailOfAnotherScreenIsScaledToTheSlot) {
+    const display::Rect slot = SnapshotManager::thumbnailBounds();
+    const std::uint32_t red = 0xC83214, blue = 0x1432C8;
+    struct Case {
+        const char* what;
+        std::function<std::vector<std::uint8_t>()> thumbnail;
+        std::uint32_t shown;
+    };
+    const std::vector<Case> cases{
+        {"with its size, half the slot's",
+         [&] {
+             display::BitmapData small(int(slot.width / 2), int(slot.height / 2), false, 0xFF000000 | red);
+             return BitmapDataUtil::fileBytes(small);
+         },
+         red},
+        // Read at the slot's size it would be scrambled: the picture's JPEG shows instead.
+        {"from before sizes were kept, of a larger screen",
+         [&] { return display::BitmapData(int(slot.width) + 30, int(slot.height) + 20, false).getPixels(); },
+         blue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto summary = seed(1)[0];
+        writeFile(storage / Constants::ThumbnailFolder / summary->thumbnail, c.thumbnail());
+        auto record = store->getObject(summary->id).record<Snapshot>();
+        writeFile(storage / Constants::ContentFolder / record->picture,
+                  BitmapDataUtil::jpgEncode(display::BitmapData(600, 450, false, 0xFF000000 | blue)));
+        auto item = slotFor(summary);
+        item->load();
+        ASSERT_TRUE(item->bitmapData());
+        EXPECT_EQ(item->bitmapData()->width(), int(slot.width));
+        EXPECT_EQ(item->bitmapData()->height(), int(slot.height));
+        const std::uint32_t middle = item->bitmapData()->getPixel(int(slot.width / 2), int(slot.height / 2));
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((middle >> shift) & 0xFF), int((c.shown >> shift) & 0xFF), 4);
+        EXPECT_FALSE(placeholderOf(*item));
     }
 }
 

@@ -33,7 +33,7 @@ std::shared_ptr<BitmapData> noise(int width, int height, bool transparent, unsig
 
 class BitmapDataUtilTest : public testing::WriterQueueFixture {};
 
-TEST_F(BitmapDataUtilTest, WritesARawPixelFileAsBigEndianArgbWithoutAHeader) {
+TEST_F(BitmapDataUtilTest, WritesARawPixelFileAsItsSizeAndBigEndianArgb) {
     BitmapData bitmap(2, 1, false);
     bitmap.setPixel32(0, 0, 0xFFFF0000);
     bitmap.setPixel32(1, 0, 0xFF0000FF);
@@ -43,27 +43,60 @@ TEST_F(BitmapDataUtilTest, WritesARawPixelFileAsBigEndianArgbWithoutAHeader) {
 
     EXPECT_EQ(name.size(), 36u + 3u);
     EXPECT_EQ(name.substr(36), ".ba");
-    EXPECT_EQ(readFile(dir_ / "thumbnails" / name), (Bytes{0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF}));
+    EXPECT_EQ(readFile(dir_ / "thumbnails" / name),
+              (Bytes{0x89, 'P',  'I',  'X',  '\r', '\n', 0x1A, '\n', 0, 0, 0, 2, 0, 0, 0, 1,  //
+                     0xFF, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF}));
 }
 
-TEST_F(BitmapDataUtilTest, ReadsARawPixelFileBackPixelForPixel) {
+TEST_F(BitmapDataUtilTest, ReadsARawPixelFileBackPixelForPixelAtTheSizeItWasWrittenWith) {
     for (bool transparent : {false, true}) {
         SCOPED_TRACE(transparent ? "transparent" : "opaque");
         auto written = noise(37, 23, transparent, 7);
         std::string name = BitmapDataUtil::saveToFile(*written, "contents");
         settle();
 
-        auto read = BitmapDataUtil::getFromByteArrayFile("contents", name, {0, 0, 37.9, 23.9});
-        ASSERT_EQ(read->width(), 37);
-        ASSERT_EQ(read->height(), 23);
-        EXPECT_EQ(read->getPixels(), written->getPixels());
+        // Whatever size the reader expects: another screen expects another.
+        for (display::Rect expected : {display::Rect{0, 0, 37.9, 23.9}, display::Rect{0, 0, 50, 10}}) {
+            auto read = BitmapDataUtil::getFromByteArrayFile("contents", name, expected);
+            ASSERT_EQ(read->width(), 37);
+            ASSERT_EQ(read->height(), 23);
+            EXPECT_EQ(read->getPixels(), written->getPixels());
+        }
     }
 }
 
-TEST_F(BitmapDataUtilTest, AFileLongerThanTheSizeIsReadFromItsStart) {
-    writeFile(dir_ / "cache" / "long.ba", {0xFF, 0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66, 9, 9, 9, 9});
-    auto read = BitmapDataUtil::getFromByteArrayFile("cache", "long.ba", {0, 0, 2, 1});
+TEST_F(BitmapDataUtilTest, AFileFromBeforeTheHeaderReadsAtTheExpectedSize) {
+    writeFile(dir_ / "cache" / "old.ba", {0xFF, 0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66});
+    auto read = BitmapDataUtil::getFromByteArrayFile("cache", "old.ba", {0, 0, 2, 1});
     EXPECT_EQ(read->getPixels(), (Bytes{0xFF, 0x11, 0x22, 0x33, 0xFF, 0x44, 0x55, 0x66}));
+}
+
+TEST_F(BitmapDataUtilTest, AFileWhoseLengthIsNotItsSizeIsRefusedRatherThanScrambled) {
+    auto written = noise(10, 10, true, 5);
+    std::string name = BitmapDataUtil::saveToFile(*written, "contents");
+    settle();
+    const Bytes headed = readFile(dir_ / "contents" / name);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const std::vector<Case> cases{
+        {"from before the header, of another screen", Bytes(4 * 12 * 9, 0xFF)},
+        {"from before the header, a pixel too long", Bytes(4 * 10 * 10 + 4, 0xFF)},
+        {"cut short", Bytes(headed.begin(), headed.end() - 1)},
+        {"one byte too long",
+         [&] {
+             Bytes longer = headed;
+             longer.push_back(0);
+             return longer;
+         }()},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir_ / "contents" / "damaged.ba", c.bytes);
+        EXPECT_THROW(BitmapDataUtil::getFromByteArrayFile("contents", "damaged.ba", {0, 0, 10, 10}),
+                     std::runtime_error)
+            << c.what;
+    }
 }
 
 TEST_F(BitmapDataUtilTest, AMissingOrShortFileIsAnErrorForTheCaller) {
@@ -111,7 +144,10 @@ TEST_F(BitmapDataUtilTest, NamesFilesByTheGivenNameOrANewUuidWithTheExtension) {
         settle();
         Bytes bytes = readFile(dir_ / "contents" / name);
         if (std::string(c.format) == "raw") {
-            EXPECT_EQ(bytes, bitmap->getPixels());
+            const Bytes pixels = bitmap->getPixels();
+            ASSERT_EQ(bytes.size(), BitmapDataUtil::RawHeaderBytes + pixels.size());
+            EXPECT_TRUE(
+                std::equal(pixels.begin(), pixels.end(), bytes.begin() + BitmapDataUtil::RawHeaderBytes));
             continue;
         }
         auto decoded = display::ImageCodec::decode(bytes);
@@ -188,6 +224,27 @@ TEST_F(BitmapDataUtilTest, ResizingShowsTransparentPartsOnBlack) {
 TEST_F(BitmapDataUtilTest, ResizingToTheOwnSizeReturnsTheSourceUndisposed) {
     auto source = wideSource();
     EXPECT_EQ(BitmapDataUtil::resizeBitmapData(source, 200, 100, true), source);
+    EXPECT_FALSE(source->disposed());
+}
+
+TEST_F(BitmapDataUtilTest, CoveringScalesSmoothlyAndKeepsTransparency) {
+    // A 20 x 10 picture, transparent on the left half, red on the right, covering 10 x 10: the
+    // middle 10 x 10 is kept, half of it transparent.
+    auto source = std::make_shared<BitmapData>(20, 10, true, 0x00000000);
+    source->fillRect({10, 0, 10, 10}, 0xFFFF0000);
+    auto same = BitmapDataUtil::coverBitmapData(source, 20, 10);
+    EXPECT_EQ(same, source);
+
+    auto covered = BitmapDataUtil::coverBitmapData(source, 10, 10);
+    ASSERT_EQ(covered->width(), 10);
+    EXPECT_TRUE(covered->transparent());
+    EXPECT_EQ(covered->getPixel32(1, 5) >> 24, 0u);
+    EXPECT_EQ(covered->getPixel32(8, 5), 0xFFFF0000u);
+
+    // Twice the size: a 40 x 20 picture of the same halves.
+    auto doubled = BitmapDataUtil::coverBitmapData(source, 40, 20);
+    EXPECT_EQ(doubled->getPixel32(5, 10) >> 24, 0u);
+    EXPECT_EQ(doubled->getPixel32(35, 10), 0xFFFF0000u);
     EXPECT_FALSE(source->disposed());
 }
 

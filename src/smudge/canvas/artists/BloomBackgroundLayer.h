@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/FitArea.h"
 #include "display/Geometry.h"
 #include "display/MovieClip.h"
 #include "display/Sprite.h"
@@ -28,12 +29,15 @@ public:
 
     // The vase in the layer's coordinates, which are the canvas's.
     const display::Rect& vaseBounds() const { return vaseBounds_; }
+    // Where the painting lies on a drawing area of that size: covering it, centred.
+    display::FitArea::Placement placementIn(const display::Rect& area) const;
     // Presses on it plant nothing; null before init.
     const std::shared_ptr<display::MovieClip>& forbiddenArea() const { return forbiddenArea_; }
 
 private:
     Canvas* canvas_ = nullptr;  // the canvas owns this layer
     display::Rect vaseBounds_;
+    display::Rect paintingBounds_;  // in the painting's own coordinates
     std::shared_ptr<display::MovieClip> forbiddenArea_;
     bool initialised_ = false;
 };

@@ -96,11 +96,30 @@ void BloomLayer::dispose() {
     AbstractShapeLayer::dispose();
 }
 
-void BloomLayer::addRecoveredShape(const std::shared_ptr<display::MovieClip>& flower) {
+void BloomLayer::addRecoveredShape(const std::shared_ptr<display::MovieClip>& flower,
+                                   const std::vector<std::uint32_t>& colors) {
     addChild(flower);
     addShapeSelectionGestures(flower);
-    colorPetals(*flower);
+    std::size_t parts = 0;
+    forEachPetal(*flower, [&parts](display::DisplayObject&, std::size_t) { ++parts; });
+    if (!colors.empty() && colors.size() == parts) {
+        auto next = colors.begin();
+        forEachPetal(*flower, [&next](display::DisplayObject& part, std::size_t) {
+            part.setColorTransform(display::ColorTransform::tint(*next++));
+        });
+    } else {
+        colorPetals(*flower);
+    }
     drawStem(*flower);
+}
+
+std::vector<std::uint32_t> BloomLayer::savedColorsOf(const display::DisplayObject& shape) const {
+    std::vector<std::uint32_t> colors;
+    if (auto* flower = dynamic_cast<const display::MovieClip*>(&shape))
+        forEachPetal(*flower, [&colors](display::DisplayObject& part, std::size_t) {
+            colors.push_back(part.colorTransform().color());
+        });
+    return colors;
 }
 
 double BloomLayer::savedScaleOf(const display::DisplayObject& shape) const {
@@ -180,28 +199,39 @@ void BloomLayer::drawStem(display::MovieClip& flower) const {
 }
 
 void BloomLayer::colorPetals(display::MovieClip& flower) {
-    const auto* petals =
-        std::find_if(std::begin(PetalsByFlower), std::end(PetalsByFlower),
-                     [&flower](const Petals& p) { return flower.className() == p.flowerClass; });
-    if (petals == std::end(PetalsByFlower)) return;
-    auto head = flower.getChildByNameAs<display::DisplayObjectContainer>(HeadName);
-    if (!head) return;
     // A fair shuffle: sorting with a comparison that answers at random is no order at all, and
     // std::sort must not be given one.
     auto& colors = petalColors();
+    const auto paint = [&colors](display::DisplayObject& part, std::size_t index) {
+        part.setColorTransform(display::ColorTransform::tint(colors[index % colors.size()]));
+    };
+    // Only a flower with petals draws from the random generator.
+    if (!forEachPetal(flower, [](display::DisplayObject&, std::size_t) {})) return;
     std::shuffle(colors.begin(), colors.end(), motion::Random::engine());
+    forEachPetal(flower, paint);
+}
+
+bool BloomLayer::forEachPetal(
+    const display::MovieClip& flower,
+    const std::function<void(display::DisplayObject& part, std::size_t index)>& paint) {
+    const auto* petals =
+        std::find_if(std::begin(PetalsByFlower), std::end(PetalsByFlower),
+                     [&flower](const Petals& p) { return flower.className() == p.flowerClass; });
+    if (petals == std::end(PetalsByFlower)) return false;
+    auto head = flower.getChildByNameAs<display::DisplayObjectContainer>(HeadName);
+    if (!head) return false;
     for (int i = 1; i <= petals->count; ++i) {
         auto petal = head->getChildByName(PetalPrefix + std::to_string(i));
         if (!petal) continue;
         if (!petals->byParts) {
-            petal->setColorTransform(display::ColorTransform::tint(colors[(i - 1) % colors.size()]));
+            paint(*petal, std::size_t(i - 1));
             continue;
         }
         auto parts = std::dynamic_pointer_cast<display::DisplayObjectContainer>(petal);
         if (!parts) continue;
-        for (int k = 0; k < parts->numChildren(); ++k)
-            parts->getChildAt(k)->setColorTransform(display::ColorTransform::tint(colors[k % colors.size()]));
+        for (int k = 0; k < parts->numChildren(); ++k) paint(*parts->getChildAt(k), std::size_t(k));
     }
+    return true;
 }
 
 }  // namespace smudge

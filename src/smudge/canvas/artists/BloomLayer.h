@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace motion {
 class Timer;
@@ -44,10 +46,14 @@ public:
     void dispose() override;
 
     // A flower of a reopened picture, its head already scaled and the flower placed: on top,
-    // selectable, freshly coloured and with its stem. Nothing is recorded.
-    void addRecoveredShape(const std::shared_ptr<display::MovieClip>& flower);
+    // selectable, with its stem and the petal colours it was saved with (as savedColorsOf gave
+    // them), or fresh ones when there are none or they do not fit its petals. Nothing is recorded.
+    void addRecoveredShape(const std::shared_ptr<display::MovieClip>& flower,
+                           const std::vector<std::uint32_t>& colors = {});
     // The head's scale is the flower's size.
     double savedScaleOf(const display::DisplayObject& shape) const override;
+    // The colour of every petal, or of every part of every petal, in the order they are coloured.
+    std::vector<std::uint32_t> savedColorsOf(const display::DisplayObject& shape) const override;
 
 private:
     void plant(display::PointerEvent& press);
@@ -56,6 +62,12 @@ private:
     void stopGrowing();
     void drawStem(display::MovieClip& flower) const;
     static void colorPetals(display::MovieClip& flower);
+    // Calls `paint` with every part of the flower that takes a colour of its own, in the order
+    // they are coloured, and the index in the palette that colouring gives it. False when the
+    // flower has no petals to colour.
+    static bool forEachPetal(
+        const display::MovieClip& flower,
+        const std::function<void(display::DisplayObject& part, std::size_t index)>& paint);
 
     std::unique_ptr<motion::Timer> growthTimer_;
     display::ListenerId pressListener_ = 0;

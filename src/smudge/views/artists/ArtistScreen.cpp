@@ -14,6 +14,7 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/SavedPixels.h"
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
@@ -21,7 +22,6 @@
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
 #include "smudge/services/IStorage.h"
-#include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/HomeScreen.h"
@@ -159,21 +159,30 @@ void ArtistScreen::reopenDrawing(const std::string& id, AbstractDrawingLayer& la
         kestrel::Log::line("Snapshot not found: " + id);
         return;
     }
-    // Without the picture the drawing lies on the background, without the drawing the picture is bare.
-    auto read =
-        [bounds = canvas->defaultBounds()](const std::string& file) -> std::shared_ptr<display::BitmapData> {
-        try {
-            return BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds);
-        } catch (const std::exception& error) {
-            kestrel::Log::line(std::string("Picture file not read: ") + error.what());
-            return nullptr;
+    const display::Rect& bounds = canvas->defaultBounds();
+    const int width = int(bounds.width), height = int(bounds.height);
+    auto photo = SavedPixels::readRaw(Constants::ContentFolder, saved->backgroundBitmapDataFile, bounds,
+                                      width, height);
+    auto drawing =
+        SavedPixels::readRaw(Constants::ContentFolder, saved->drawingBitmapDataFile, bounds, width, height);
+    const bool photoLost = saved->backgroundBitmapDataFile && !photo;
+    const bool drawingLost = saved->drawingBitmapDataFile && !drawing;
+    if (photoLost || drawingLost) {
+        // The JPEG holds the whole picture as it was saved: over a photo it becomes the print,
+        // with the paint already in it; else it becomes the paint.
+        if (auto whole = SavedPixels::readPicture(saved->picture, width, height)) {
+            kestrel::Log::line("Picture " + id + " reopened from its JPEG");
+            if (saved->backgroundBitmapDataFile) {
+                photo = whole;
+                drawing.reset();
+            } else {
+                drawing = whole;
+            }
         }
-    };
-    if (saved->backgroundBitmapDataFile)
-        if (auto picture = read(*saved->backgroundBitmapDataFile))
-            layer.setBackgroundBitmapData(picture, false);
-    if (saved->drawingBitmapDataFile)
-        if (auto drawing = read(*saved->drawingBitmapDataFile)) layer.resetDrawingBitmap(drawing);
+    }
+    // Without the picture the drawing lies on the background, without the drawing the picture is bare.
+    if (photo) layer.setBackgroundBitmapData(photo, false);
+    if (drawing) layer.resetDrawingBitmap(drawing);
 }
 
 std::shared_ptr<Tool> ArtistScreen::newTool(const std::string& id, const std::string& assetClass) {

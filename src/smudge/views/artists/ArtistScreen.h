@@ -84,7 +84,8 @@ protected:
     void openBrushColors(const std::shared_ptr<Tool>& tool, const std::string& paletteClass,
                          const std::shared_ptr<AbstractDrawingLayer>& layer);
     // Puts the saved drawing picture `id` back on the layer without recording anything: its
-    // picture when it has one, and its drawing. A file that cannot be read leaves its part out.
+    // picture when it has one, and its drawing, each scaled to cover this canvas. When a file
+    // cannot be read, the picture's JPEG stands in for what was lost.
     void reopenDrawing(const std::string& id, AbstractDrawingLayer& layer);
     // The alert titled "Problema" that tells the child what went wrong.
     std::shared_ptr<kestrel::Dialog> problemDialog(const std::string& message);

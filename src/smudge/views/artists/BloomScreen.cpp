@@ -65,15 +65,24 @@ void BloomScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
 }
 
 void BloomScreen::reopen(const std::string& id) {
-    // Reopening records nothing: the picture starts clean. Its petals take new colours.
+    // Reopening records nothing: the picture starts clean. Its petals take the colours they were
+    // saved with.
     reopenShapes(id, [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& flower) {
         if (auto head = flower->getChildByName(HeadName)) {
             head->setScaleX(spec.scale);
             head->setScaleY(spec.scale);
         }
         flower->setPosition(spec.x, spec.y);
-        flowerLayer_->addRecoveredShape(flower);
+        flowerLayer_->addRecoveredShape(flower, spec.colorList());
     });
+}
+
+ShapeArtistScreen::Mapping BloomScreen::mappingFrom(const display::Rect& saved,
+                                                    const display::Rect& area) const {
+    const auto then = backgroundLayer_->placementIn(saved);
+    const auto now = backgroundLayer_->placementIn(area);
+    const double scale = now.scaleX / then.scaleX;
+    return {scale, now.x - then.x * scale, now.y - then.y * scale};
 }
 
 void BloomScreen::dispose() {

@@ -31,6 +31,9 @@ protected:
     std::vector<std::shared_ptr<Tool>> getTools() override;
     std::shared_ptr<display::MovieClip> getInfoButtonAsset() override;
 
+    // Flowers stay where they stood on the painting, which covers every canvas in its own way.
+    Mapping mappingFrom(const display::Rect& saved, const display::Rect& area) const override;
+
 private:
     void reopen(const std::string& id);
 

@@ -4,7 +4,9 @@
 #include "kestrel/media/SoundManager.h"
 #include "kestrel/navigation/INavigationToolbar.h"
 #include "kestrel/utils/Log.h"
+#include "display/FitArea.h"
 #include "smudge/canvas/AbstractShapeLayer.h"
+#include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/services/IStorage.h"
 
@@ -51,6 +53,18 @@ std::shared_ptr<ShapeCanvasSnapshot> ShapeArtistScreen::reopenShapes(const std::
         kestrel::Log::line("Snapshot not found: " + id);
         return nullptr;
     }
+    Mapping mapping;
+    const display::Rect& area = canvas->defaultBounds();
+    // A record from before canvas sizes were kept, or one saved on a canvas of this size, opens as
+    // it was saved.
+    if (saved->canvasWidth > 0 && saved->canvasHeight > 0 &&
+        (saved->canvasWidth != area.width || saved->canvasHeight != area.height)) {
+        mapping =
+            mappingFrom({0, 0, saved->canvasWidth, saved->canvasHeight}, {0, 0, area.width, area.height});
+        kestrel::Log::line("Picture " + id + " placed from a canvas of " +
+                           std::to_string(int(saved->canvasWidth)) + " x " +
+                           std::to_string(int(saved->canvasHeight)));
+    }
     auto library = GetService<assets::Library>();
     for (const auto& spec : saved->shapes) {
         if (!spec || !library->has(spec->qualifiedName)) {
@@ -58,9 +72,21 @@ std::shared_ptr<ShapeCanvasSnapshot> ShapeArtistScreen::reopenShapes(const std::
             kestrel::Log::line("Shape not found: " + (spec ? spec->qualifiedName : std::string()));
             continue;
         }
-        place(*spec, library->createClip(spec->qualifiedName));
+        ShapeSpec placed = *spec;
+        placed.scale = spec->scale * mapping.scale;
+        placed.x = spec->x * mapping.scale + mapping.dx;
+        placed.y = spec->y * mapping.scale + mapping.dy;
+        place(placed, library->createClip(spec->qualifiedName));
     }
     return saved;
+}
+
+ShapeArtistScreen::Mapping ShapeArtistScreen::mappingFrom(const display::Rect& saved,
+                                                          const display::Rect& area) const {
+    const auto cover =
+        display::FitArea::place(saved, area, display::ScaleMode::ProportionalOutside,
+                                display::HorizontalAlign::Center, display::VerticalAlign::Middle);
+    return {cover.scaleX, cover.x, cover.y};
 }
 
 void ShapeArtistScreen::dispose() {

@@ -28,9 +28,20 @@ protected:
     // Call once from create, with the layer that holds the shapes.
     void watchSelection(std::shared_ptr<AbstractShapeLayer> layer);
     // Reads the saved picture and hands `place` a fresh clip for each of its shapes, bottom-most
-    // first; the shapes the app no longer has are left out. Null when the picture cannot be read.
+    // first, with the shape's place and scale on this canvas; the shapes the app no longer has
+    // are left out. Null when the picture cannot be read.
     using ShapePlacer = std::function<void(const ShapeSpec&, const std::shared_ptr<display::MovieClip>&)>;
     std::shared_ptr<ShapeCanvasSnapshot> reopenShapes(const std::string& id, const ShapePlacer& place);
+
+    // How a picture saved on a canvas of the size `saved` maps onto this canvas's `area`: a point
+    // (x, y) of it goes to (x * scale + dx, y * scale + dy). By default the saved canvas covers
+    // this one, centred, as its JPEG does.
+    struct Mapping {
+        double scale = 1;
+        double dx = 0;
+        double dy = 0;
+    };
+    virtual Mapping mappingFrom(const display::Rect& saved, const display::Rect& area) const;
 
 private:
     void onSelectionChanged(bool selected);

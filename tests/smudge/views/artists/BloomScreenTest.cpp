@@ -4,6 +4,9 @@
 #include "smudge/canvas/artists/BloomLayer.h"
 #include "smudge/views/artists/PainterFixture.h"
 
+#include <algorithm>
+#include <array>
+
 namespace smudge::testing {
 namespace {
 
@@ -19,6 +22,15 @@ protected:
         std::vector<std::string> out;
         for (const auto& flower : flowersOf(screen)->children()) out.push_back(flower->className());
         return out;
+    }
+
+    // The picture as a save captures it.
+    static std::vector<std::uint8_t> capture(const BloomScreen& screen) {
+        auto canvas = canvasOf(screen);
+        const display::Rect& bounds = canvas->defaultBounds();
+        display::BitmapData bitmap(int(bounds.width), int(bounds.height), false, 0xFFFFFFFF);
+        bitmap.draw(*canvas);
+        return bitmap.getPixels();
     }
 
     // In the sky above the fence of the 1024 x 768 picture, where flowers may be planted.
@@ -98,13 +110,9 @@ TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndCle
     // Held for 1.2 s, a head has grown to double and shrunk back a little; for 2.2 s, below its size.
     EXPECT_GT(onCanvas[1].scale, 1.5);
     EXPECT_LT(onCanvas[2].scale, 1);
+    const auto bouquet = capture(*screen);
 
-    tapItem(*screen, "home");
-    answer(true, "Mis flores");
-    answer(true);
-    advance(1.5);
-    settle();
-    const auto list = gallery();
+    const auto list = saveOnTheWayHome(*screen, "Mis flores");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0]->screen, "BloomScreen");
     auto record = store->getObject(list[0]->id).record<ShapeCanvasSnapshot>();
@@ -140,12 +148,58 @@ TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndCle
                     vase.center().x, 2);
         EXPECT_NEAR(flower->y() + stem.bottom(), vase.y, 2);
     }
+    // The same petal colours: the bouquet comes back pixel for pixel.
+    EXPECT_TRUE(capture(*reopened) == bouquet);
     EXPECT_FALSE(canvasOf(*reopened)->state()->dirty());
     EXPECT_FALSE(hasItem(*reopened, "stepBack"));
     // No flower is chosen yet on a reopened picture.
     for (const auto& tool : toolsOf(*reopened)) EXPECT_FALSE(tool->selected());
     tap({850, 160});
     EXPECT_EQ(flowers->numChildren(), int(onCanvas.size()));
+}
+
+TEST_F(BloomScreenTest, OnAScreenOfAnotherSizeFlowersStayWhereTheyStoodOnThePainting) {
+    BloomScreen::registerScreen();
+    auto screen = openScreen<BloomScreen>();
+    tap(*toolOf(*screen, "02"));
+    for (const auto& at : Sky) hold(at, 0.3);
+    // Each flower against the vase: where it stands and how big its head is.
+    auto againstVase = [](const BloomScreen& on) {
+        const display::Rect vase = find<BloomBackgroundLayer>(on)->vaseBounds();
+        std::vector<std::array<double, 3>> out;
+        for (const auto& flower : flowersOf(on)->children())
+            out.push_back({(flower->x() - vase.x) / vase.width, (flower->y() - vase.y) / vase.width,
+                           headOf(*flower)->scaleX() / vase.width});
+        return out;
+    };
+    const auto saved = againstVase(*screen);
+    const auto list = saveOnTheWayHome(*screen, "Jardín");
+    ASSERT_EQ(list.size(), 1u);
+
+    for (const DeviceSetup& other : {DeviceSetup{800, 600}, DeviceSetup{1280, 800}}) {
+        SCOPED_TRACE(other.width);
+        start(other, true);
+        BloomScreen::registerScreen();
+        auto reopened = openScreen<BloomScreen>(list[0]->id);
+        const auto now = againstVase(*reopened);
+        ASSERT_EQ(now.size(), saved.size());
+        for (std::size_t i = 0; i < now.size(); ++i)
+            for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(now[i][k], saved[i][k], 1e-6) << i << "," << k;
+        navigator()->popToRoot();
+        advance(1);
+    }
+}
+
+TEST_F(BloomScreenTest, AFlowerSavedWithoutItsColoursReopensWithNewOnes) {
+    BloomScreen::registerScreen();
+    const std::string id = storePicture(-1, {ShapeSpec("BloomFlower1", 1, 500, 200)});
+    auto screen = openScreen<BloomScreen>(id);
+    auto flowers = flowersOf(*screen);
+    ASSERT_EQ(flowers->numChildren(), 1);
+    const auto colors = flowers->savedColorsOf(*flowers->getChildAt(0));
+    ASSERT_EQ(colors.size(), 5u);
+    const auto& palette = BloomLayer::petalColors();
+    for (auto color : colors) EXPECT_NE(std::find(palette.begin(), palette.end(), color), palette.end());
 }
 
 TEST_F(BloomScreenTest, TheHomeTileOpensANewBloomPicture) {

@@ -163,6 +163,42 @@ TEST_F(CollageScreenTest, ASavedPictureReopensAsItWasSavedAndClean) {
     }
 }
 
+TEST_F(CollageScreenTest, APictureSavedOnACanvasOfAnotherSizeCoversThisOne) {
+    auto screen = openCollage();
+    const display::Rect area = canvasOf(*screen)->defaultBounds();
+    navigator()->popToRoot();
+    advance(1);
+    struct Case {
+        const char* what;
+        double savedWidth, savedHeight;
+        double scale, x, y;  // where the part saved at (200, 100) with scale 2 stands
+    };
+    const Case cases[] = {
+        {"twice this canvas", area.width * 2, area.height * 2, 1, 100, 50},
+        // Twice as wide and half as high: doubled to cover the height, centred across.
+        {"flatter", area.width * 2, area.height / 2, 4, 400 - 1.5 * area.width, 200},
+        {"this canvas", area.width, area.height, 2, 200, 100},
+        {"a record from before sizes were kept", ShapeSpec::Unset, ShapeSpec::Unset, 2, 200, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto record = std::make_shared<ShapeCanvasSnapshot>();
+        record->init();
+        record->canvasWidth = c.savedWidth;
+        record->canvasHeight = c.savedHeight;
+        record->shapes.push_back(std::make_shared<ShapeSpec>("CollageEyes_1", 2, 200, 100));
+        store->saveObject(record->id, StoredValue(record));
+        screen = openCollage(record->id);
+        auto part = partsOf(*screen)->getChildAt(0);
+        EXPECT_NEAR(part->scaleX(), c.scale, 1e-9);
+        EXPECT_NEAR(part->scaleY(), c.scale, 1e-9);
+        EXPECT_NEAR(part->x(), c.x, 1e-9);
+        EXPECT_NEAR(part->y(), c.y, 1e-9);
+        navigator()->popToRoot();
+        advance(1);
+    }
+}
+
 TEST_F(CollageScreenTest, WhatCannotBeReopenedIsLeftOut) {
     // A part the app no longer has is left out; a record that is gone opens an empty picture.
     auto screen = openCollage(

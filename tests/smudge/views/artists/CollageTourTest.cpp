@@ -4,6 +4,7 @@
 
 #include "smudge/canvas/SnapshotManager.h"
 #include "smudge/controls/Subset.h"
+#include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/HomeScreen.h"
 #include "smudge/views/IntroScreen.h"
@@ -109,7 +110,8 @@ TEST_F(CollageTourTest, FromTheIntroToASavedPictureAndBackHome) {
     // 194 x 147.9...: the bitmap keeps the whole pixels.
     const display::Rect thumbnail = SnapshotManager::thumbnailBounds();
     EXPECT_EQ(thumbnail.width, 194);
-    EXPECT_EQ(file(Constants::ThumbnailFolder, record->thumbnail).size(), 4u * 194 * 147);
+    EXPECT_EQ(file(Constants::ThumbnailFolder, record->thumbnail).size(),
+              BitmapDataUtil::RawHeaderBytes + 4u * 194 * 147);
     const auto jpeg = file(Constants::ContentFolder, record->picture);
     QImage picture;
     ASSERT_TRUE(picture.loadFromData(

@@ -58,11 +58,17 @@ public:
         std::filesystem::remove_all(storage);
     }
 
-    void start(const DeviceSetup& setup) {
+    // `keepStorage` starts the app again on the pictures saved so far, as on another screen.
+    void start(const DeviceSetup& setup, bool keepStorage = false) {
         motion::Juggler::main().reset();
-        if (!storage.empty()) std::filesystem::remove_all(storage);
-        storage = std::filesystem::temp_directory_path() / ("smudge-painter-" + UuidUtil::create());
-        std::filesystem::create_directories(storage);
+        if (keepStorage) {
+            settle();
+            store.reset();
+        } else {
+            if (!storage.empty()) std::filesystem::remove_all(storage);
+            storage = std::filesystem::temp_directory_path() / ("smudge-painter-" + UuidUtil::create());
+            std::filesystem::create_directories(storage);
+        }
         host::DeviceFacts facts;
         facts.screenWidth = setup.width;
         facts.screenHeight = setup.height;
@@ -245,6 +251,18 @@ public:
         // A yes to saving shows its outcome once the picture's files are written.
         settle();
         advance(0.3);
+    }
+
+    // The picture saved under `name` from the save question on the way home, and the gallery
+    // list after it.
+    std::vector<std::shared_ptr<SnapshotSummary>> saveOnTheWayHome(const kestrel::IViewScreen& screen,
+                                                                   const std::string& name) {
+        tapItem(screen, "home");
+        answer(true, name);
+        answer(true);
+        advance(1.5);
+        settle();
+        return gallery();
     }
 
     std::vector<std::shared_ptr<SnapshotSummary>> gallery() {

@@ -392,6 +392,47 @@ TEST_F(PosterScreenTest, ASavedPictureReopensWithItsPrintAndPaintAndNothingToSte
     EXPECT_EQ(layer->currentDrawingBitmapData()->getPixels(), paint.getPixels());
 }
 
+TEST_F(PosterScreenTest, APictureWhosePrintOrPaintIsLostReopensWithItsJpegAsThePrint) {
+    auto screen = openScreen<PosterScreen>();
+    const display::Rect bounds = canvasOf(*screen)->defaultBounds();
+    navigator()->popToRoot();
+    advance(1);
+    // The picture as it was saved: paint over the print, in one JPEG.
+    display::BitmapData whole(int(bounds.width), int(bounds.height), false, 0xFF969696);
+    whole.fillRect({0, 0, 100, 100}, 0xFF968700);
+    display::BitmapData print(int(bounds.width), int(bounds.height), false, 0xFF969696);
+    display::BitmapData paint(int(bounds.width), int(bounds.height), true, 0);
+    paint.fillRect({0, 0, 100, 100}, 0xFF000000 | Yellow);
+    for (const char* lost : {"print", "paint"}) {
+        SCOPED_TRACE(lost);
+        auto record = std::make_shared<DrawingCanvasSnapshot>();
+        record->init();
+        record->picture = BitmapDataUtil::saveToFile(whole, Constants::ContentFolder, {}, "jpg");
+        record->backgroundBitmapDataFile = BitmapDataUtil::saveToFile(print, Constants::ContentFolder);
+        record->drawingBitmapDataFile = BitmapDataUtil::saveToFile(paint, Constants::ContentFolder);
+        store->saveObject(record->id, StoredValue(record));
+        settle();
+        const auto& file =
+            std::string(lost) == "print" ? record->backgroundBitmapDataFile : record->drawingBitmapDataFile;
+        std::filesystem::resize_file(storage / Constants::ContentFolder / *file, 1000);
+
+        screen = openScreen<PosterScreen>(record->id);
+        const auto layer = layerOf(*screen);
+        ASSERT_TRUE(layer->backgroundBitmapData());
+        EXPECT_EQ(paintedPixels(*layer->currentDrawingBitmapData()), 0u);
+        EXPECT_TRUE(dialogs().empty());
+        EXPECT_EQ(toolStates(*screen), states("enabled", "enabled", "enabled"));
+        for (const display::Point at : {display::Point{5, 5}, display::Point{300, 300}}) {
+            const std::uint32_t expected = whole.getPixel(int(at.x), int(at.y));
+            const std::uint32_t shown = pixel(canvasOf(*screen)->localToGlobal(at));
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(int((shown >> shift) & 0xFF), int((expected >> shift) & 0xFF), 6) << at.x;
+        }
+        navigator()->popToRoot();
+        advance(1);
+    }
+}
+
 TEST_F(PosterScreenTest, SavingKeepsThePrintAndThePaintAsRawPixelsOfTheCanvasSize) {
     for (bool withPhoto : {true, false}) {
         SCOPED_TRACE(withPhoto ? "a print" : "the white canvas");
@@ -431,7 +472,8 @@ TEST_F(PosterScreenTest, SavingKeepsThePrintAndThePaintAsRawPixelsOfTheCanvasSiz
         for (const auto& [file, pixels] : files) {
             SCOPED_TRACE(file);
             EXPECT_EQ(std::filesystem::file_size(storage / Constants::ContentFolder / file),
-                      std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
+                      BitmapDataUtil::RawHeaderBytes +
+                          std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
             EXPECT_EQ(
                 BitmapDataUtil::getFromByteArrayFile(Constants::ContentFolder, file, bounds)->getPixels(),
                 pixels);

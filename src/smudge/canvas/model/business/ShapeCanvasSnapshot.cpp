@@ -8,6 +8,8 @@ void ShapeCanvasSnapshot::fields(RecordFields& f) {
     Snapshot::fields(f);
     f.field("backgroundColor", backgroundColor);
     f.field("shapes", shapes);
+    f.field("canvasWidth", canvasWidth);
+    f.field("canvasHeight", canvasHeight);
 }
 
 std::string ShapeCanvasSnapshot::painterScreen() const {

@@ -20,6 +20,10 @@ public:
 
     std::int32_t backgroundColor = -1;  // 0xRRGGBB of the plain background layer; -1: never changed
     std::vector<std::shared_ptr<ShapeSpec>> shapes;  // bottom-most first
+    // The size of the canvas the shapes stood on, so that a screen of another size can place
+    // them; NaN in records from before it was kept, which open as saved.
+    double canvasWidth = ShapeSpec::Unset;
+    double canvasHeight = ShapeSpec::Unset;
 };
 
 }  // namespace smudge

@@ -2,8 +2,11 @@
 
 #include "smudge/services/Record.h"
 
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace smudge {
 
@@ -18,10 +21,19 @@ public:
 
     void fields(RecordFields& fields) override;
 
+    // The colours as colorList gives them back: 6-digit hexadecimal 0xRRGGBB values separated
+    // by spaces; none for no colours.
+    void setColors(const std::vector<std::uint32_t>& colors);
+    // The stored colours; empty for none, and for a text that is not such a list.
+    std::vector<std::uint32_t> colorList() const;
+
     std::string qualifiedName;
     double scale;
     double x;
     double y;
+    // A flower's petal colours, in the order its layer colours the petals; absent in records
+    // from before they were kept, whose flowers take new colours.
+    std::optional<std::string> colors;
 };
 
 }  // namespace smudge

@@ -106,5 +106,19 @@ TEST_F(SnapshotTest, DisposeSkipsFilesThatAreMissingOrNotPlainNames) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "thumbnails" / "sub"));
 }
 
+TEST(ShapeSpecTest, ColoursAreKeptAsTextAndOnlyAWellFormedListReadsBack) {
+    ShapeSpec spec;
+    spec.setColors({0xCC522E, 0x0000FF, 0xE5CF4B});
+    EXPECT_EQ(spec.colors, "CC522E 0000FF E5CF4B");
+    EXPECT_EQ(spec.colorList(), (std::vector<std::uint32_t>{0xCC522E, 0x0000FF, 0xE5CF4B}));
+    spec.setColors({});
+    EXPECT_FALSE(spec.colors);
+
+    for (const char* damaged : {"CC522E 12345", "CC522E GGGGGG", "CC522E,0000FF", "-CC522"}) {
+        spec.colors = damaged;
+        EXPECT_TRUE(spec.colorList().empty()) << damaged;
+    }
+}
+
 }  // namespace
 }  // namespace smudge

@@ -1,7 +1,8 @@
 #include "smudge/canvas/model/steps/DrawingStep.h"
 
 #include "smudge/canvas/DrawingFixture.h"
-#include "smudge/utils/BitmapDataUtil.h"
+
+#include <functional>
 
 namespace smudge::testing {
 namespace {
@@ -13,67 +14,98 @@ protected:
     void SetUp() override {
         DrawingFixture::SetUp();
         layer = makeDrawingCanvas<PlainDrawingLayer>();
+        drawing().fillRect({0, 0, 800, 600}, 0x400000FF);
+    }
+
+    display::BitmapData& drawing() { return *layer->currentDrawingBitmapData(); }
+
+    // A stroke that paints a red rectangle over the drawing, as the layer records one.
+    std::shared_ptr<DrawingStep> stroke(const display::Rect& painted) {
+        auto step = std::make_shared<DrawingStep>(layer, drawing().clone());
+        drawing().fillRect(painted, 0xFFFF0000);
+        step->strokeEnded(drawing());
+        return step;
     }
 
     std::shared_ptr<PlainDrawingLayer> layer;
 };
 
-TEST_F(DrawingStepTest, ThePixelsGoToACacheFileAndAreReleasedAtOnce) {
-    auto before = filled(8, 4, 0x80FF0000);
-    DrawingStep step(layer, before);
-    EXPECT_TRUE(before->disposed());
-    ASSERT_TRUE(step.fileName());
-    EXPECT_EQ(std::filesystem::path(*step.fileName()).extension(), ".ba");
-    EXPECT_EQ(step.bitmapRect(), (display::Rect{0, 0, 8, 4}));
+TEST_F(DrawingStepTest, KeepsOnlyTheChangedRectangleCompressedUntilItsFileLands) {
+    const display::Rect painted{100, 50, 300, 200};
+    auto step = stroke(painted);
+    EXPECT_EQ(step->bitmapRect(), painted);
+    ASSERT_TRUE(step->fileName());
+    EXPECT_EQ(std::filesystem::path(*step->fileName()).extension(), ".patch");
+    EXPECT_GT(step->heldBytes(), 0u);
+    EXPECT_LT(step->heldBytes(), 300u * 200u * 4u / 50u);
+
     settle();
-    EXPECT_EQ(std::filesystem::file_size(storage / "cache" / *step.fileName()), 8u * 4u * 4u);
+    EXPECT_EQ(step->heldBytes(), 0u);
+    ASSERT_EQ(cacheFiles().size(), 1u);
 
-    step.back();
-    const auto& restored = *layer->currentDrawingBitmapData();
-    EXPECT_EQ(restored.width(), 8);
-    EXPECT_EQ(restored.getPixel32(7, 3), 0x80FF0000);
+    step->back();
+    EXPECT_EQ(paintedPixels(drawing()), 800u * 600u);
+    EXPECT_EQ(drawing().getPixel32(100, 50), 0x400000FFu);
+    EXPECT_EQ(drawing().getPixel32(399, 249), 0x400000FFu);
+    step->dispose();
+    EXPECT_TRUE(cacheFiles().empty());
+}
 
-    step.dispose();
+TEST_F(DrawingStepTest, AStepBackBeforeTheStrokeEndsBringsBackTheWholeDrawing) {
+    auto step = std::make_shared<DrawingStep>(layer, drawing().clone());
+    drawing().fillRect({0, 0, 10, 10}, 0xFFFF0000);
+    step->back();
+    EXPECT_EQ(drawing().getPixel32(5, 5), 0x400000FFu);
+    step->dispose();
+    settle();
     EXPECT_TRUE(cacheFiles().empty());
 }
 
 TEST_F(DrawingStepTest, AFileThatCannotBeReadUndoesNothing) {
     struct Case {
         const char* what;
-        std::size_t keptBytes;  // of the written file; npos deletes it
+        std::function<void(const std::filesystem::path&)> damage;
     };
-    for (const Case& c : {Case{"missing", std::string::npos}, Case{"short", 10}}) {
+    const std::vector<Case> cases{
+        {"missing", [](const auto& file) { std::filesystem::remove(file); }},
+        {"cut short", [](const auto& file) { std::filesystem::resize_file(file, 40); }},
+        {"no copy", [](const auto& file) { std::filesystem::resize_file(file, 10); }},
+    };
+    double x = 0;
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        DrawingStep step(layer, filled(8, 4, 0xFF00FF00));
+        auto step = stroke({x, 0, 20, 20});
         settle();
-        const auto file = storage / "cache" / *step.fileName();
-        if (c.keptBytes == std::string::npos) {
-            std::filesystem::remove(file);
-        } else {
-            std::filesystem::resize_file(file, c.keptBytes);
-        }
-        auto drawing = layer->currentDrawingBitmapData();
-        step.back().dispose();
-        EXPECT_EQ(layer->currentDrawingBitmapData(), drawing);
-        EXPECT_FALSE(drawing->disposed());
+        ASSERT_TRUE(step->fileName());
+        c.damage(storage / "cache" / *step->fileName());
+        step->back().dispose();
+        EXPECT_EQ(drawing().getPixel32(int(x) + 5, 5), 0xFFFF0000u);
+        x += 30;
     }
+}
+
+TEST_F(DrawingStepTest, AStrokeThatChangedNothingKeepsNothing) {
+    auto step = stroke({0, 0, 0, 0});
+    EXPECT_FALSE(step->fileName());
+    EXPECT_EQ(step->heldBytes(), 0u);
+    step->back().dispose();
+    settle();
+    EXPECT_TRUE(cacheFiles().empty());
 }
 
 TEST_F(DrawingStepTest, TheBackgroundFormEmptiesTheLayer) {
     layer->setBackgroundBitmapData(filled(800, 600, 0xFF0000FF), false);
-    layer->currentDrawingBitmapData()->setPixel32(1, 1, 0xFFFF0000);
     DrawingStep step(layer, nullptr, true);
     EXPECT_FALSE(step.fileName());
     step.back().dispose();
     EXPECT_EQ(layer->backgroundBitmapData(), nullptr);
-    EXPECT_EQ(paintedPixels(*layer->currentDrawingBitmapData()), 0u);
+    EXPECT_EQ(paintedPixels(drawing()), 0u);
     EXPECT_TRUE(cacheFiles().empty());
 }
 
 TEST_F(DrawingStepTest, AStepDisposedBeforeItsWriteLandsDeletesTheFileWhenItDoes) {
     holdWrites();
-    DrawingStep step(layer, filled(8, 4, 0xFF00FF00));
-    step.dispose();
+    stroke({0, 0, 20, 20})->dispose();
     settle();
     EXPECT_TRUE(cacheFiles().empty());
 }
