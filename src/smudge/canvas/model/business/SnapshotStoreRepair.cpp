@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
@@ -40,6 +41,17 @@ void removeFile(const std::filesystem::path& file, const char* why) {
         kestrel::Log::line(std::string("Removed ") + why + ": " + file.string());
     } else if (ec) {
         kestrel::Log::line(std::string("Cannot remove ") + why + " " + file.string() + ": " + ec.message());
+    }
+}
+
+// A thumbnail that reads whole: one with its size in its header, or one of this screen's size
+// written before files had a header.
+bool readsAsThumbnail(const std::string& name) {
+    try {
+        return BitmapDataUtil::getFromByteArrayFile(Constants::ThumbnailFolder, name,
+                                                    SnapshotManager::thumbnailBounds()) != nullptr;
+    } catch (const std::runtime_error&) {
+        return false;
     }
 }
 
@@ -85,14 +97,10 @@ void SnapshotStoreRepair::listAgain(IStorage& storage) {
         thumbnails.insert(record->thumbnail);
     }
     // Shown and deletable; without their records they cannot be reopened for painting.
-    const auto bounds = SnapshotManager::thumbnailBounds();
-    const auto size = std::uintmax_t(4) * std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height);
     for (const auto& file : filesIn(Constants::ThumbnailFolder)) {
         std::error_code ec;
         const std::string name = file.filename().string();
-        if (file.extension() != ".ba" || thumbnails.contains(name) ||
-            std::filesystem::file_size(file, ec) != size || ec)
-            continue;
+        if (file.extension() != ".ba" || thumbnails.contains(name) || !readsAsThumbnail(name)) continue;
         const auto when = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
             std::chrono::file_clock::to_sys(std::filesystem::last_write_time(file, ec)));
         list.push_back(
