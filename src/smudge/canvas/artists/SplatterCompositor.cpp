@@ -1,0 +1,198 @@
+#include "smudge/canvas/artists/SplatterCompositor.h"
+
+#include "display/Filters.h"
+#include "display/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace smudge {
+namespace {
+
+// How many renders of its kind a pixel is composited again at most: by then all but the faintest
+// rims have hardened as far as they go.
+constexpr std::size_t RendersKept = 128;
+
+// Each channel of a premultiplied pixel times a / 255, rounded as the renderer rounds.
+std::uint32_t scaled(std::uint32_t pixel, std::uint32_t a) {
+    std::uint32_t redBlue = (pixel & 0xFF00FF) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    std::uint32_t alphaGreen = ((pixel >> 8) & 0xFF00FF) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return alphaGreen | redBlue;
+}
+
+// Premultiplied `source` over `target`, as the renderer composites a mark over the drawing.
+std::uint32_t over(std::uint32_t source, std::uint32_t target) {
+    if (source >= 0xFF000000) return source;
+    if (source == 0) return target;
+    return source + scaled(target, 255 - (source >> 24));
+}
+
+}  // namespace
+
+SplatterCompositor::SplatterCompositor(double maxBlur, int blurPasses)
+    : blurPasses_(blurPasses), widestBox_(std::size_t(display::BlurFilter::boxWidth(maxBlur))) {}
+
+void SplatterCompositor::begin(int width, int height) {
+    if (width != width_ || height != height_ || !drops_.coverage) {
+        dispose();
+        width_ = width;
+        height_ = height;
+        lines_.resize(widestBox_);
+        for (Marks* marks : all()) {
+            marks->coverage = std::make_unique<display::BitmapData>(width, height, true, 0);
+            marks->isLive.assign(std::size_t(width) * std::size_t(height), 0);
+        }
+    } else {
+        end();
+        const display::Rect area{double(touched_.left), double(touched_.top), double(touched_.right - touched_.left),
+                                 double(touched_.bottom - touched_.top)};
+        if (!touched_.empty())
+            for (Marks* marks : all()) marks->coverage->fillRect(area, 0);
+    }
+    touched_ = {};
+}
+
+void SplatterCompositor::end() {
+    for (Marks* marks : all()) {
+        for (const auto& bucket : marks->live)
+            for (std::uint32_t index : bucket) marks->isLive[index] = 0;
+        marks->live.clear();
+    }
+}
+
+void SplatterCompositor::dispose() {
+    drops_ = {};
+    lines_.clear();
+    width_ = height_ = 0;
+    touched_ = {};
+}
+
+std::vector<SplatterCompositor::Marks*> SplatterCompositor::all() {
+    std::vector<Marks*> out{&drops_};
+    for (Marks& lines : lines_) out.push_back(&lines);
+    return out;
+}
+
+void SplatterCompositor::addDrops(display::BitmapData& drawing, const std::vector<SplatterDrops::Drop>& batch,
+                                  std::uint32_t color) {
+    if (!drops_.coverage || drawing.width() != width_ || drawing.height() != height_) return;
+    auto shape = std::make_shared<display::Shape>();
+    auto& g = shape->graphics();
+    for (const auto& drop : batch) {
+        g.beginFill(color, 1);
+        g.drawCircle(drop.centre.x, drop.centre.y, drop.radius);
+        g.endFill();
+    }
+    drops_.coverage->draw(*shape);
+    nextRender(drops_);
+    for (const auto& drop : batch) {
+        const Area area = within(drop.centre.x - drop.radius, drop.centre.y - drop.radius,
+                                 drop.centre.x + drop.radius, drop.centre.y + drop.radius);
+        touch(area);
+        wake(area, drops_);
+    }
+    composite(drawing, drops_);
+}
+
+void SplatterCompositor::addLine(display::BitmapData& drawing, const display::Shape* segment, double blur) {
+    if (!drops_.coverage || drawing.width() != width_ || drawing.height() != height_) return;
+    for (Marks& lines : lines_) nextRender(lines);
+    if (segment) {
+        lines_.front().coverage->draw(*segment);
+        const display::Rect bounds = segment->graphics().bounds();
+        const Area drawn = within(bounds.x, bounds.y, bounds.x + bounds.width, bounds.y + bounds.height);
+        for (std::size_t box = 2; box <= widestBox_; ++box) blurLines(box, drawn);
+        // A box w wide spreads a pixel over w - 1 more in each pass.
+        const Area reached = grown(drawn, blurPasses_ * int(widestBox_ - 1));
+        touch(reached);
+        for (Marks& lines : lines_) wake(reached, lines);
+    }
+    const std::size_t box = std::clamp(std::size_t(display::BlurFilter::boxWidth(blur)), std::size_t(1), widestBox_);
+    composite(drawing, lines_[box - 1]);
+}
+
+void SplatterCompositor::nextRender(Marks& marks) {
+    if (marks.live.size() >= RendersKept) {
+        for (std::uint32_t index : marks.live.front()) marks.isLive[index] = 0;
+        marks.live.pop_front();
+    }
+    marks.live.emplace_back();
+}
+
+void SplatterCompositor::blurLines(std::size_t boxWidth, const Area& changed) {
+    const int reach = blurPasses_ * int(boxWidth - 1);
+    const Area result = grown(changed, reach);
+    // Every pixel of the result sees all it gathers from within the work area.
+    const Area work = grown(result, reach);
+    if (work.empty()) return;
+    display::BitmapData part(work.right - work.left, work.bottom - work.top, true, 0);
+    part.copyPixels(*lines_.front().coverage,
+                    {double(work.left), double(work.top), double(part.width()), double(part.height())}, {0, 0});
+    const double blur = double(boxWidth);
+    part.applyFilter(display::BlurFilter{blur, blur, blurPasses_});
+    lines_[boxWidth - 1].coverage->copyPixels(
+        part,
+        {double(result.left - work.left), double(result.top - work.top), double(result.right - result.left),
+         double(result.bottom - result.top)},
+        {double(result.left), double(result.top)});
+}
+
+void SplatterCompositor::wake(const Area& area, Marks& marks) {
+    const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
+    auto& bucket = marks.live.back();
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const std::size_t index = std::size_t(y) * std::size_t(width_) + std::size_t(x);
+            if (!coverage[index] || marks.isLive[index]) continue;
+            marks.isLive[index] = 1;
+            bucket.push_back(std::uint32_t(index));
+        }
+    }
+}
+
+void SplatterCompositor::composite(display::BitmapData& drawing, Marks& marks) {
+    std::uint32_t* pixels = drawing.premultipliedPixels();
+    const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
+    for (auto& bucket : marks.live) {
+        for (std::size_t i = 0; i < bucket.size();) {
+            const std::uint32_t index = bucket[i];
+            std::uint32_t& target = pixels[index];
+            target = over(coverage[index], target);
+            if (over(coverage[index], target) == target) {
+                marks.isLive[index] = 0;
+                bucket[i] = bucket.back();
+                bucket.pop_back();
+            } else {
+                ++i;
+            }
+        }
+    }
+    drawing.markChanged();
+}
+
+SplatterCompositor::Area SplatterCompositor::within(double left, double top, double right, double bottom) const {
+    // The edge pixels a shape touches only in part are covered too.
+    return grown({int(std::floor(left)), int(std::floor(top)), int(std::ceil(right)), int(std::ceil(bottom))}, 1);
+}
+
+SplatterCompositor::Area SplatterCompositor::grown(const Area& area, int by) const {
+    if (area.empty()) return {};
+    Area out{std::max(0, area.left - by), std::max(0, area.top - by), std::min(width_, area.right + by),
+             std::min(height_, area.bottom + by)};
+    if (out.empty()) return {};
+    return out;
+}
+
+void SplatterCompositor::touch(const Area& area) {
+    if (area.empty()) return;
+    if (touched_.empty()) {
+        touched_ = area;
+        return;
+    }
+    touched_ = {std::min(touched_.left, area.left), std::min(touched_.top, area.top),
+                std::max(touched_.right, area.right), std::max(touched_.bottom, area.bottom)};
+}
+
+}  // namespace smudge
