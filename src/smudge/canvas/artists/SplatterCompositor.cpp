@@ -12,6 +12,10 @@ namespace {
 // How many renders of its kind a pixel is composited again at most: by then all but the faintest
 // rims have hardened as far as they go.
 constexpr std::size_t RendersKept = 128;
+// What is left to harden after a few renders is faint: such pixels are composited a few renders
+// at a time, each bucket on another render, which the eye cannot tell. How many renders a bucket
+// waits for, by how many it has had.
+std::uint32_t rendersPerCatchUp(std::uint32_t age) { return age < 8 ? 1 : age < 32 ? 4 : 8; }
 
 // Each channel of a premultiplied pixel times a / 255, rounded as the renderer rounds.
 std::uint32_t scaled(std::uint32_t pixel, std::uint32_t a) {
@@ -45,7 +49,7 @@ void SplatterCompositor::begin(int width, int height) {
             marks->isLive.assign(std::size_t(width) * std::size_t(height), 0);
         }
     } else {
-        end();
+        forget();
         const display::Rect area{double(touched_.left), double(touched_.top), double(touched_.right - touched_.left),
                                  double(touched_.bottom - touched_.top)};
         if (!touched_.empty())
@@ -54,10 +58,24 @@ void SplatterCompositor::begin(int width, int height) {
     touched_ = {};
 }
 
-void SplatterCompositor::end() {
+void SplatterCompositor::end(display::BitmapData* drawing) {
+    if (drawing && drawing->width() == width_ && drawing->height() == height_) {
+        bool owed = false;
+        for (Marks* marks : all()) {
+            for (Bucket& bucket : marks->live) {
+                owed = owed || bucket.pending;
+                catchUp(*drawing, *marks, bucket);
+            }
+        }
+        if (owed) drawing->markChanged();
+    }
+    forget();
+}
+
+void SplatterCompositor::forget() {
     for (Marks* marks : all()) {
-        for (const auto& bucket : marks->live)
-            for (std::uint32_t index : bucket) marks->isLive[index] = 0;
+        for (const Bucket& bucket : marks->live)
+            for (std::uint32_t index : bucket.pixels) marks->isLive[index] = 0;
         marks->live.clear();
     }
 }
@@ -78,27 +96,40 @@ std::vector<SplatterCompositor::Marks*> SplatterCompositor::all() {
 void SplatterCompositor::addDrops(display::BitmapData& drawing, const std::vector<SplatterDrops::Drop>& batch,
                                   std::uint32_t color) {
     if (!drops_.coverage || drawing.width() != width_ || drawing.height() != height_) return;
+    nextRender(drawing, drops_);
+    // Half the drops of a held finger fall where earlier ones already cover everything: they
+    // would change nothing.
+    std::vector<Area> areas;
     auto shape = std::make_shared<display::Shape>();
     auto& g = shape->graphics();
     for (const auto& drop : batch) {
+        const Area area = within(drop.centre.x - drop.radius, drop.centre.y - drop.radius,
+                                 drop.centre.x + drop.radius, drop.centre.y + drop.radius);
+        if (!(drop.radius > 0) || area.empty() || covered(*drops_.coverage, area)) continue;
+        areas.push_back(area);
         g.beginFill(color, 1);
         g.drawCircle(drop.centre.x, drop.centre.y, drop.radius);
         g.endFill();
     }
-    drops_.coverage->draw(*shape);
-    nextRender(drops_);
-    for (const auto& drop : batch) {
-        const Area area = within(drop.centre.x - drop.radius, drop.centre.y - drop.radius,
-                                 drop.centre.x + drop.radius, drop.centre.y + drop.radius);
+    if (!areas.empty()) drops_.coverage->draw(*shape);
+    for (const Area& area : areas) {
         touch(area);
         wake(area, drops_);
     }
     composite(drawing, drops_);
 }
 
+bool SplatterCompositor::covered(const display::BitmapData& coverage, const Area& area) const {
+    const std::uint32_t* pixels = coverage.premultipliedPixels();
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (pixels[std::size_t(y) * std::size_t(width_) + std::size_t(x)] < 0xFF000000) return false;
+    return true;
+}
+
 void SplatterCompositor::addLine(display::BitmapData& drawing, const display::Shape* segment, double blur) {
     if (!drops_.coverage || drawing.width() != width_ || drawing.height() != height_) return;
-    for (Marks& lines : lines_) nextRender(lines);
+    for (Marks& lines : lines_) nextRender(drawing, lines);
     if (segment) {
         lines_.front().coverage->draw(*segment);
         const display::Rect bounds = segment->graphics().bounds();
@@ -113,12 +144,14 @@ void SplatterCompositor::addLine(display::BitmapData& drawing, const display::Sh
     composite(drawing, lines_[box - 1]);
 }
 
-void SplatterCompositor::nextRender(Marks& marks) {
+void SplatterCompositor::nextRender(display::BitmapData& drawing, Marks& marks) {
     if (marks.live.size() >= RendersKept) {
-        for (std::uint32_t index : marks.live.front()) marks.isLive[index] = 0;
+        Bucket& oldest = marks.live.front();
+        catchUp(drawing, marks, oldest);
+        for (std::uint32_t index : oldest.pixels) marks.isLive[index] = 0;
         marks.live.pop_front();
     }
-    marks.live.emplace_back();
+    marks.live.push_back({{}, 0, ++marks.renders});
 }
 
 void SplatterCompositor::blurLines(std::size_t boxWidth, const Area& changed) {
@@ -141,7 +174,7 @@ void SplatterCompositor::blurLines(std::size_t boxWidth, const Area& changed) {
 
 void SplatterCompositor::wake(const Area& area, Marks& marks) {
     const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
-    auto& bucket = marks.live.back();
+    auto& bucket = marks.live.back().pixels;
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
             const std::size_t index = std::size_t(y) * std::size_t(width_) + std::size_t(x);
@@ -153,23 +186,34 @@ void SplatterCompositor::wake(const Area& area, Marks& marks) {
 }
 
 void SplatterCompositor::composite(display::BitmapData& drawing, Marks& marks) {
-    std::uint32_t* pixels = drawing.premultipliedPixels();
-    const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
-    for (auto& bucket : marks.live) {
-        for (std::size_t i = 0; i < bucket.size();) {
-            const std::uint32_t index = bucket[i];
-            std::uint32_t& target = pixels[index];
-            target = over(coverage[index], target);
-            if (over(coverage[index], target) == target) {
-                marks.isLive[index] = 0;
-                bucket[i] = bucket.back();
-                bucket.pop_back();
-            } else {
-                ++i;
-            }
-        }
+    for (Bucket& bucket : marks.live) {
+        ++bucket.pending;
+        const std::uint32_t age = marks.renders - bucket.born;
+        if (age % rendersPerCatchUp(age) == 0) catchUp(drawing, marks, bucket);
     }
     drawing.markChanged();
+}
+
+void SplatterCompositor::catchUp(display::BitmapData& drawing, Marks& marks, Bucket& bucket) {
+    if (!bucket.pending) return;
+    std::uint32_t* pixels = drawing.premultipliedPixels();
+    const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
+    auto& live = bucket.pixels;
+    for (std::size_t i = 0; i < live.size();) {
+        const std::uint32_t index = live[i];
+        const std::uint32_t mark = coverage[index];
+        std::uint32_t target = pixels[index];
+        for (std::uint32_t render = 0; render < bucket.pending; ++render) target = over(mark, target);
+        pixels[index] = target;
+        if (over(mark, target) == target) {
+            marks.isLive[index] = 0;
+            live[i] = live.back();
+            live.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    bucket.pending = 0;
 }
 
 SplatterCompositor::Area SplatterCompositor::within(double left, double top, double right, double bottom) const {

@@ -19,8 +19,9 @@ namespace smudge {
 // until faint specks of spray have become dots and the lines' blurred edges have hardened. That
 // is the look of the brush. Instead of rendering the whole stroke again, it keeps the stroke's
 // coverage of each kind and composites it again only on the pixels a render still changes; a
-// pixel leaves that set once another render would leave it as it is. So a render costs what its
-// new marks cover and what the last renders' marks still harden, however long the stroke.
+// pixel leaves that set once another render would leave it as it is, or at the latest after a
+// fixed number of renders. So a render costs what its new marks cover and what the last renders'
+// marks still harden, however long the stroke.
 class SplatterCompositor final {
 public:
     // Lines are blurred by at most `maxBlur`, through `blurPasses` passes of a box.
@@ -28,8 +29,9 @@ public:
 
     // A new stroke over a drawing of this size: the last stroke's marks are forgotten.
     void begin(int width, int height);
-    // Nothing of the stroke is composited again.
-    void end();
+    // Nothing of the stroke is composited again; the renders still owed to the drawing, if given,
+    // are made up.
+    void end(display::BitmapData* drawing);
     // Releases the buffers.
     void dispose();
 
@@ -47,19 +49,31 @@ private:
     // Marks of one kind and the pixels on which compositing them again still changes something,
     // in one bucket per render since they were woken: the oldest bucket is let go after
     // `RendersKept` renders, so however a stroke goes, what is composited again stays bounded.
+    struct Bucket {
+        std::vector<std::uint32_t> pixels;  // indices in the drawing, row after row
+        std::uint32_t pending = 0;          // renders not yet composited
+        std::uint32_t born = 0;             // the render that woke them
+    };
     struct Marks {
         std::unique_ptr<display::BitmapData> coverage;
         std::vector<std::uint8_t> isLive;
-        std::deque<std::vector<std::uint32_t>> live;  // indices in the drawing, row after row
+        std::deque<Bucket> live;
+        std::uint32_t renders = 0;
     };
 
+    void forget();
     // A render of `marks`: a new bucket for the pixels woken now, and the oldest one let go.
-    void nextRender(Marks& marks);
+    void nextRender(display::BitmapData& drawing, Marks& marks);
+    // Whether every pixel of `area` is fully covered.
+    bool covered(const display::BitmapData& coverage, const Area& area) const;
     // The pixels of `area` that `marks` cover join their live ones, in the newest bucket.
     void wake(const Area& area, Marks& marks);
-    // Composites `marks` over their live pixels of the drawing; those that another such render
-    // would leave as they are, leave.
+    // One more render of `marks` over the drawing: the young buckets are composited at once, the
+    // old ones a few renders at a time.
     void composite(display::BitmapData& drawing, Marks& marks);
+    // Composites the renders the bucket is owed; the pixels that another render would leave as
+    // they are, leave.
+    void catchUp(display::BitmapData& drawing, Marks& marks, Bucket& bucket);
     // The lines' coverage blurred by a box `boxWidth` wide, worked out again over `changed`.
     void blurLines(std::size_t boxWidth, const Area& changed);
     Area within(double left, double top, double right, double bottom) const;

@@ -75,7 +75,7 @@ void SplatterLayer::endStroke() {
     if (moveListener_ && canvas()) canvas()->removeEventListener(moveListener_);
     moveListener_ = 0;
     pressTimer_.reset();
-    compositor_.end();
+    compositor_.end(currentDrawingBitmapData().get());
 }
 
 void SplatterLayer::lineStep(display::Point pointer) {
