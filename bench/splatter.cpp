@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <utility>
@@ -50,6 +51,10 @@ struct SplatterCanvas {
         return {b.x + b.width * x, b.y + b.height * y};
     }
 
+    // The press queues the drawing as it was for its undo step; a finger takes far longer to reach
+    // its 10th tick or move than that write takes, so it is done before anything is measured.
+    void pressWritten() { host::UiThread::settle(std::chrono::seconds(20)); }
+
     // Forgets the stroke: its undo copy, the writes it queued, the paint.
     void forget() {
         host::UiThread::settle(std::chrono::seconds(20));
@@ -61,10 +66,17 @@ struct SplatterCanvas {
     std::shared_ptr<smudge::SplatterLayer> layer;
 };
 
+// The processor time the UI thread spends on `work`: a tick or a move runs on that thread alone,
+// and unlike the wall clock this does not count the time other programs of the machine take.
 double secondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    const double start = now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return now() - start;
 }
 
 // The `state.range(1)`th tick of a finger held still.
@@ -74,6 +86,7 @@ void BM_Tick(benchmark::State& state) {
     auto& juggler = motion::Juggler::main();
     for (auto _ : state) {
         scene.app.stage->pointerDown(scene.at(0.5, 0.5));
+        scene.pressWritten();
         for (int i = 1; i < tick; ++i) juggler.advance(20);
         state.SetIterationTime(secondsOf([&] { juggler.advance(20); }));
         scene.app.stage->pointerUp(scene.at(0.5, 0.5));
@@ -94,6 +107,7 @@ void BM_Move(benchmark::State& state) {
     };
     for (auto _ : state) {
         scene.app.stage->pointerDown(on(0));
+        scene.pressWritten();
         for (std::int64_t i = 1; i < move; ++i) scene.app.stage->pointerMove(on(i));
         state.SetIterationTime(secondsOf([&] { scene.app.stage->pointerMove(on(move)); }));
         scene.app.stage->pointerUp(on(move));
@@ -106,27 +120,46 @@ void sizesAndCounts(benchmark::internal::Benchmark* b) {
         for (int count : {10, 500}) b->Args({width, count});
 }
 
-BENCHMARK(BM_Tick)->Apply(sizesAndCounts)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Move)->Apply(sizesAndCounts)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+// A tick or a move takes a fraction of a millisecond, so other work on the machine easily doubles
+// one run: the median of five runs is what the closing lines compare.
+BENCHMARK(BM_Tick)
+    ->Apply(sizesAndCounts)
+    ->UseManualTime()
+    ->Iterations(12)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Move)
+    ->Apply(sizesAndCounts)
+    ->UseManualTime()
+    ->Iterations(12)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time by name for the closing lines.
+// Keeps each benchmark's median time by name for the closing lines.
 class TimesReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> times;
+    std::map<std::string, double> medians;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (auto& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                medians[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
+    }
+    double median(const std::string& kind, int width, int count) {
+        return medians["BM_" + kind + "/" + std::to_string(width) + "/" + std::to_string(count)];
     }
     // The larger of the two screens' late-to-early ratios.
     double ratio(const std::string& kind) {
         double worst = 0;
         for (int width : {1024, 2048}) {
-            const std::string base = "BM_" + kind + "/" + std::to_string(width) + "/";
-            const double early = times[base + "10/iterations:12/manual_time"];
-            const double late = times[base + "500/iterations:12/manual_time"];
-            if (early > 0) worst = std::max(worst, late / early);
+            const double early = median(kind, width, 10);
+            if (early > 0) worst = std::max(worst, median(kind, width, 500) / early);
         }
         return worst;
+    }
+    // The slowest of the screens' late medians, in milliseconds.
+    double slowest(const std::string& kind) {
+        return std::max(median(kind, 1024, 500), median(kind, 2048, 500));
     }
 };
 
@@ -140,5 +173,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("tick 500/10: %.2f\n", reporter.ratio("Tick"));
     std::printf("move 500/10: %.2f\n", reporter.ratio("Move"));
+    std::printf("slowest tick: %.3f ms, slowest move: %.3f ms\n", reporter.slowest("Tick"), reporter.slowest("Move"));
     return 0;
 }

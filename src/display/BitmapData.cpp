@@ -46,6 +46,13 @@ QImage& BitmapData::image() {
     return *image_;
 }
 
+// Rows of 32-bit pixels are always whole words long, so they follow each other without a gap.
+std::uint32_t* BitmapData::premultipliedPixels() { return reinterpret_cast<std::uint32_t*>(image().bits()); }
+
+const std::uint32_t* BitmapData::premultipliedPixels() const {
+    return reinterpret_cast<const std::uint32_t*>(image().constBits());
+}
+
 void BitmapData::markChanged() { changed.dispatch(); }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {

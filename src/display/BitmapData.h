@@ -66,6 +66,11 @@ public:
 
     void dispose();
 
+    // Every pixel as a premultiplied 0xAARRGGBB word, row after row with no gap between rows, for
+    // code that works on pixels in bulk. Call markChanged() after writing.
+    std::uint32_t* premultipliedPixels();
+    const std::uint32_t* premultipliedPixels() const;
+
     // The pixels (premultiplied ARGB32), for code that talks to Qt.
     const QImage& image() const;
     QImage& image();

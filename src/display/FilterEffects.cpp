@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -46,8 +45,8 @@ void boxPass(QImage& image, int width, bool horizontal) {
 }
 
 void blur(QImage& image, double blurX, double blurY, int quality) {
-    int wx = std::max(1, int(std::lround(blurX)));
-    int wy = std::max(1, int(std::lround(blurY)));
+    const int wx = BlurFilter::boxWidth(blurX);
+    const int wy = BlurFilter::boxWidth(blurY);
     for (int q = 0; q < std::max(1, quality); ++q) {
         boxPass(image, wx, true);
         boxPass(image, wy, false);
@@ -109,25 +108,6 @@ void colorMatrix(QImage& image, const ColorMatrixFilter& f) {
     }
 }
 
-// Source over itself n times leaves 1 - (1 - a)^n of the coverage a, in every channel alike.
-void harden(QImage& image, double passes) {
-    if (!(passes > 1)) return;
-    std::array<std::uint32_t, 256> alphaFor{};
-    for (int a = 0; a < 256; ++a)
-        alphaFor[a] = std::uint32_t(std::lround(255 * (1 - std::pow(1 - a / 255.0, passes))));
-    for (int y = 0; y < image.height(); ++y) {
-        auto* px = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const std::uint32_t p = px[x];
-            const std::uint32_t a = p >> 24;
-            if (a == 0 || a == 255) continue;
-            const std::uint32_t to = alphaFor[a];
-            auto scaled = [&](int shift) { return std::min(to, (((p >> shift) & 0xFF) * to + a / 2) / a); };
-            px[x] = (to << 24) | (scaled(16) << 16) | (scaled(8) << 8) | scaled(0);
-        }
-    }
-}
-
 }  // namespace
 
 void applyFilterToImage(QImage& image, const Filter& filter) {
@@ -136,7 +116,6 @@ void applyFilterToImage(QImage& image, const Filter& filter) {
     if (auto* b = std::get_if<BlurFilter>(&filter)) blur(image, b->blurX, b->blurY, b->quality);
     if (auto* d = std::get_if<DropShadowFilter>(&filter)) dropShadow(image, *d);
     if (auto* c = std::get_if<ColorMatrixFilter>(&filter)) colorMatrix(image, *c);
-    if (auto* h = std::get_if<CoverageFilter>(&filter)) harden(image, h->passes);
 }
 
 double filterMargin(const Filter& filter) {

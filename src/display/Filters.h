@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <variant>
 #include <vector>
@@ -9,6 +11,9 @@ namespace display {
 
 // A box blur applied `quality` times (three passes look Gaussian).
 struct BlurFilter {
+    // The width in pixels of the box a blur of this strength uses: 1 leaves the picture as it is.
+    static int boxWidth(double blur) { return std::max(1, int(std::lround(blur))); }
+
     double blurX = 4;
     double blurY = 4;
     int quality = 1;
@@ -35,14 +40,7 @@ struct ColorMatrixFilter {
     bool operator==(const ColorMatrixFilter&) const = default;
 };
 
-// Partial coverage raised as if the content were drawn `passes` times over itself: soft edges
-// harden and faint specks darken. Exact for content of one colour.
-struct CoverageFilter {
-    double passes = 1;
-    bool operator==(const CoverageFilter&) const = default;
-};
-
-using Filter = std::variant<BlurFilter, DropShadowFilter, ColorMatrixFilter, CoverageFilter>;
+using Filter = std::variant<BlurFilter, DropShadowFilter, ColorMatrixFilter>;
 using FilterList = std::vector<Filter>;
 
 enum class BlendMode { Normal, Layer, Multiply };

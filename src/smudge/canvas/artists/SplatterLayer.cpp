@@ -1,8 +1,6 @@
 #include "smudge/canvas/artists/SplatterLayer.h"
 
-#include "display/Filters.h"
 #include "display/Shape.h"
-#include "display/Sprite.h"
 #include "kestrel/Device.h"
 #include "motion/Random.h"
 #include "motion/Timer.h"
@@ -23,15 +21,10 @@ constexpr double ShortestSegment = 3;
 constexpr double NewSizeInfluence = 0.3;  // how much of a new width a line takes at each step
 constexpr double MaxBlur = 1.5;
 constexpr int BlurQuality = 3;
-// Rendering a whole stroke again on every tick composited each drop's soft rim over itself until it
-// hardened, and turned faint specks of spray into dots: that is the look of the spatter. Each drop
-// is rendered once here, hardened as half a second of ticks over itself would.
-constexpr double DropHardening = 24;
-constexpr double HardenedBelowRadius = 3;
 
 }  // namespace
 
-SplatterLayer::SplatterLayer() = default;
+SplatterLayer::SplatterLayer() : compositor_(MaxBlur, BlurQuality) {}
 SplatterLayer::~SplatterLayer() = default;
 
 void SplatterLayer::init() {
@@ -46,6 +39,7 @@ void SplatterLayer::init() {
 
 void SplatterLayer::dispose() {
     endStroke();
+    compositor_.dispose();
     AbstractDrawingLayer::dispose();
 }
 
@@ -55,6 +49,9 @@ void SplatterLayer::startBrush(display::PointerEvent& press) {
     AbstractDrawingLayer::startBrush(press);
     const display::Point at = onDrawing(press);
     pointerTrack_->setAllTo(at.x, at.y);
+    const auto& drawing = *currentDrawingBitmapData();
+    compositor_.begin(drawing.width(), drawing.height());
+    lineBlur_ = 0;
 
     pressTimer_ = std::make_unique<motion::Timer>(PressTickMs);
     downAmount_ = PressDownAmount;
@@ -78,6 +75,7 @@ void SplatterLayer::endStroke() {
     if (moveListener_ && canvas()) canvas()->removeEventListener(moveListener_);
     moveListener_ = 0;
     pressTimer_.reset();
+    compositor_.end(currentDrawingBitmapData().get());
 }
 
 void SplatterLayer::lineStep(display::Point pointer) {
@@ -90,45 +88,28 @@ void SplatterLayer::lineStep(display::Point pointer) {
     track.end_y = pointer.y;
 
     const double d = track.distanceFromStartToEnd();
-    // A short move adds nothing, so there is nothing new to render.
-    if (d <= ShortestSegment) return;
-    // Fast moves give thin lines, slow ones thick lines; the width follows smoothly.
-    const double w = maxLineWidth_ / d;
-    track.size = factorScale_ * (NewSizeInfluence * w) + (1 - NewSizeInfluence) * track.size;
-    downAmount_ = MovingDownAmount;
-
-    auto segment = std::make_shared<display::Shape>();
-    auto& g = segment->graphics();
-    g.lineStyle(track.size, static_cast<std::uint32_t>(brushColor), 1, display::CapsStyle::Round,
-                display::JointStyle::Round);
-    g.moveTo(track.start_x, track.start_y);
-    g.curveTo(track.mid_x, track.mid_y, track.end_x, track.end_y);
-    const double blur = std::min(MaxBlur, std::sqrt(w / 10));
-    segment->setFilters({display::BlurFilter{blur, blur, BlurQuality}});
-    draw(*segment);
+    std::shared_ptr<display::Shape> segment;
+    // A short move adds no line; the lines are composited again all the same, as blurred as before.
+    if (d > ShortestSegment) {
+        // Fast moves give thin lines, slow ones thick lines; the width follows smoothly.
+        const double w = maxLineWidth_ / d;
+        track.size = factorScale_ * (NewSizeInfluence * w) + (1 - NewSizeInfluence) * track.size;
+        downAmount_ = MovingDownAmount;
+        segment = std::make_shared<display::Shape>();
+        auto& g = segment->graphics();
+        g.lineStyle(track.size, static_cast<std::uint32_t>(brushColor), 1, display::CapsStyle::Round,
+                    display::JointStyle::Round);
+        g.moveTo(track.start_x, track.start_y);
+        g.curveTo(track.mid_x, track.mid_y, track.end_x, track.end_y);
+        lineBlur_ = std::min(MaxBlur, std::sqrt(w / 10));
+    }
+    compositor_.addLine(*currentDrawingBitmapData(), segment.get(), lineBlur_);
 }
 
 void SplatterLayer::addDrops(std::int32_t n) {
     const display::Point at{pointerTrack_->end_x, pointerTrack_->end_y};
-    // The small drops each on their own, so that hardening costs what a drop covers however far
-    // the batch spreads; the rim of a big one is too small a part of it to tell.
-    auto dots = std::make_shared<display::Sprite>();
-    auto big = std::make_shared<display::Shape>();
-    dots->addChild(big);
-    const auto color = static_cast<std::uint32_t>(brushColor);
-    for (const auto& drop : SplatterDrops::batch(at, n, factorScale_)) {
-        auto dot = big;
-        if (drop.radius < HardenedBelowRadius) {
-            dot = std::make_shared<display::Shape>();
-            dot->setFilters({display::CoverageFilter{DropHardening}});
-            dots->addChild(dot);
-        }
-        auto& g = dot->graphics();
-        g.beginFill(color, 1);
-        g.drawCircle(drop.centre.x, drop.centre.y, drop.radius);
-        g.endFill();
-    }
-    draw(*dots);
+    compositor_.addDrops(*currentDrawingBitmapData(), SplatterDrops::batch(at, n, factorScale_),
+                         static_cast<std::uint32_t>(brushColor));
 }
 
 display::Point SplatterLayer::onDrawing(const display::PointerEvent& event) const {

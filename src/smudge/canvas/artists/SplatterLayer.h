@@ -3,6 +3,7 @@
 #include "display/Event.h"
 #include "display/Geometry.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
+#include "smudge/canvas/artists/SplatterCompositor.h"
 #include "smudge/canvas/model/MouseHelper.h"
 
 #include <cstdint>
@@ -17,8 +18,9 @@ namespace smudge {
 
 // The drawing layer of the Splatter mode: dragging throws whip-like lines of paint, thin when
 // fast and thick when slow; a finger held down grows a splash of drops around it, a new and wider
-// batch every 20 ms. Each move and each tick renders only what it adds, so a stroke costs as much
-// at its end as at its start.
+// batch every 20 ms. Every move composites the stroke's lines again and every tick its drops, so
+// their soft rims harden while the stroke runs; the compositor does that only where a pixel still
+// changes, so a stroke costs as much at its end as at its start.
 class SplatterLayer final : public AbstractDrawingLayer {
 public:
     SplatterLayer();
@@ -56,6 +58,8 @@ private:
     double maxLineWidth_ = 0;
     std::unique_ptr<motion::Timer> pressTimer_;  // while a stroke runs
     display::ListenerId moveListener_ = 0;       // on the canvas, while a stroke runs
+    SplatterCompositor compositor_;
+    double lineBlur_ = 0;  // of the stroke's last segment
 };
 
 }  // namespace smudge

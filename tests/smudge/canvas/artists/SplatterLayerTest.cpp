@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <variant>
 
 namespace smudge::testing {
@@ -254,76 +255,124 @@ private:
     std::shared_ptr<display::Shape> lines_, dots_;
 };
 
-TEST_F(SplatterLayerTest, RenderingOnlyWhatIsNewLooksLikeRenderingTheWholeStroke) {
-    // One stroke: a press, a short hold, a fast drag, a slow drag with the clock running, a hold.
-    struct Press {
-        display::Point at;
-    };
-    struct Move {
-        display::Point to;
-    };
-    struct Tick {};
-    using Action = std::variant<Press, Move, Tick>;
-    std::vector<Action> stroke{Press{{120, 150}}};
-    for (int i = 0; i < 5; ++i) stroke.push_back(Tick{});
-    for (int i = 1; i <= 10; ++i) stroke.push_back(Move{{120.0 + 50 * i, 150.0 + 25 * i}});
-    for (int i = 1; i <= 80; ++i) {
-        stroke.push_back(Move{{620.0 - 4 * i, 400.0 + 1.5 * std::sin(i / 5.0) * 10}});
-        if (i % 2 == 0) stroke.push_back(Tick{});
-    }
-    for (int i = 0; i < 150; ++i) stroke.push_back(Tick{});
+// A stroke as the finger makes it: a press, then moves, with the brush's 20 ms ticks between.
+struct Press {
+    display::Point at;
+};
+struct Move {
+    display::Point to;
+};
+struct Tick {};
+using Action = std::variant<Press, Move, Tick>;
 
-    const std::uint64_t seed = 20261224;
-    motion::Random::seed(seed);
-    makeLayer();
-    layer->setBrushColor(Paint);
-    for (const auto& action : stroke) {
-        if (auto* p = std::get_if<Press>(&action)) stage->pointerDown(onCanvas(p->at.x, p->at.y));
-        if (auto* m = std::get_if<Move>(&action)) stage->pointerMove(onCanvas(m->to.x, m->to.y));
-        if (std::holds_alternative<Tick>(action)) juggler().advance(20);
-    }
-    stage->pointerUp(onCanvas(300, 400));
+class Timeline {
+public:
+    explicit Timeline(display::Point press) : actions_{Press{press}}, at_(press) {}
 
-    motion::Random::seed(seed);
-    WholeStrokeReference reference(drawing().width(), drawing().height(), Paint);
-    for (const auto& action : stroke) {
-        if (auto* p = std::get_if<Press>(&action)) reference.press(p->at);
-        if (auto* m = std::get_if<Move>(&action)) reference.move(m->to);
-        if (std::holds_alternative<Tick>(action)) reference.tick();
+    Timeline& hold(double ms) {
+        for (clock_ += ms; nextTick_ <= clock_; nextTick_ += 20) actions_.push_back(Tick{});
+        return *this;
     }
-
-    // Compared as the child sees them: over the beige background.
-    auto seen = [](std::uint32_t argb, int shift) {
-        const double alpha = (argb >> 24) / 255.0;
-        return ((argb >> shift) & 0xFF) * alpha + ((Beige >> shift) & 0xFF) * (1 - alpha);
-    };
-    std::size_t total = 0, painted = 0, within4 = 0, within16 = 0;
-    double largest = 0;
-    for (int y = 0; y < drawing().height(); ++y) {
-        for (int x = 0; x < drawing().width(); ++x) {
-            const std::uint32_t ours = drawing().getPixel32(x, y);
-            const std::uint32_t theirs = reference.drawing.getPixel32(x, y);
-            double difference = 0;
-            for (int shift : {16, 8, 0})
-                difference = std::max(difference, std::abs(seen(ours, shift) - seen(theirs, shift)));
-            ++total;
-            if ((ours | theirs) >> 24) ++painted;
-            if (difference <= 4) ++within4;
-            if (difference <= 16) ++within16;
-            largest = std::max(largest, difference);
+    // `moves` evenly timed moves along a straight line, each pushed `sideways` by a sine wave.
+    Timeline& drag(display::Point to, double ms, int moves, double sideways = 0) {
+        const display::Point from = at_;
+        const double length = std::hypot(to.x - from.x, to.y - from.y);
+        for (int i = 1; i <= moves; ++i) {
+            hold(ms / moves);
+            const double f = double(i) / moves;
+            const double push = sideways * std::sin(f * 2 * std::numbers::pi);
+            at_ = {from.x + (to.x - from.x) * f - push * (to.y - from.y) / length,
+                   from.y + (to.y - from.y) * f + push * (to.x - from.x) / length};
+            actions_.push_back(Move{at_});
         }
+        at_ = to;
+        return *this;
     }
-    char figures[256];
-    std::snprintf(
-        figures, sizeof figures,
-        "painted %zu of %zu; within 4 levels %.3f %%, within 16 %.3f %% (of the painted: %.2f %%, %.2f %%); "
-        "largest %.0f",
-        painted, total, 100.0 * within4 / total, 100.0 * within16 / total,
-        100.0 * (within4 - (total - painted)) / painted, 100.0 * (within16 - (total - painted)) / painted,
-        largest);
-    EXPECT_GT(painted, total / 20) << figures;
-    EXPECT_GE(double(within4) / total, 0.97) << figures;
-    EXPECT_GE(double(within16) / total, 0.98) << figures;
+    const std::vector<Action>& actions() const { return actions_; }
+
+private:
+    std::vector<Action> actions_;
+    display::Point at_;
+    double clock_ = 0;
+    double nextTick_ = 20;
+};
+
+// The comparison against the whole re-render takes several seconds; kept apart so that a run can
+// leave it out.
+class SplatterLayerSlowTest : public SplatterLayerTest {};
+
+TEST_F(SplatterLayerSlowTest, CompositingOnlyWhereAPixelStillChangesLooksLikeRenderingTheWholeStroke) {
+    struct Case {
+        const char* name;
+        Timeline stroke;
+    };
+    const Case cases[] = {
+        {"a fast throw", Timeline({80, 500}).drag({760, 110}, 150, 15, 30)},
+        {"a slow drag", Timeline({150, 280}).hold(40).drag({650, 360}, 2000, 125, 40)},
+        {"a 3 s hold", Timeline({400, 300}).hold(3000)},
+        {"a single tap", Timeline({300, 200}).hold(60)},
+        // Drops and lines that fall past the edge of the drawing.
+        {"a corner", Timeline({4, 590}).hold(500).drag({40, 560}, 300, 10).drag({3, 597}, 300, 10)},
+        {"a mixed stroke",
+         Timeline({120, 150}).hold(100).drag({620, 400}, 120, 10).drag({300, 420}, 1600, 80, 15).hold(3000)},
+    };
+    const std::uint64_t seed = 20261224;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        motion::Random::seed(seed);
+        makeLayer();
+        layer->setBrushColor(Paint);
+        display::Point last{};
+        for (const auto& action : c.stroke.actions()) {
+            if (auto* p = std::get_if<Press>(&action)) {
+                last = p->at;
+                stage->pointerDown(onCanvas(last.x, last.y));
+            }
+            if (auto* m = std::get_if<Move>(&action)) {
+                last = m->to;
+                stage->pointerMove(onCanvas(last.x, last.y));
+            }
+            if (std::holds_alternative<Tick>(action)) juggler().advance(20);
+        }
+        stage->pointerUp(onCanvas(last.x, last.y));
+
+        motion::Random::seed(seed);
+        WholeStrokeReference reference(drawing().width(), drawing().height(), Paint);
+        for (const auto& action : c.stroke.actions()) {
+            if (auto* p = std::get_if<Press>(&action)) reference.press(p->at);
+            if (auto* m = std::get_if<Move>(&action)) reference.move(m->to);
+            if (std::holds_alternative<Tick>(action)) reference.tick();
+        }
+
+        // Compared as the child sees them, over the beige background, on the pixels either brush
+        // painted.
+        auto seen = [](std::uint32_t argb, int shift) {
+            const double alpha = (argb >> 24) / 255.0;
+            return ((argb >> shift) & 0xFF) * alpha + ((Beige >> shift) & 0xFF) * (1 - alpha);
+        };
+        std::size_t painted = 0, within8 = 0;
+        double ourPaint = 0, theirPaint = 0;
+        for (int y = 0; y < drawing().height(); ++y) {
+            for (int x = 0; x < drawing().width(); ++x) {
+                const std::uint32_t ours = drawing().getPixel32(x, y);
+                const std::uint32_t theirs = reference.drawing.getPixel32(x, y);
+                if (!((ours | theirs) >> 24)) continue;
+                double difference = 0;
+                for (int shift : {16, 8, 0})
+                    difference = std::max(difference, std::abs(seen(ours, shift) - seen(theirs, shift)));
+                ++painted;
+                if (difference <= 8) ++within8;
+                ourPaint += ours >> 24;
+                theirPaint += theirs >> 24;
+            }
+        }
+        char figures[160];
+        std::snprintf(figures, sizeof figures, "painted %zu; within 8 levels %.2f %%; paint %.4f of the reference",
+                      painted, 100.0 * double(within8) / double(painted), ourPaint / theirPaint);
+        ASSERT_GT(painted, 100u) << figures;
+        EXPECT_GE(double(within8) / double(painted), 0.95) << figures;
+        EXPECT_NEAR(ourPaint / theirPaint, 1, 0.03) << figures;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+#include "smudge/canvas/artists/SplatterCompositor.h"
+
+#include "display/Filters.h"
+#include "display/Shape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace smudge {
+namespace {
+
+// How many renders of its kind a pixel is composited again at most: by then all but the faintest
+// rims have hardened as far as they go.
+constexpr std::size_t RendersKept = 128;
+// What is left to harden after a few renders is faint: such pixels are composited a few renders
+// at a time, each bucket on another render, which the eye cannot tell. How many renders a bucket
+// waits for, by how many it has had.
+std::uint32_t rendersPerCatchUp(std::uint32_t age) { return age < 8 ? 1 : age < 32 ? 4 : 8; }
+
+// Each channel of a premultiplied pixel times a / 255, rounded as the renderer rounds.
+std::uint32_t scaled(std::uint32_t pixel, std::uint32_t a) {
+    std::uint32_t redBlue = (pixel & 0xFF00FF) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
+    std::uint32_t alphaGreen = ((pixel >> 8) & 0xFF00FF) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
+    return alphaGreen | redBlue;
+}
+
+// Premultiplied `source` over `target`, as the renderer composites a mark over the drawing.
+std::uint32_t over(std::uint32_t source, std::uint32_t target) {
+    if (source >= 0xFF000000) return source;
+    if (source == 0) return target;
+    return source + scaled(target, 255 - (source >> 24));
+}
+
+}  // namespace
+
+SplatterCompositor::SplatterCompositor(double maxBlur, int blurPasses)
+    : blurPasses_(blurPasses), widestBox_(std::size_t(display::BlurFilter::boxWidth(maxBlur))) {}
+
+void SplatterCompositor::begin(int width, int height) {
+    if (width != width_ || height != height_ || !drops_.coverage) {
+        dispose();
+        width_ = width;
+        height_ = height;
+        lines_.resize(widestBox_);
+        for (Marks* marks : all()) {
+            marks->coverage = std::make_unique<display::BitmapData>(width, height, true, 0);
+            marks->isLive.assign(std::size_t(width) * std::size_t(height), 0);
+        }
+    } else {
+        forget();
+        const display::Rect area{double(touched_.left), double(touched_.top), double(touched_.right - touched_.left),
+                                 double(touched_.bottom - touched_.top)};
+        if (!touched_.empty())
+            for (Marks* marks : all()) marks->coverage->fillRect(area, 0);
+    }
+    touched_ = {};
+}
+
+void SplatterCompositor::end(display::BitmapData* drawing) {
+    if (drawing && drawing->width() == width_ && drawing->height() == height_) {
+        bool owed = false;
+        for (Marks* marks : all()) {
+            for (Bucket& bucket : marks->live) {
+                owed = owed || bucket.pending;
+                catchUp(*drawing, *marks, bucket);
+            }
+        }
+        if (owed) drawing->markChanged();
+    }
+    forget();
+}
+
+void SplatterCompositor::forget() {
+    for (Marks* marks : all()) {
+        for (const Bucket& bucket : marks->live)
+            for (std::uint32_t index : bucket.pixels) marks->isLive[index] = 0;
+        marks->live.clear();
+    }
+}
+
+void SplatterCompositor::dispose() {
+    drops_ = {};
+    lines_.clear();
+    width_ = height_ = 0;
+    touched_ = {};
+}
+
+std::vector<SplatterCompositor::Marks*> SplatterCompositor::all() {
+    std::vector<Marks*> out{&drops_};
+    for (Marks& lines : lines_) out.push_back(&lines);
+    return out;
+}
+
+void SplatterCompositor::addDrops(display::BitmapData& drawing, const std::vector<SplatterDrops::Drop>& batch,
+                                  std::uint32_t color) {
+    if (!drops_.coverage || drawing.width() != width_ || drawing.height() != height_) return;
+    nextRender(drawing, drops_);
+    // Half the drops of a held finger fall where earlier ones already cover everything: they
+    // would change nothing.
+    std::vector<Area> areas;
+    auto shape = std::make_shared<display::Shape>();
+    auto& g = shape->graphics();
+    for (const auto& drop : batch) {
+        const Area area = within(drop.centre.x - drop.radius, drop.centre.y - drop.radius,
+                                 drop.centre.x + drop.radius, drop.centre.y + drop.radius);
+        if (!(drop.radius > 0) || area.empty() || covered(*drops_.coverage, area)) continue;
+        areas.push_back(area);
+        g.beginFill(color, 1);
+        g.drawCircle(drop.centre.x, drop.centre.y, drop.radius);
+        g.endFill();
+    }
+    if (!areas.empty()) drops_.coverage->draw(*shape);
+    for (const Area& area : areas) {
+        touch(area);
+        wake(area, drops_);
+    }
+    composite(drawing, drops_);
+}
+
+bool SplatterCompositor::covered(const display::BitmapData& coverage, const Area& area) const {
+    const std::uint32_t* pixels = coverage.premultipliedPixels();
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (pixels[std::size_t(y) * std::size_t(width_) + std::size_t(x)] < 0xFF000000) return false;
+    return true;
+}
+
+void SplatterCompositor::addLine(display::BitmapData& drawing, const display::Shape* segment, double blur) {
+    if (!drops_.coverage || drawing.width() != width_ || drawing.height() != height_) return;
+    for (Marks& lines : lines_) nextRender(drawing, lines);
+    if (segment) {
+        lines_.front().coverage->draw(*segment);
+        const display::Rect bounds = segment->graphics().bounds();
+        const Area drawn = within(bounds.x, bounds.y, bounds.x + bounds.width, bounds.y + bounds.height);
+        for (std::size_t box = 2; box <= widestBox_; ++box) blurLines(box, drawn);
+        // A box w wide spreads a pixel over w - 1 more in each pass.
+        const Area reached = grown(drawn, blurPasses_ * int(widestBox_ - 1));
+        touch(reached);
+        for (Marks& lines : lines_) wake(reached, lines);
+    }
+    const std::size_t box = std::clamp(std::size_t(display::BlurFilter::boxWidth(blur)), std::size_t(1), widestBox_);
+    composite(drawing, lines_[box - 1]);
+}
+
+void SplatterCompositor::nextRender(display::BitmapData& drawing, Marks& marks) {
+    if (marks.live.size() >= RendersKept) {
+        Bucket& oldest = marks.live.front();
+        catchUp(drawing, marks, oldest);
+        for (std::uint32_t index : oldest.pixels) marks.isLive[index] = 0;
+        marks.live.pop_front();
+    }
+    marks.live.push_back({{}, 0, ++marks.renders});
+}
+
+void SplatterCompositor::blurLines(std::size_t boxWidth, const Area& changed) {
+    const int reach = blurPasses_ * int(boxWidth - 1);
+    const Area result = grown(changed, reach);
+    // Every pixel of the result sees all it gathers from within the work area.
+    const Area work = grown(result, reach);
+    if (work.empty()) return;
+    display::BitmapData part(work.right - work.left, work.bottom - work.top, true, 0);
+    part.copyPixels(*lines_.front().coverage,
+                    {double(work.left), double(work.top), double(part.width()), double(part.height())}, {0, 0});
+    const double blur = double(boxWidth);
+    part.applyFilter(display::BlurFilter{blur, blur, blurPasses_});
+    lines_[boxWidth - 1].coverage->copyPixels(
+        part,
+        {double(result.left - work.left), double(result.top - work.top), double(result.right - result.left),
+         double(result.bottom - result.top)},
+        {double(result.left), double(result.top)});
+}
+
+void SplatterCompositor::wake(const Area& area, Marks& marks) {
+    const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
+    auto& bucket = marks.live.back().pixels;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            const std::size_t index = std::size_t(y) * std::size_t(width_) + std::size_t(x);
+            if (!coverage[index] || marks.isLive[index]) continue;
+            marks.isLive[index] = 1;
+            bucket.push_back(std::uint32_t(index));
+        }
+    }
+}
+
+void SplatterCompositor::composite(display::BitmapData& drawing, Marks& marks) {
+    for (Bucket& bucket : marks.live) {
+        ++bucket.pending;
+        const std::uint32_t age = marks.renders - bucket.born;
+        if (age % rendersPerCatchUp(age) == 0) catchUp(drawing, marks, bucket);
+    }
+    drawing.markChanged();
+}
+
+void SplatterCompositor::catchUp(display::BitmapData& drawing, Marks& marks, Bucket& bucket) {
+    if (!bucket.pending) return;
+    std::uint32_t* pixels = drawing.premultipliedPixels();
+    const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
+    auto& live = bucket.pixels;
+    for (std::size_t i = 0; i < live.size();) {
+        const std::uint32_t index = live[i];
+        const std::uint32_t mark = coverage[index];
+        std::uint32_t target = pixels[index];
+        for (std::uint32_t render = 0; render < bucket.pending; ++render) target = over(mark, target);
+        pixels[index] = target;
+        if (over(mark, target) == target) {
+            marks.isLive[index] = 0;
+            live[i] = live.back();
+            live.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    bucket.pending = 0;
+}
+
+SplatterCompositor::Area SplatterCompositor::within(double left, double top, double right, double bottom) const {
+    // The edge pixels a shape touches only in part are covered too.
+    return grown({int(std::floor(left)), int(std::floor(top)), int(std::ceil(right)), int(std::ceil(bottom))}, 1);
+}
+
+SplatterCompositor::Area SplatterCompositor::grown(const Area& area, int by) const {
+    if (area.empty()) return {};
+    Area out{std::max(0, area.left - by), std::max(0, area.top - by), std::min(width_, area.right + by),
+             std::min(height_, area.bottom + by)};
+    if (out.empty()) return {};
+    return out;
+}
+
+void SplatterCompositor::touch(const Area& area) {
+    if (area.empty()) return;
+    if (touched_.empty()) {
+        touched_ = area;
+        return;
+    }
+    touched_ = {std::min(touched_.left, area.left), std::min(touched_.top, area.top),
+                std::max(touched_.right, area.right), std::max(touched_.bottom, area.bottom)};
+}
+
+}  // namespace smudge
