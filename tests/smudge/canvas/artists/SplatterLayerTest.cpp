@@ -66,7 +66,6 @@ TEST_F(SplatterLayerTest, SizesShrinkOnlyOnScreensSmallerThanTheDesign) {
         EXPECT_EQ(layer->pointerTrack().end_x, canvas->defaultBounds().width / 2);
         EXPECT_EQ(layer->pointerTrack().end_y, canvas->defaultBounds().height / 2);
     }
-    EXPECT_NEAR(std::pow(0.5, 0.6), 0.66, 0.005);
 }
 
 TEST_F(SplatterLayerTest, TheSplashGrowsWithItsStrength) {
