@@ -24,9 +24,9 @@ Dialog::Dialog(std::shared_ptr<display::DisplayObjectContainer> view, std::optio
     if (cancelButton_) cancelTap_ = bindTap(*cancelButton_, &Dialog::onCancel);
 }
 
-std::unique_ptr<signals::PointerBinding> Dialog::bindTap(display::DisplayObject& button,
+std::unique_ptr<display::PointerBinding> Dialog::bindTap(display::DisplayObject& button,
                                                          void (Dialog::*answer)()) {
-    return std::make_unique<signals::PointerBinding>(
+    return std::make_unique<display::PointerBinding>(
         button, display::EventType::Click, [this, answer](display::PointerEvent&) { (this->*answer)(); });
 }
 

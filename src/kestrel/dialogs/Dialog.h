@@ -4,7 +4,7 @@
 #include "display/TextField.h"
 #include "kestrel/IDisposable.h"
 #include "kestrel/dialogs/IDialog.h"
-#include "signals/PointerBinding.h"
+#include "display/PointerBinding.h"
 
 #include <memory>
 #include <optional>
@@ -40,7 +40,7 @@ protected:
 
 private:
     void showText(const char* fieldName, const std::optional<std::string>& text);
-    std::unique_ptr<signals::PointerBinding> bindTap(display::DisplayObject& button,
+    std::unique_ptr<display::PointerBinding> bindTap(display::DisplayObject& button,
                                                      void (Dialog::*answer)());
 
     std::shared_ptr<display::DisplayObjectContainer> view_;
@@ -53,8 +53,8 @@ private:
     std::shared_ptr<display::DisplayObject> okButton_;
     std::shared_ptr<display::DisplayObject> cancelButton_;
     std::shared_ptr<display::TextField> userInput_;
-    std::unique_ptr<signals::PointerBinding> okTap_;
-    std::unique_ptr<signals::PointerBinding> cancelTap_;
+    std::unique_ptr<display::PointerBinding> okTap_;
+    std::unique_ptr<display::PointerBinding> cancelTap_;
 };
 
 }  // namespace kestrel

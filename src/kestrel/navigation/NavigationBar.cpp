@@ -137,7 +137,7 @@ void NavigationBar::attachItem(const std::shared_ptr<display::DisplayObject>& it
 
 void NavigationBar::listenToTaps(display::DisplayObject& object) {
     const display::DisplayObject* tapped = &object;
-    taps_[tapped] = std::make_unique<signals::PointerBinding>(object, display::EventType::Click,
+    taps_[tapped] = std::make_unique<display::PointerBinding>(object, display::EventType::Click,
                                                               [this, tapped](display::PointerEvent&) {
                                                                   for (const auto& [view, id] : ids_) {
                                                                       if (view.lock().get() == tapped) {

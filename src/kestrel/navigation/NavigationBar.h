@@ -3,7 +3,7 @@
 #include "display/FitArea.h"
 #include "display/Sprite.h"
 #include "kestrel/navigation/INavigationToolbar.h"
-#include "signals/PointerBinding.h"
+#include "display/PointerBinding.h"
 
 #include <cstdint>
 #include <limits>
@@ -63,7 +63,7 @@ private:
     signals::Signal<std::string> onAction_;
     // In the order mapped; a view dropped by everyone else leaves its id with it.
     std::vector<std::pair<std::weak_ptr<display::DisplayObject>, std::string>> ids_;
-    std::map<const display::DisplayObject*, std::unique_ptr<signals::PointerBinding>> taps_;
+    std::map<const display::DisplayObject*, std::unique_ptr<display::PointerBinding>> taps_;
     std::shared_ptr<display::DisplayObject> title_;
     Items left_;
     Items right_;

@@ -31,7 +31,7 @@ Canvas& Canvas::addLayer(std::shared_ptr<ICanvasLayer> layer) {
     layers_.push_back(layer);
     if (std::dynamic_pointer_cast<IBackgroundLayer>(layer)) {
         background_ = layer->container();
-        backgroundClicked_ = std::make_unique<signals::PointerSignal>(*background_);
+        backgroundClicked_ = std::make_unique<display::PointerSignal>(*background_);
     }
     return *this;
 }

@@ -3,7 +3,7 @@
 #include "display/Geometry.h"
 #include "display/Sprite.h"
 #include "kestrel/IDisposable.h"
-#include "signals/PointerSignal.h"
+#include "display/PointerSignal.h"
 
 #include <memory>
 #include <vector>
@@ -35,7 +35,7 @@ public:
     // The drawing area in layer units, from (0, 0).
     const display::Rect& defaultBounds() const { return defaultBounds_; }
     // Clicks on the background layer; null until one is added.
-    signals::PointerSignal* backgroundClicked() const { return backgroundClicked_.get(); }
+    display::PointerSignal* backgroundClicked() const { return backgroundClicked_.get(); }
     const std::shared_ptr<display::DisplayObject>& background() const { return background_; }
     const std::vector<std::shared_ptr<ICanvasLayer>>& layers() const { return layers_; }
     // Null once the canvas is disposed.
@@ -46,7 +46,7 @@ private:
     double scaleFactor_;  // NaN until setScaling stores one
     std::vector<std::shared_ptr<ICanvasLayer>> layers_;
     std::shared_ptr<display::DisplayObject> background_;
-    std::unique_ptr<signals::PointerSignal> backgroundClicked_;
+    std::unique_ptr<display::PointerSignal> backgroundClicked_;
     std::unique_ptr<CanvasState> state_;
 };
 

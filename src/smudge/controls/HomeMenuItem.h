@@ -4,7 +4,7 @@
 #include "display/MovieClip.h"
 #include "display/Sprite.h"
 #include "kestrel/IDisposable.h"
-#include "signals/MappedPointerSignal.h"
+#include "display/MappedPointerSignal.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +24,7 @@ public:
     HomeMenuItem(std::uint32_t color, std::string screenClass, std::shared_ptr<display::MovieClip> clip);
 
     // Every tap, with the class name of the tile's painter screen.
-    signals::MappedPointerSignal<std::string>& Clicked() { return clicked_; }
+    display::MappedPointerSignal<std::string>& Clicked() { return clicked_; }
     const std::string& screenClass() const { return clicked_.value(); }
 
     // Plays the tile's animation through once.
@@ -34,7 +34,7 @@ public:
 private:
     std::shared_ptr<display::MovieClip> clip_;
     std::shared_ptr<display::FitArea> area_;
-    signals::MappedPointerSignal<std::string> clicked_;
+    display::MappedPointerSignal<std::string> clicked_;
 };
 
 }  // namespace smudge

@@ -46,7 +46,7 @@ void OptionsDialog::showThumbnail(std::shared_ptr<display::BitmapData> thumbnail
 void OptionsDialog::listenToOption(const char* buttonName) {
     auto button = view()->getChildByName(buttonName);
     if (!button) return;
-    optionTaps_.push_back(std::make_unique<signals::PointerBinding>(
+    optionTaps_.push_back(std::make_unique<display::PointerBinding>(
         *button, display::EventType::Click,
         [this, name = std::string(buttonName)](display::PointerEvent&) { onOptionPressed(name); }));
 }

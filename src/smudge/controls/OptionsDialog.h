@@ -2,7 +2,7 @@
 
 #include "display/Event.h"
 #include "kestrel/dialogs/Dialog.h"
-#include "signals/PointerBinding.h"
+#include "display/PointerBinding.h"
 #include "signals/Signal.h"
 
 #include <memory>
@@ -46,7 +46,7 @@ private:
     std::shared_ptr<display::TextField> nameField_;
     display::ListenerId nameListener_ = 0;
     std::string initialName_;
-    std::vector<std::unique_ptr<signals::PointerBinding>> optionTaps_;
+    std::vector<std::unique_ptr<display::PointerBinding>> optionTaps_;
 };
 
 }  // namespace smudge

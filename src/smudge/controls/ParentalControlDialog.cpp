@@ -30,7 +30,7 @@ ParentalControlDialog::ParentalControlDialog() : Dialog(makeView(), std::nullopt
     kestrel::SoundManager::Instance().addLibrarySound("Tool01Sound", DigitSound);
 
     if (auto button = view()->getChildByName("policyButton"))
-        policyTap_ = std::make_unique<signals::PointerBinding>(
+        policyTap_ = std::make_unique<display::PointerBinding>(
             *button, display::EventType::Click,
             [this](display::PointerEvent&) { openPolicyRequested.dispatch(); });
 
@@ -43,7 +43,7 @@ ParentalControlDialog::ParentalControlDialog() : Dialog(makeView(), std::nullopt
                 number->setMouseEnabled(false);
             }
         }
-        digitTaps_.push_back(std::make_unique<signals::PointerBinding>(
+        digitTaps_.push_back(std::make_unique<display::PointerBinding>(
             *clip, display::EventType::Click, [this, d](display::PointerEvent&) { onDigit(d); }));
         digitClips_.push_back(clip);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kestrel/dialogs/Dialog.h"
-#include "signals/PointerBinding.h"
+#include "display/PointerBinding.h"
 #include "signals/Signal.h"
 
 #include <cstdint>
@@ -59,8 +59,8 @@ private:
     bool answerRight_ = false;
     std::shared_ptr<display::TextField> result_;
     std::vector<std::shared_ptr<display::DisplayObject>> digitClips_;
-    std::vector<std::unique_ptr<signals::PointerBinding>> digitTaps_;
-    std::unique_ptr<signals::PointerBinding> policyTap_;
+    std::vector<std::unique_ptr<display::PointerBinding>> digitTaps_;
+    std::unique_ptr<display::PointerBinding> policyTap_;
     std::unique_ptr<TimelineCheckBox> tickBox_;
     std::shared_ptr<motion::DelayedCall> closing_;
 };

@@ -8,7 +8,7 @@ TimelineCheckBox::TimelineCheckBox(std::shared_ptr<display::MovieClip> clip, boo
     : clip_(std::move(clip)), selected_(selected) {
     if (!clip_) return;
     show();
-    tap_ = std::make_unique<signals::PointerBinding>(*clip_, display::EventType::Click,
+    tap_ = std::make_unique<display::PointerBinding>(*clip_, display::EventType::Click,
                                                      [this](display::PointerEvent&) {
                                                          selected_ = !selected_;
                                                          show();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kestrel/IDisposable.h"
-#include "signals/PointerBinding.h"
+#include "display/PointerBinding.h"
 #include "signals/Signal.h"
 
 #include <memory>
@@ -26,7 +26,7 @@ private:
     void show();
 
     std::shared_ptr<display::MovieClip> clip_;
-    std::unique_ptr<signals::PointerBinding> tap_;
+    std::unique_ptr<display::PointerBinding> tap_;
     bool selected_;
 };
 

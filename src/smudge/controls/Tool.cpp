@@ -21,7 +21,7 @@ void Tool::Create(double size) {
     asset_->setWidth(size);
     asset_->setScaleY(asset_->scaleX());
     addChild(asset_);
-    tap_ = std::make_unique<signals::PointerBinding>(*this, display::EventType::Click,
+    tap_ = std::make_unique<display::PointerBinding>(*this, display::EventType::Click,
                                                      [this](display::PointerEvent&) { onTap(); });
 }
 

@@ -2,7 +2,7 @@
 
 #include "display/Sprite.h"
 #include "kestrel/IDisposable.h"
-#include "signals/PointerBinding.h"
+#include "display/PointerBinding.h"
 #include "signals/Signal.h"
 
 #include <memory>
@@ -41,7 +41,7 @@ private:
     std::shared_ptr<display::DisplayObject> asset_;
     bool selected_ = false;
     signals::Signal<std::shared_ptr<Tool>> clicked_;
-    std::unique_ptr<signals::PointerBinding> tap_;
+    std::unique_ptr<display::PointerBinding> tap_;
 };
 
 }  // namespace smudge

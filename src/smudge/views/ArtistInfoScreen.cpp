@@ -70,7 +70,7 @@ void ArtistInfoScreen::create() {
         text->setText(description_);
     if (auto face = content->getChildByNameAs<display::MovieClip>("infoFace")) {
         face->gotoAndStop(lowerCase(name_));
-        faceTap_ = std::make_unique<signals::PointerBinding>(
+        faceTap_ = std::make_unique<display::PointerBinding>(
             *face, display::EventType::Click, [this](display::PointerEvent&) { navigator()->pop(); });
     }
     area_->setContent(content);

@@ -2,7 +2,7 @@
 
 #include "display/FitArea.h"
 #include "kestrel/navigation/ModalViewScreen.h"
-#include "signals/PointerBinding.h"
+#include "display/PointerBinding.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,7 +38,7 @@ private:
     std::string description_;
     std::uint32_t backgroundColor_;
     std::shared_ptr<display::FitArea> area_;
-    std::unique_ptr<signals::PointerBinding> faceTap_;
+    std::unique_ptr<display::PointerBinding> faceTap_;
 };
 
 }  // namespace smudge

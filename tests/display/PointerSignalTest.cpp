@@ -1,5 +1,5 @@
-#include "signals/MappedPointerSignal.h"
-#include "signals/PointerSignal.h"
+#include "display/MappedPointerSignal.h"
+#include "display/PointerSignal.h"
 
 #include "display/Shape.h"
 #include "display/Sprite.h"
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(PointerSignalTest, DispatchesEveryTapOnTheObjectWithItsPointerEvent) {
-    signals::PointerSignal clicked(*button);
+    display::PointerSignal clicked(*button);
     std::vector<display::Point> taps;
     clicked.subscribe([&](display::PointerEvent& e) { taps.push_back(e.stagePoint()); });
 
@@ -51,7 +51,7 @@ TEST_F(PointerSignalTest, DispatchesEveryTapOnTheObjectWithItsPointerEvent) {
 }
 
 TEST_F(PointerSignalTest, MappedSignalDispatchesItsValueInsteadOfTheEvent) {
-    signals::MappedPointerSignal<std::string> clicked(*button, "CollageScreen");
+    display::MappedPointerSignal<std::string> clicked(*button, "CollageScreen");
     std::vector<std::string> seen;
     clicked.subscribe([&](std::string screen) { seen.push_back(screen); });
     tap({50, 50});
@@ -62,7 +62,7 @@ TEST_F(PointerSignalTest, MappedSignalDispatchesItsValueInsteadOfTheEvent) {
 TEST_F(PointerSignalTest, DestroyedSignalStopsListening) {
     int taps = 0;
     {
-        signals::PointerSignal clicked(*button);
+        display::PointerSignal clicked(*button);
         clicked.subscribe([&](display::PointerEvent&) { ++taps; });
         tap({50, 50});
     }
@@ -73,7 +73,7 @@ TEST_F(PointerSignalTest, DestroyedSignalStopsListening) {
 
 TEST_F(PointerSignalTest, SignalOutlivingItsObjectForgetsIt) {
     auto lonely = std::make_shared<display::Sprite>();
-    auto clicked = std::make_unique<signals::PointerSignal>(*lonely);
+    auto clicked = std::make_unique<display::PointerSignal>(*lonely);
     EXPECT_EQ(clicked->target(), lonely.get());
     lonely.reset();
     EXPECT_EQ(clicked->target(), nullptr);
@@ -83,7 +83,7 @@ TEST_F(PointerSignalTest, SignalOutlivingItsObjectForgetsIt) {
 // A subscriber that releases the signal's owner from within a tap, as a screen that leaves on a
 // button tap does.
 TEST_F(PointerSignalTest, SubscriberMayDestroyTheSignalDuringATap) {
-    auto clicked = std::make_unique<signals::MappedPointerSignal<int>>(*button, 4);
+    auto clicked = std::make_unique<display::MappedPointerSignal<int>>(*button, 4);
     int later = 0;
     clicked->subscribe([&](int) { clicked.reset(); });
     clicked->subscribe([&](int) { ++later; });

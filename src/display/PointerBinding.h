@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-namespace signals {
+namespace display {
 
 // Hands every pointer event of one type on one display object to a handler, for as long as both
 // live. The listener that the object holds shares a link with the binding, so a binding that
@@ -51,4 +51,4 @@ private:
     display::ListenerId listenerId_ = 0;
 };
 
-}  // namespace signals
+}  // namespace display

@@ -2,17 +2,17 @@
 
 #include "display/DisplayObject.h"
 #include "display/Event.h"
-#include "signals/PointerBinding.h"
+#include "display/PointerBinding.h"
 #include "signals/Signal.h"
 
 #include <string>
 
-namespace signals {
+namespace display {
 
 // A signal bound to a display object's taps: every click on the object (or on a child of it, as
 // clicks bubble) is dispatched with its pointer event. It may be made in the object's own
 // constructor and may outlive the object.
-class PointerSignal final : public Signal<display::PointerEvent&> {
+class PointerSignal final : public signals::Signal<display::PointerEvent&> {
 public:
     explicit PointerSignal(display::DisplayObject& target,
                            const std::string& eventType = display::EventType::Click)
@@ -25,4 +25,4 @@ private:
     PointerBinding binding_;
 };
 
-}  // namespace signals
+}  // namespace display

@@ -2,18 +2,18 @@
 
 #include "display/DisplayObject.h"
 #include "display/Event.h"
-#include "signals/PointerBinding.h"
+#include "display/PointerBinding.h"
 #include "signals/Signal.h"
 
 #include <string>
 
-namespace signals {
+namespace display {
 
 // A signal bound to a display object's taps that dispatches a fixed value instead of the pointer
 // event: a menu tile's screen class, a tool itself. The value is held for the life of the signal,
 // so a signal kept by its own target must not hold a shared_ptr to it (use a plain pointer).
 template <typename T>
-class MappedPointerSignal final : public Signal<T> {
+class MappedPointerSignal final : public signals::Signal<T> {
 public:
     MappedPointerSignal(display::DisplayObject& target, T value,
                         const std::string& eventType = display::EventType::Click)
@@ -29,4 +29,4 @@ private:
     PointerBinding binding_;
 };
 
-}  // namespace signals
+}  // namespace display
