@@ -586,17 +586,21 @@ TEST_F(GalleryScreenTest, ReturningBuildsTheGalleryAgainFromTheStore) {
 }
 
 // The back key leaves the gallery while the options are open: they must go with it.
-TEST_F(GalleryScreenTest, LeavingWithTheOptionsOpenClosesThem) {
+TEST_F(GalleryScreenTest, TheBackKeyClosesTheOptionsBeforeItLeaves) {
     seed(1);
     auto gallery = openGallery();
     tapSlot(*gallery, 0);
     advance(0.3);
     ASSERT_TRUE(optionsPanel());
+    const auto depth = navigator()->stack().size();
     stage->keyDown(display::Key::Back);
     advance(1);
     EXPECT_FALSE(optionsPanel());
-    EXPECT_EQ(navigator()->stack().size(), 1u);
+    EXPECT_EQ(current<GalleryScreen>(), gallery);
     EXPECT_EQ(storedList().size(), 1u);
+    stage->keyDown(display::Key::Back);
+    advance(1);
+    EXPECT_EQ(navigator()->stack().size(), depth - 1);
 }
 
 }  // namespace
