@@ -17,9 +17,12 @@
 #include "motion/Random.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +53,17 @@ int main(int argc, char** argv) {
     if (options.headless || options.assetSheet) qputenv("QT_QPA_PLATFORM", "offscreen");
     // A full application, so the photo library can open the system's file chooser.
     QApplication app(argc, argv);
+    // A headless run without a data folder works in a fresh one, gone at the end: a script never
+    // touches the real gallery.
+    std::optional<QTemporaryDir> scratchData;
+    if (options.headless && !options.dataDir) {
+        scratchData.emplace(QDir::tempPath() + "/smudge-headless-XXXXXX");
+        if (!scratchData->isValid()) {
+            std::cerr << "smudge: no temporary folder for the run's data\n";
+            return 1;
+        }
+        options.dataDir = scratchData->path().toStdString();
+    }
 
     try {
         host::DeviceFacts::set(host::HostApp::measureDevice(options, descriptorPath));
@@ -74,7 +88,7 @@ int main(int argc, char** argv) {
         host::Browser::logTo(*options.browserLog);
     else if (options.headless)
         host::Browser::openNothing();
-    auto root = std::make_shared<Main>(options.analyticsLog, options.webHost);
+    auto root = std::make_shared<Main>(options.analyticsLog, options.webHost, options.sound);
 
     host::ScriptHooks hooks;
     hooks.advanceClock = [](double ms) { motion::Juggler::main().advance(ms); };
@@ -85,5 +99,10 @@ int main(int argc, char** argv) {
         return navigator ? navigator->currentScreenClassName() : std::string();
     };
     stage.addChild(root);
-    return host::HostApp::run(options, stage, hooks);
+    const int status = host::HostApp::run(options, stage, hooks);
+    // Torn down while Qt is still there: cameras, players and network replies need it to go.
+    root->shutDown();
+    stage.removeChildren();
+    host::IMediaPlatform::install(nullptr);
+    return status;
 }

@@ -11,9 +11,10 @@
 class Main final : public display::Sprite {
 public:
     // analyticsLog: a file that receives every analytics hit, one JSON object a line. webHost: the
-    // share server, when the command line names one.
+    // share server, when the command line names one. soundThisRun false: silent, whatever the
+    // parents' choice.
     explicit Main(std::optional<std::string> analyticsLog = std::nullopt,
-                  std::optional<std::string> webHost = std::nullopt);
+                  std::optional<std::string> webHost = std::nullopt, bool soundThisRun = true);
 
     // Runs start-up when Main is on the stage and has not started yet; otherwise does nothing.
     // Being added to the stage runs it too.
@@ -21,9 +22,15 @@ public:
 
     void activate();
     void deactivate();
+    // The app is ending, its platform still alive: the files being written land, then screens,
+    // dialogs and services are released.
+    void shutDown();
 
 private:
+    void onQuitKey();
+
     std::optional<std::string> analyticsLog_;
     std::optional<std::string> webHost_;
+    bool soundThisRun_;
     bool started_ = false;
 };

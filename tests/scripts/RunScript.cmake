@@ -1,5 +1,5 @@
 # Runs one headless script in an empty work folder; shots and trees land there, the app's data in
-# its data/ folder and the analytics hits in hits.jsonl. A script line "# screen views: A, B, C"
+# its data/ folder, its settings in config/ and the analytics hits in hits.jsonl. A script line "# screen views: A, B, C"
 # names the screens whose views the first property must have received, in that order; a line
 # "# flags: --cameras front,back" adds flags to the app's command line.
 file(REMOVE_RECURSE ${WORK})
@@ -7,7 +7,8 @@ file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} flags ENCODING UTF-8 REGEX "^# flags:")
 string(REGEX REPLACE "^# flags: *" "" flags "${flags}")
 separate_arguments(flags UNIX_COMMAND "${flags}")
-execute_process(COMMAND ${APP} --headless --script ${SCRIPT} --data-dir ${WORK}/data --analytics-log ${WORK}/hits.jsonl
+# The settings a script changes (sound) go to its own config folder, never the user's.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${APP} --headless --script ${SCRIPT} --data-dir ${WORK}/data --analytics-log ${WORK}/hits.jsonl
                         ${flags}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
