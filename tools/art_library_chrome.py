@@ -155,7 +155,7 @@ def _labelled(hit, icon, width, word):
 
 def sound_switch_button(w):
     """The parents' sound switch: frame "on" a speaker with waves, frame "off" the speaker crossed out."""
-    width = 170
+    width = 196
     box = Box(0, 0, width, BAR_H)
     hit = _hit(w, "sound_switch_button_hit", box, rect(3, 5, width - 6, BAR_H - 10, 14, fill=WHITE),
                "SoundSwitchButton")

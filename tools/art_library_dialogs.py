@@ -242,7 +242,7 @@ SMALL_H = round(SMALL_W * 658 / 863, 2)
 
 def delete_question(w):
     """Asks before a picture and its files go: the picture, a question, "No" and "Sí"."""
-    W, H = 640, 500
+    W, H = 640, 420
     tx = (W - SMALL_W) / 2
     return {"kind": "panel", "children": [
         card(w, "delete_question", W, H, "DeletePictureQuestion"),

@@ -95,6 +95,8 @@ private:
     void onOptionSelected(const std::string& option, const std::string& nameText);
     void changeName(const std::string& name);
     void openPicture();
+    // "¿Borramos este cuadro?": the picture goes only after "Sí".
+    void askBeforeDeleting();
     void deletePicture();
     void closeOptions();
 

@@ -196,7 +196,7 @@ TEST_F(GalleryScreenTest, DeletingNextToPagesNotBuiltKeepsEverySlotOnItsPicture)
     ASSERT_EQ(gallery->currentPage(), 1);
     tapSlot(*gallery, 14);
     advance(0.3);
-    press(*optionsPanel(), "deleteButton");
+    deleteFromOptions();
     advance(0.5);
 
     const auto list = storedList();
@@ -310,7 +310,7 @@ TEST_F(GalleryScreenTest, DeletingAPictureRemovesItsEntryRecordAndFiles) {
 
     tapSlot(*gallery, 1);
     advance(0.3);
-    press(*optionsPanel(), "deleteButton");
+    deleteFromOptions();
 
     EXPECT_FALSE(optionsPanel());
     const auto list = storedList();
@@ -341,6 +341,40 @@ TEST_F(GalleryScreenTest, DeletingAPictureRemovesItsEntryRecordAndFiles) {
     EXPECT_NEAR(deleted->y(), 60 + 150 + 2 * (194.0 * 658 / 863), Tolerance);
 }
 
+// "Borrar" asks first, with the picture and a sound; "No", or back, keeps the picture and its files.
+TEST_F(GalleryScreenTest, DeletingAsksFirstAndNoKeepsThePicture) {
+    auto pictures = seed(2);
+    auto gallery = openGallery();
+    const auto record = store->getObject(pictures[0]->id).record<Snapshot>();
+    enum class Answer { No, Back };
+    for (auto answer : {Answer::No, Answer::Back}) {
+        tapSlot(*gallery, 0);
+        advance(0.3);
+        const auto before = plays();
+        press(*optionsPanel(), "deleteButton");
+        auto question = panel("DeletePictureQuestion");
+        ASSERT_TRUE(question);
+        EXPECT_EQ(plays(), before + 1);
+        EXPECT_EQ(field(*question, "okTxt")->text(), "Sí");
+        EXPECT_EQ(field(*question, "cancelTxt")->text(), "No");
+        // The slot's own thumbnail, in the place the panel keeps for it.
+        advance(0.3);
+        const auto& thumbnail = *gallery->items()[0]->bitmapData();
+        const auto place = question->getChildByName("thumbnail")->getBounds(stage.get());
+        EXPECT_EQ(pixel(place.center()), thumbnail.getPixel(thumbnail.width() / 2, thumbnail.height() / 2));
+        if (answer == Answer::No)
+            press(*question, "cancelButton");
+        else
+            stage->keyDown(display::Key::Back);
+        advance(0.3);
+        EXPECT_FALSE(panel("DeletePictureQuestion"));
+        EXPECT_EQ(storedList().size(), 2u);
+        EXPECT_FALSE(store->getObject(pictures[0]->id).isNull());
+        EXPECT_TRUE(fileExists(Constants::ContentFolder, record->picture));
+        EXPECT_TRUE(tracker->events.empty());
+    }
+}
+
 TEST_F(GalleryScreenTest, DeletingCanTakeAPageAway) {
     struct Case {
         int pictures;
@@ -360,7 +394,7 @@ TEST_F(GalleryScreenTest, DeletingCanTakeAPageAway) {
         flickOnward(c.startPage);
         tapSlot(*gallery, c.slot);
         advance(0.3);
-        press(*optionsPanel(), "deleteButton");
+        deleteFromOptions();
         advance(0.5);
 
         EXPECT_EQ(gallery->pageCount(), c.pages);
@@ -389,7 +423,7 @@ TEST_F(GalleryScreenTest, AnEmptiedSlotNoLongerAnswersTaps) {
     const auto where = slot->getBounds(stage.get()).center();
     tapSlot(*gallery, 0);
     advance(0.3);
-    press(*optionsPanel(), "deleteButton");
+    deleteFromOptions();
     advance(0.3);
 
     // Its old place and its new one, at the end of the page.
@@ -522,7 +556,7 @@ TEST_F(GalleryScreenTest, APictureWithADamagedThumbnailCanStillBeRenamedOpenedAn
         ASSERT_TRUE(gallery);
         tapSlot(*gallery, 0);
         advance(0.3);
-        press(*optionsPanel(), "deleteButton");
+        deleteFromOptions();
         ASSERT_EQ(storedList().size(), 1u);
         EXPECT_EQ(storedList()[0]->id, pictures[1]->id);
         EXPECT_TRUE(store->getObject(pictures[0]->id).isNull());
