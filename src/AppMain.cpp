@@ -10,6 +10,7 @@
 #include "host/audio/AudioOutput.h"
 #include "host/HostApp.h"
 #include "host/Options.h"
+#include "host/PicturePrinter.h"
 #include "host/media/HostMediaPlatform.h"
 #include "kestrel/Kestrel.h"
 #include "kestrel/media/SoundManager.h"
@@ -88,6 +89,10 @@ int main(int argc, char** argv) {
         host::Browser::logTo(*options.browserLog);
     else if (options.headless)
         host::Browser::openNothing();
+    if (options.printTo)
+        host::PicturePrinter::printTo(*options.printTo);
+    else if (options.headless)
+        host::PicturePrinter::printNothing();
     auto root = std::make_shared<Main>(options.analyticsLog, options.webHost, options.sound);
 
     host::ScriptHooks hooks;

@@ -222,13 +222,14 @@ def options_dialog(w):
 
 def adults_button(w):
     """The picture options' way to printing and saving as a file, behind the gate: a printer."""
-    width, height = 220, 64
+    width, height = 240, 64
     printer = [rect(8, 22, 40, 22, 5, fill=WHITE), rect(16, 12, 24, 12, 2, fill=WHITE),
                rect(16, 36, 24, 16, 2, fill=WHITE, stroke=SHADE[PURPLE], sw=2)]
     return {"kind": "button", "children": [
         pill_svg(w, "option_adults", PURPLE, "GalleryAdultsButton", width=width, height=height),
         w.svg(f"{ART}/option_adults_printer.svg", Box(0, 0, 56, 64), printer, "GalleryAdultsButton printer"),
-        txt([56, 16, width - 64, 30], "Imprimir o guardar", size=20, color=WHITE, bold=True, kind="static")]}
+        txt([50, 18, width - 56, 28], "Imprimir o guardar", size=18, color=WHITE, bold=True, kind="static",
+            mouseEnabled=False)]}
 
 
 def small_thumbnail(w, file, what):
@@ -271,9 +272,9 @@ def adults_dialog(w):
         title_field(W, value="¿Qué hacemos con el cuadro?"),
         message_field(W, 98, 70, "Imprimirlo, o guardarlo como archivo PNG en la carpeta Imágenes", size=22),
         {"class": "DialogPlainButton", "name": "printButton", "x": 90, "y": H - 120},
-        label("printTxt", 90, H - 120, "Imprimir"),
+        dict(label("printTxt", 90, H - 120, "Imprimir"), mouseEnabled=False),
         {"class": "DialogOkButton", "name": "fileButton", "x": 330, "y": H - 120},
-        label("fileTxt", 330, H - 120, "Guardar PNG"),
+        dict(label("fileTxt", 330, H - 120, "Guardar PNG"), mouseEnabled=False),
     ]}
 
 

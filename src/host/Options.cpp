@@ -88,6 +88,8 @@ Options Options::parse(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--web-host takes an http or https address, not " + *o.webHost);
         } else if (a == "--browser-log") {
             o.browserLog = value();
+        } else if (a == "--print-to") {
+            o.printTo = value();
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -121,6 +123,8 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "                        build's setting)\n"
            "  --browser-log FILE    append each address the app would open in the browser to FILE, instead\n"
            "                        of opening it (headless runs never open a browser)\n"
+           "  --print-to FILE.pdf   print pictures into FILE.pdf instead of showing the print dialog (headless\n"
+           "                        runs print nothing without it)\n"
            "  --version             the app's name and version\n"
            "  --help                this list\n"
            "\n"

@@ -138,6 +138,13 @@ std::vector<std::uint8_t> BitmapDataUtil::jpgEncode(const display::BitmapData& b
     return display::ImageCodec::encodeJpeg(bitmap, int(std::lround(quality)));
 }
 
+std::shared_ptr<display::BitmapData> BitmapDataUtil::getFromImageFile(const std::string& folder,
+                                                                      const std::string& fileName) {
+    auto picture = display::ImageCodec::decode(readWholeFile(readablePath(folder, fileName)));
+    if (!picture) throw std::runtime_error("Not a picture: " + fileName);
+    return picture;
+}
+
 std::string BitmapDataUtil::base64FileEncode(const std::string& folder, const std::string& fileName) {
     Base64Encoder encoder;
     encoder.encodeBytes(readWholeFile(readablePath(folder, fileName)));

@@ -60,6 +60,11 @@ public:
                                                bool fastCompression = false);
     static std::vector<std::uint8_t> jpgEncode(const display::BitmapData& bitmap, double quality = 95);
 
+    // Decodes a JPEG or PNG file at its own size. Throws std::runtime_error when the file cannot be
+    // read or decoded, or when the name is not a plain file name.
+    static std::shared_ptr<display::BitmapData> getFromImageFile(const std::string& folder,
+                                                                 const std::string& fileName);
+
     // The whole file as Base64 text with a line feed after every 76 characters. Throws
     // std::runtime_error when the file cannot be read or the name is not a plain file name.
     static std::string base64FileEncode(const std::string& folder, const std::string& fileName);

@@ -6,6 +6,7 @@
 #include "gestures/PanGesture.h"
 #include "gestures/SwipeGesture.h"
 #include "gestures/TapGesture.h"
+#include "host/UserFolders.h"
 #include "kestrel/Device.h"
 #include "kestrel/dialogs/IDialogService.h"
 #include "kestrel/media/SoundManager.h"
@@ -24,6 +25,7 @@
 #include "smudge/services/IShareService.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
+#include "smudge/services/PictureForAdults.h"
 #include "smudge/views/HomeScreen.h"
 #include "smudge/views/ScreenRegistry.h"
 #include "smudge/views/artists/ArtistScreen.h"
@@ -272,6 +274,10 @@ void GalleryScreen::onOptionSelected(const std::string& option, const std::strin
         // Sharing uploads the name as it stands in the field, so it is kept first.
         changeName(nameText);
         GetService<IShareService>()->shareSnapshot(selectedItem_->summary());
+    } else if (option == OptionsDialog::PrintOption) {
+        if (!forAdults_)
+            forAdults_ = std::make_shared<PictureForAdults>(dialogService_, storage_, host::UserFolders::pictures());
+        forAdults_->start(selectedItem_->summary());
     }
 }
 
@@ -387,6 +393,7 @@ void GalleryScreen::dispose() {
     pages_.reset();
     dialogService_.reset();
     storage_.reset();
+    forAdults_.reset();
     tracker_.reset();
 }
 

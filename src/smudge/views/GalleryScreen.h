@@ -30,6 +30,7 @@ namespace smudge {
 
 class GalleryItem;
 class IStorage;
+class PictureForAdults;
 class ITrackerService;
 class OptionsDialog;
 class PageIndicator;
@@ -115,6 +116,7 @@ private:
     std::shared_ptr<PageIndicator> pageIndicator_;
     std::shared_ptr<GalleryItem> selectedItem_;
     std::weak_ptr<OptionsDialog> options_;  // the dialog service holds it while it is open
+    std::shared_ptr<PictureForAdults> forAdults_;  // made when an adult first asks for it
     std::int32_t currentPage_ = 0;
     std::int32_t pageCount_ = 1;
     bool dragging_ = false;
