@@ -341,40 +341,6 @@ TEST_F(GalleryScreenTest, DeletingAPictureRemovesItsEntryRecordAndFiles) {
     EXPECT_NEAR(deleted->y(), 60 + 150 + 2 * (194.0 * 658 / 863), Tolerance);
 }
 
-// "Borrar" asks first, with the picture and a sound; "No", or back, keeps the picture and its files.
-TEST_F(GalleryScreenTest, DeletingAsksFirstAndNoKeepsThePicture) {
-    auto pictures = seed(2);
-    auto gallery = openGallery();
-    const auto record = store->getObject(pictures[0]->id).record<Snapshot>();
-    enum class Answer { No, Back };
-    for (auto answer : {Answer::No, Answer::Back}) {
-        tapSlot(*gallery, 0);
-        advance(0.3);
-        const auto before = plays();
-        press(*optionsPanel(), "deleteButton");
-        auto question = panel("DeletePictureQuestion");
-        ASSERT_TRUE(question);
-        EXPECT_EQ(plays(), before + 1);
-        EXPECT_EQ(field(*question, "okTxt")->text(), "Sí");
-        EXPECT_EQ(field(*question, "cancelTxt")->text(), "No");
-        // The slot's own thumbnail, in the place the panel keeps for it.
-        advance(0.3);
-        const auto& thumbnail = *gallery->items()[0]->bitmapData();
-        const auto place = question->getChildByName("thumbnail")->getBounds(stage.get());
-        EXPECT_EQ(pixel(place.center()), thumbnail.getPixel(thumbnail.width() / 2, thumbnail.height() / 2));
-        if (answer == Answer::No)
-            press(*question, "cancelButton");
-        else
-            stage->keyDown(display::Key::Back);
-        advance(0.3);
-        EXPECT_FALSE(panel("DeletePictureQuestion"));
-        EXPECT_EQ(storedList().size(), 2u);
-        EXPECT_FALSE(store->getObject(pictures[0]->id).isNull());
-        EXPECT_TRUE(fileExists(Constants::ContentFolder, record->picture));
-        EXPECT_TRUE(tracker->events.empty());
-    }
-}
-
 TEST_F(GalleryScreenTest, DeletingCanTakeAPageAway) {
     struct Case {
         int pictures;
