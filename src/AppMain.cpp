@@ -11,6 +11,7 @@
 #include "host/HostApp.h"
 #include "host/InstanceLock.h"
 #include "host/Options.h"
+#include "host/PicturePrinter.h"
 #include "host/media/HostMediaPlatform.h"
 #include "kestrel/Kestrel.h"
 #include "kestrel/media/SoundManager.h"
@@ -18,9 +19,12 @@
 #include "motion/Random.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +55,17 @@ int main(int argc, char** argv) {
     if (options.headless || options.assetSheet) qputenv("QT_QPA_PLATFORM", "offscreen");
     // A full application, so the photo library can open the system's file chooser.
     QApplication app(argc, argv);
+    // A headless run without a data folder works in a fresh one, gone at the end: a script never
+    // touches the real gallery.
+    std::optional<QTemporaryDir> scratchData;
+    if (options.headless && !options.dataDir) {
+        scratchData.emplace(QDir::tempPath() + "/smudge-headless-XXXXXX");
+        if (!scratchData->isValid()) {
+            std::cerr << "smudge: no temporary folder for the run's data\n";
+            return 1;
+        }
+        options.dataDir = scratchData->path().toStdString();
+    }
 
     try {
         host::DeviceFacts::set(host::HostApp::measureDevice(options, descriptorPath));
@@ -80,8 +95,12 @@ int main(int argc, char** argv) {
         host::Browser::logTo(*options.browserLog);
     else if (options.headless)
         host::Browser::openNothing();
+    if (options.printTo)
+        host::PicturePrinter::printTo(*options.printTo);
+    else if (options.headless)
+        host::PicturePrinter::printNothing();
     auto root = std::make_shared<Main>(options.analyticsLog, options.webHost,
-                                       lock.outcome() == host::InstanceLock::Outcome::Held);
+                                       lock.outcome() == host::InstanceLock::Outcome::Held, options.sound);
 
     host::ScriptHooks hooks;
     hooks.advanceClock = [](double ms) { motion::Juggler::main().advance(ms); };
@@ -92,5 +111,10 @@ int main(int argc, char** argv) {
         return navigator ? navigator->currentScreenClassName() : std::string();
     };
     stage.addChild(root);
-    return host::HostApp::run(options, stage, hooks, lock);
+    const int status = host::HostApp::run(options, stage, hooks, lock);
+    // Torn down while Qt is still there: cameras, players and network replies need it to go.
+    root->shutDown();
+    stage.removeChildren();
+    host::IMediaPlatform::install(nullptr);
+    return status;
 }

@@ -8,7 +8,10 @@
 #include "kestrel/utils/Log.h"
 #include "assets/Library.h"
 #include "gestures/Settings.h"
+#include "host/AppExit.h"
 #include "host/ConfigFile.h"
+#include "host/UiThread.h"
+#include "kestrel/dialogs/KestrelDialogService.h"
 #include "kestrel/media/AssetSoundLibrary.h"
 #include "kestrel/media/DeviceMediaService.h"
 #include "kestrel/media/SoundManager.h"
@@ -22,6 +25,7 @@
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/PictureUploadService.h"
 #include "smudge/services/ShareService.h"
+#include "smudge/services/SoundSetting.h"
 #include "smudge/services/WebHost.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
@@ -32,6 +36,7 @@
 #include "smudge/views/artists/PosterScreen.h"
 #include "smudge/views/artists/SplatterScreen.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -67,7 +72,8 @@ std::string storeProblem(smudge::StoreHealth health) {
 smudge::StoreHealth registerStuff(kestrel::ILocator& locator,
                                   const std::shared_ptr<display::DisplayObjectContainer>& root,
                                   const std::optional<std::string>& analyticsLog,
-                                  const std::optional<std::string>& webHost, bool soleInstance) {
+                                  const std::optional<std::string>& webHost, bool soleInstance,
+                                  bool soundThisRun) {
     // One asset library serves every screen, control and sound of the app.
     auto library = std::make_shared<assets::Library>();
     locator.RegisterConstant<assets::Library>(library);
@@ -87,6 +93,7 @@ smudge::StoreHealth registerStuff(kestrel::ILocator& locator,
     // What a parent or a school set for this computer: where to share, whether the app sounds.
     auto config = std::make_shared<host::ConfigFile>(host::ConfigFile::forApp(kestrel::Device::appId()));
     locator.RegisterConstant<host::ConfigFile>(config);
+    locator.RegisterConstant<smudge::SoundSetting>(std::make_shared<smudge::SoundSetting>(config, soundThisRun));
 
     auto settings = smudge::TrackingSettings::fromBuild();
     settings.analyticsLog = analyticsLog;
@@ -106,8 +113,12 @@ smudge::StoreHealth registerStuff(kestrel::ILocator& locator,
 
 }  // namespace
 
-Main::Main(std::optional<std::string> analyticsLog, std::optional<std::string> webHost, bool soleInstance)
-    : analyticsLog_(std::move(analyticsLog)), webHost_(std::move(webHost)), soleInstance_(soleInstance) {
+Main::Main(std::optional<std::string> analyticsLog, std::optional<std::string> webHost, bool soleInstance,
+           bool soundThisRun)
+    : analyticsLog_(std::move(analyticsLog)),
+      webHost_(std::move(webHost)),
+      soleInstance_(soleInstance),
+      soundThisRun_(soundThisRun) {
     addEventListener(display::EventType::AddedToStage, [this](display::Event&) { startUp(); });
 }
 
@@ -130,8 +141,8 @@ void Main::startUp() {
 
     kestrel::Kestrel::init(std::static_pointer_cast<display::DisplayObjectContainer>(shared()));
     auto root = std::static_pointer_cast<display::DisplayObjectContainer>(shared());
-    const auto storeHealth =
-        registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_, webHost_, soleInstance_);
+    const auto storeHealth = registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_, webHost_,
+                                           soleInstance_, soundThisRun_);
     smudge::CollageScreen::registerScreen();
     smudge::BloomScreen::registerScreen();
     smudge::PosterScreen::registerScreen();
@@ -140,12 +151,42 @@ void Main::startUp() {
     smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());
 
     purgeCache();
+    stage->addEventListener(display::EventType::KeyDown, [weak = weak_from_this()](display::Event& event) {
+        auto* key = dynamic_cast<display::KeyEvent*>(&event);
+        auto self = std::static_pointer_cast<Main>(weak.lock());
+        if (key && key->key() == display::Key::Quit && self) self->onQuitKey();
+    });
     kestrel::Kestrel::navigator()->push<smudge::IntroScreen>();
     if (const auto problem = storeProblem(storeHealth); !problem.empty()) {
         auto& locator = *kestrel::Kestrel::locator();
         locator.GetService<kestrel::IDialogService>()->presentDialog(
             smudge::ProblemDialog::create(*locator.GetService<assets::Library>(), problem));
     }
+}
+
+// Ctrl+Q: whatever was being asked is dropped, and the screen may ask about unsaved work first.
+void Main::onQuitKey() {
+    auto locator = kestrel::Kestrel::locator();
+    auto navigator = kestrel::Kestrel::navigator();
+    if (!locator || !navigator) return;
+    if (auto dialogs = std::dynamic_pointer_cast<kestrel::KestrelDialogService>(
+            locator->GetService<kestrel::IDialogService>()))
+        while (dialogs->dismissTopmost()) {
+        }
+    auto screen = navigator->currentScreen();
+    if (screen)
+        screen->askToQuit([] { host::AppExit::request(); });
+    else
+        host::AppExit::request();
+}
+
+void Main::shutDown() {
+    if (!started_) return;
+    started_ = false;
+    // A picture being saved is written to its end; a stuck disk does not hold the exit for long.
+    if (!host::UiThread::settle(std::chrono::seconds(5))) kestrel::Log::line("Quit with files still being written");
+    kestrel::Kestrel::shutDown();
+    removeChildren();
 }
 
 void Main::activate() { kestrel::Kestrel::resume(); }

@@ -11,7 +11,7 @@ import math
 
 from art_library_svg import (BLOOM, Box, COLLAGE, CREAM, GREEN, P, POSTER, SHADE, SKY, SPLATTER, SUN, WHITE,
                              circle, circle_d, ellipse_d, fmt, path, petals_d, rect, rounded_poly, rrect_d,
-                             blob_d, text)
+                             blob_d, text, txt)
 
 ART = "art/chrome"
 BAR_H = 60
@@ -145,6 +145,48 @@ def close_button(w):
                           (30, 33.5), (22, 41.5), (18.5, 38), (26.5, 30), (18.5, 22)], 1.5)
     parts = [path(circle_d(30, 30, 22) + " " + cross, fill=COLLAGE, rule="evenodd")]
     return _button(w, "close_button", "CloseButton", 60, parts)
+
+
+def _labelled(hit, icon, width, word):
+    """A toolbar button for adults: its glyph, then its word."""
+    return [hit, icon, txt([58, 15, width - 62, 32], word, size=24, color=WHITE, bold=True, align="left",
+                           kind="static")]
+
+
+def sound_switch_button(w):
+    """The parents' sound switch: frame "on" a speaker with waves, frame "off" the speaker crossed out."""
+    width = 196
+    box = Box(0, 0, width, BAR_H)
+    hit = _hit(w, "sound_switch_button_hit", box, rect(3, 5, width - 6, BAR_H - 10, 14, fill=WHITE),
+               "SoundSwitchButton")
+    speaker = rounded_poly([(9, 23), (19, 23), (31, 12), (31, 48), (19, 37), (9, 37)], 2.5)
+    on = w.svg(f"{ART}/sound_switch_on.svg", Box(0, 0, 60, BAR_H), [
+        path(speaker, fill=CREAM),
+        path("M37 22 Q42 30 37 38", stroke=CREAM, sw=4),
+        path("M43 16 Q52 30 43 44", stroke=CREAM, sw=4),
+    ], "SoundSwitchButton on")
+    off = w.svg(f"{ART}/sound_switch_off.svg", Box(0, 0, 60, BAR_H), [
+        path(speaker, fill=CREAM),
+        path("M38 22 L52 38 M52 22 L38 38", stroke=COLLAGE, sw=5),
+    ], "SoundSwitchButton off")
+    return {"kind": "button", "origin": [0, BAR_H / 2], "frames": [
+        {"label": "on", "children": _labelled(hit, on, width, "Sonido")},
+        {"label": "off", "children": _labelled(hit, off, width, "Sin sonido")},
+    ]}
+
+
+def quit_button(w):
+    """The way out of the full-screen app: a door with an arrow leaving through it."""
+    width = 130
+    box = Box(0, 0, width, BAR_H)
+    hit = _hit(w, "quit_button_hit", box, rect(3, 5, width - 6, BAR_H - 10, 14, fill=WHITE), "QuitButton")
+    door = rrect_d(10, 9, 26, 42, 3) + " " + rrect_d(15, 14, 16, 32, 2)
+    icon = w.svg(f"{ART}/quit_button.svg", Box(0, 0, 60, BAR_H), [
+        path(door, fill=CREAM, rule="evenodd"),
+        path(rounded_poly([(22, 27), (40, 27), (40, 20), (53, 30), (40, 40), (40, 33), (22, 33)], 1.5),
+             fill=COLLAGE),
+    ], "QuitButton")
+    return {"kind": "button", "origin": [0, BAR_H / 2], "children": _labelled(hit, icon, width, "Salir")}
 
 
 # ---- tools ---------------------------------------------------------------------------------------
@@ -288,6 +330,8 @@ def classes(w):
         "DeleteButton": delete_button(w),
         "ForParentsButton": for_parents_button(w),
         "CloseButton": close_button(w),
+        "SoundSwitchButton": sound_switch_button(w),
+        "QuitButton": quit_button(w),
         "CameraSwitchButton": camera_switch_button(w),
         "SubsetContainer": subset_container(w),
         "PageIndicatorCircle": page_indicator_circle(w),

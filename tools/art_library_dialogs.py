@@ -215,8 +215,67 @@ def options_dialog(w):
         children.append({"class": cls, "name": name, "x": 460, "y": fy + 2 + i * 112})
     bx = (W - PILL_W) / 2
     children += [{"class": "DialogPlainButton", "name": "okButton", "x": bx, "y": H - 104},
-                 label("okTxt", bx, H - 104, "Cancelar")]
+                 label("okTxt", bx, H - 104, "Cancelar"),
+                 {"class": "GalleryAdultsButton", "name": "printButton", "x": fx, "y": H - 96}]
     return {"kind": "panel", "children": children}
+
+
+def adults_button(w):
+    """The picture options' way to printing and saving as a file, behind the gate: a printer."""
+    width, height = 240, 64
+    printer = [rect(8, 22, 40, 22, 5, fill=WHITE), rect(16, 12, 24, 12, 2, fill=WHITE),
+               rect(16, 36, 24, 16, 2, fill=WHITE, stroke=SHADE[PURPLE], sw=2)]
+    return {"kind": "button", "children": [
+        pill_svg(w, "option_adults", PURPLE, "GalleryAdultsButton", width=width, height=height),
+        w.svg(f"{ART}/option_adults_printer.svg", Box(0, 0, 56, 64), printer, "GalleryAdultsButton printer"),
+        txt([50, 18, width - 56, 28], "Imprimir o guardar", size=18, color=WHITE, bold=True, kind="static",
+            mouseEnabled=False)]}
+
+
+def small_thumbnail(w, file, what):
+    return w.svg(f"{ART}/{file}.svg", Box(0, 0, SMALL_W, SMALL_H), [
+        rect(0, 0, SMALL_W, SMALL_H, 0, fill=WHITE)], what)
+
+
+SMALL_W = 200
+SMALL_H = round(SMALL_W * 658 / 863, 2)
+
+
+def delete_question(w):
+    """Asks before a picture and its files go: the picture, a question, "No" and "Sí"."""
+    W, H = 640, 420
+    tx = (W - SMALL_W) / 2
+    return {"kind": "panel", "children": [
+        card(w, "delete_question", W, H, "DeletePictureQuestion"),
+        title_field(W, value="¿Borramos este cuadro?"),
+        rect_child(w, "delete_question_frame", tx - 10, 108, SMALL_W + 20, SMALL_H + 20),
+        dict(small_thumbnail(w, "delete_question_thumbnail", "DeletePictureQuestion picture place"),
+             name="thumbnail", x=tx, y=118),
+        {"class": "DialogCancelButton", "name": "cancelButton", "x": 90, "y": H - 120},
+        label("cancelTxt", 90, H - 120, "No"),
+        {"class": "DialogOkButton", "name": "okButton", "x": 330, "y": H - 120},
+        label("okTxt", 330, H - 120, "Sí"),
+    ]}
+
+
+def rect_child(w, file, x, y, width, height):
+    frame = w.svg(f"{ART}/{file}.svg", Box(0, 0, width, height), [
+        rect(0, 0, width, height, 10, fill=COLLAGE, stroke=OUT, sw=3)], f"{file} frame")
+    return dict(frame, x=x, y=y)
+
+
+def adults_dialog(w):
+    """Behind the gate: print the picture, or save it as a file in the Pictures folder."""
+    W, H = 640, 360
+    return {"kind": "panel", "children": [
+        card(w, "adults_dialog", W, H, "PictureForAdultsDialog"),
+        title_field(W, value="¿Qué hacemos con el cuadro?"),
+        message_field(W, 98, 70, "Imprimirlo, o guardarlo como archivo PNG en la carpeta Imágenes", size=22),
+        {"class": "DialogPlainButton", "name": "printButton", "x": 90, "y": H - 120},
+        dict(label("printTxt", 90, H - 120, "Imprimir"), mouseEnabled=False),
+        {"class": "DialogOkButton", "name": "fileButton", "x": 330, "y": H - 120},
+        dict(label("fileTxt", 330, H - 120, "Guardar PNG"), mouseEnabled=False),
+    ]}
 
 
 # ---- parental gate -------------------------------------------------------------------------------
@@ -294,6 +353,9 @@ def classes(w):
         "LoadingDots": loading_dots(w),
         "LoadingDialog": loading_dialog(w),
         "GalleryItemOptionsDialog": options_dialog(w),
+        "GalleryAdultsButton": adults_button(w),
+        "DeletePictureQuestion": delete_question(w),
+        "PictureForAdultsDialog": adults_dialog(w),
         "ParentalControlDigit": parental_digit(w),
         "ParentalPolicyCheck": policy_check(w),
         "ParentalPolicyButton": policy_button(w),

@@ -76,7 +76,8 @@ private:
     Point stagePoint_;
 };
 
-enum class Key { Back, Enter, Backspace, Left, Right, Other };
+// Quit is the desktop's Ctrl+Q.
+enum class Key { Back, Enter, Backspace, Left, Right, Quit, Other };
 
 class KeyEvent final : public Event {
 public:

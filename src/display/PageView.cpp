@@ -19,13 +19,13 @@ constexpr double BaseFontSize = 20;
 
 }  // namespace
 
-PageView::PageView(double width, double height)
-    : width_(width), height_(height), document_(std::make_unique<QTextDocument>()) {
+PageView::PageView(double width, double height, double zoom)
+    : width_(width), height_(height), zoom_(zoom > 0 ? zoom : 1), document_(std::make_unique<QTextDocument>()) {
     QFont font(QString::fromStdString(defaultFontFamily()));
     font.setPixelSize(int(BaseFontSize));
     document_->setDefaultFont(font);
     document_->setDocumentMargin(Margin);
-    document_->setTextWidth(width_);
+    document_->setTextWidth(width_ / zoom_);
     addEventListener(EventType::PointerDown, [this](Event& event) {
         if (auto* pointer = dynamic_cast<PointerEvent*>(&event)) beginDrag(pointer->stageY());
     });
@@ -41,16 +41,21 @@ void PageView::setHtml(const std::string& html) {
 
 std::string PageView::plainText() const { return document_->toPlainText().toStdString(); }
 
-double PageView::maxScrollY() const { return std::max(0.0, document_->size().height() - height_); }
+double PageView::maxScrollY() const {
+    return std::max(0.0, document_->size().height() - height_ / zoom_);
+}
+
+double PageView::textPixelSize() const { return BaseFontSize * zoom_; }
 
 void PageView::render(Renderer& renderer) const {
     QPainter& p = renderer.painter();
     p.save();
     p.setClipRect(QRectF(0, 0, width_, height_), Qt::IntersectClip);
     p.fillRect(QRectF(0, 0, width_, height_), renderer.color(0xFFFFFF, 1));
+    p.scale(zoom_, zoom_);
     p.translate(0, -scrollY_);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, scrollY_, width_, height_);
+    context.clip = QRectF(0, scrollY_, width_ / zoom_, height_ / zoom_);
     document_->documentLayout()->draw(&p, context);
     p.restore();
 }
@@ -62,7 +67,7 @@ void PageView::beginDrag(double stageY) {
     dragStartY_ = stageY;
     dragStartScroll_ = scrollY_;
     moveSubscription_ = dragStage_->stagePointerMove.subscribe([this](Point p) {
-        const double scroll = std::clamp(dragStartScroll_ - (p.y - dragStartY_), 0.0, maxScrollY());
+        const double scroll = std::clamp(dragStartScroll_ - (p.y - dragStartY_) / zoom_, 0.0, maxScrollY());
         if (scroll == scrollY_) return;
         scrollY_ = scroll;
         invalidate();

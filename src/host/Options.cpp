@@ -80,12 +80,16 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.cameras = parseCameras(value());
         } else if (a == "--no-photo-library") {
             o.photoLibrary = false;
+        } else if (a == "--no-sound") {
+            o.sound = false;
         } else if (a == "--web-host") {
             o.webHost = value();
             if (o.webHost->rfind("http://", 0) != 0 && o.webHost->rfind("https://", 0) != 0)
                 throw std::invalid_argument("--web-host takes an http or https address, not " + *o.webHost);
         } else if (a == "--browser-log") {
             o.browserLog = value();
+        } else if (a == "--print-to") {
+            o.printTo = value();
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -103,8 +107,8 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "  --screen WxH          emulate a screen of W x H pixels (default 1024x768)\n"
            "  --dpi N               emulate a screen of N dots per inch\n"
            "  --os TEXT             emulate an operating system, e.g. \"iPhone OS 6.1\" or \"Android\"\n"
-           "  --data-dir DIR        the app's private storage directory\n"
-           "  --fullscreen          open the window full screen\n"
+           "  --data-dir DIR        the app's private storage directory (headless: a fresh temporary one)\n"
+           "  --fullscreen          open the window full screen (Ctrl+Q, or \"Salir\" on the parents' page, quits)\n"
            "  --headless            run without a window or audio device, on virtual time\n"
            "  --script FILE         with --headless: run the commands of FILE, then exit\n"
            "  --asset-sheet FILE    render every asset of the library to a contact sheet PNG and exit\n"
@@ -113,10 +117,14 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "  --cameras LIST        synthetic cameras instead of the real ones: none, or front and back\n"
            "                        separated by commas (e.g. front,back)\n"
            "  --no-photo-library    emulate a device without a photo library\n"
+           "  --no-sound            no music and no sound effects in this run (the parents' page keeps\n"
+           "                        the lasting choice)\n"
            "  --web-host URL        the share server, e.g. http://127.0.0.1:8080 (else $SMUDGE_WEB_HOST, else the\n"
            "                        build's setting)\n"
            "  --browser-log FILE    append each address the app would open in the browser to FILE, instead\n"
            "                        of opening it (headless runs never open a browser)\n"
+           "  --print-to FILE.pdf   print pictures into FILE.pdf instead of showing the print dialog (headless\n"
+           "                        runs print nothing without it)\n"
            "  --version             the app's name and version\n"
            "  --help                this list\n"
            "\n"

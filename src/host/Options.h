@@ -23,8 +23,10 @@ struct Options {
     std::optional<std::uint64_t> seed;              // --seed N
     std::optional<std::vector<CameraPosition>> cameras;  // --cameras LIST: synthetic cameras
     bool photoLibrary = true;                       // false with --no-photo-library
+    bool sound = true;                              // false with --no-sound
     std::optional<std::string> webHost;             // --web-host URL
     std::optional<std::string> browserLog;          // --browser-log FILE
+    std::optional<std::string> printTo;             // --print-to FILE.pdf
     bool help = false;
     bool version = false;  // --version
 

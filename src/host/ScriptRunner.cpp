@@ -3,6 +3,7 @@
 #include "display/MovieClip.h"
 #include "display/PageView.h"
 #include "display/TextField.h"
+#include "host/AppExit.h"
 #include "host/UiThread.h"
 #include "host/media/ScriptedPicker.h"
 
@@ -281,7 +282,7 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
         frame();
     } else if (cmd == "key") {
         if (at >= w.size()) {
-            reason = "key takes back, enter or backspace";
+            reason = "key takes back, enter, backspace or quit";
             return false;
         }
         std::string k = w[at++];
@@ -292,6 +293,8 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
             stage_.keyDown(display::Key::Enter);
         else if (k == "backspace")
             stage_.keyDown(display::Key::Backspace);
+        else if (k == "quit")
+            stage_.keyDown(display::Key::Quit);
         else {
             reason = "unknown key " + k;
             return false;
@@ -374,7 +377,8 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
             return false;
         }
         frame();
-    } else if (cmd == "quit") {
+    } else if (cmd == "quit" || cmd == "close") {
+        // A closed window ends the run as the script's end does: the app is not asked.
         if (!noMore()) return false;
         quit = true;
     } else {
@@ -385,6 +389,7 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
 }
 
 ScriptRunner::Result ScriptRunner::run(std::istream& script) {
+    AppExit::clear();
     Result r;
     std::string line;
     while (std::getline(script, line)) {
@@ -404,7 +409,8 @@ ScriptRunner::Result ScriptRunner::run(std::istream& script) {
             r.reason = reason;
             return r;
         }
-        if (quit) {
+        // The app itself may have asked to end, from the line just run.
+        if (quit || AppExit::requested()) {
             r.quit = true;
             return r;
         }

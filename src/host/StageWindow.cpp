@@ -110,6 +110,10 @@ void StageWindow::touchEvent(QTouchEvent* e) {
 
 void StageWindow::keyPressEvent(QKeyEvent* e) {
     UncaughtErrors::guard("host::StageWindow::keyPressEvent", [&] {
+        if (e->key() == Qt::Key_Q && e->modifiers().testFlag(Qt::ControlModifier)) {
+            stage_.keyDown(display::Key::Quit);
+            return;
+        }
         switch (e->key()) {
             case Qt::Key_Escape:
             case Qt::Key_Back: stage_.keyDown(display::Key::Back); return;

@@ -18,6 +18,7 @@ namespace {
 struct Framework {
     std::shared_ptr<ILocator> locator;
     std::shared_ptr<INavigator> navigator;
+    std::shared_ptr<KestrelDialogService> dialogs;
     std::weak_ptr<display::DisplayObjectContainer> root;
 };
 
@@ -53,14 +54,35 @@ void Kestrel::init(const std::shared_ptr<display::DisplayObjectContainer>& root)
     auto navigator = Navigator::make(screenLayer);
     auto locator = std::make_shared<Locator>();
 
+    navigator->setBackKeyHandler([weak = std::weak_ptr<KestrelDialogService>(dialogService)] {
+        auto dialogs = weak.lock();
+        return dialogs && dialogs->dismissTopmost();
+    });
+
     auto& f = framework();
     f.root = root;
     f.navigator = navigator;
     f.locator = locator;
+    f.dialogs = dialogService;
     locator->RegisterConstant<IDialogService>(dialogService)
         .RegisterConstant<INavigator>(navigator)
         .Register<NavigationBar, INavigationToolbar>()
         .Register<KestrelCameraUi, ICustomCameraUi>();
+}
+
+void Kestrel::shutDown() {
+    auto& f = framework();
+    // Dialogs first: they may hold on to the screens beneath them.
+    if (f.dialogs) f.dialogs->disposeAll();
+    if (auto navigator = std::dynamic_pointer_cast<Navigator>(f.navigator)) navigator->disposeAll();
+    motion::Juggler::main().reset();
+    auto& sounds = SoundManager::Instance();
+    sounds.stopAllSounds(false);
+    sounds.removeAllSounds();
+    sounds.setLibrary(nullptr);
+    f.dialogs.reset();
+    f.navigator.reset();
+    f.locator.reset();
 }
 
 void Kestrel::pause() {
@@ -71,7 +93,8 @@ void Kestrel::pause() {
 
 void Kestrel::resume() {
     motion::Juggler::main().resumeAll();
-    SoundManager::Instance().unmuteAllSounds();
+    auto& sounds = SoundManager::Instance();
+    if (sounds.on()) sounds.unmuteAllSounds();
     setStage(40, display::StageQuality::High);
 }
 

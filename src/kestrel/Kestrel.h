@@ -25,10 +25,15 @@ public:
     // the dialog service and the locator, and registers the framework's services.
     static void init(const std::shared_ptr<display::DisplayObjectContainer>& root);
 
+    // The app is ending, while the platform is still alive: the dialogs and the screens are
+    // released, every tween and delayed call dropped, the sounds forgotten, and the locator with
+    // its services let go. locator and navigator are null afterwards.
+    static void shutDown();
+
     // The app went to the background: tweens and delayed calls freeze where they stand, every
     // sound is muted, and the stage draws nothing. Repeating either call does no harm.
     static void pause();
-    // The app is in front again: everything goes on from where it stood.
+    // The app is in front again: everything goes on from where it stood; sounds switched off stay off.
     static void resume();
 };
 

@@ -1,6 +1,7 @@
 #include "kestrel/Kestrel.h"
 
 #include "kestrel/ShellFixture.h"
+#include "kestrel/dialogs/Dialog.h"
 #include "kestrel/dialogs/IDialogService.h"
 #include "kestrel/navigation/INavigationToolbar.h"
 #include "kestrel/navigation/Navigator.h"
@@ -67,6 +68,36 @@ TEST_F(KestrelTest, DeactivationFreezesATransitionAndActivationLetsItFinish) {
     EXPECT_EQ(b->x(), 0);
     EXPECT_EQ(a->disposes, 1);
     EXPECT_TRUE(b->enabled());
+}
+
+// The app ending: every screen is released (the covered one too, which already was), the open
+// dialog goes, and nothing is left waiting on the clock.
+TEST_F(KestrelTest, ShutDownReleasesScreensAndDialogsAndTheLocator) {
+    auto navigator = Kestrel::navigator();
+    navigator->push<ScreenA>();
+    advance(Navigator::TransitionDuration);
+    auto a = std::dynamic_pointer_cast<ScreenA>(navigator->currentScreen());
+    navigator->push<ScreenB>();
+    advance(Navigator::TransitionDuration);
+    auto b = std::dynamic_pointer_cast<ScreenB>(navigator->currentScreen());
+    auto panel = std::make_shared<display::Sprite>();
+    panel->graphics().beginFill(0xFFFFFF);
+    panel->graphics().drawRect(0, 0, 100, 100);
+    auto dialog = std::make_shared<Dialog>(panel, "adiós");
+    bool closedLater = false;
+    Kestrel::locator()->GetService<IDialogService>()->presentDialog(dialog);
+    motion::Juggler::main().delayedCall(1, [&closedLater] { closedLater = true; });
+
+    Kestrel::shutDown();
+    EXPECT_EQ(b->disposes, 1);
+    EXPECT_GE(a->disposes, 1);
+    EXPECT_FALSE(dialog->view());
+    auto screenLayer = std::dynamic_pointer_cast<display::DisplayObjectContainer>(root->getChildAt(0));
+    EXPECT_EQ(screenLayer->numChildren(), 0);
+    EXPECT_FALSE(Kestrel::locator());
+    EXPECT_FALSE(Kestrel::navigator());
+    advance(2);
+    EXPECT_FALSE(closedLater);
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ run() {
 [ "$(run --version)" = "Smudge $version" ] || fail "--version says '$(run --version)'"
 run --help | grep -qF "$home/data/$app_id" || fail "--help does not name the data directory $home/data/$app_id"
 (cd "$work" && run --headless --script "$script") || fail "the installed app failed its script"
-[ -d "$home/data/$app_id" ] || fail "the installed app kept no data in $home/data/$app_id"
+# Without --data-dir a headless run works in a temporary folder: the user's gallery stays untouched.
+[ ! -e "$home/data/$app_id" ] || fail "the headless run wrote into the user's gallery $home/data/$app_id"
 [ -s "$work/installed_collage.png" ] || fail "the installed app took no screenshot"
 
 # The installed descriptor is the one read: changing it changes what the app reports.

@@ -1,5 +1,7 @@
 # Runs one headless script in an empty work folder; shots and trees land there, the app's data in
-# its data/ folder and the analytics hits in hits.jsonl. A script line "# screen views: A, B, C"
+# its data/ folder, its settings in config/, the pictures saved for adults in pictures/ and the
+# analytics hits in hits.jsonl. A line "# files: a.pdf pictures/*.png" names what the run must
+# leave in the work folder. A script line "# screen views: A, B, C"
 # names the screens whose views the first property must have received, in that order; a line
 # "# flags: --cameras front,back" adds flags to the app's command line.
 file(REMOVE_RECURSE ${WORK})
@@ -7,12 +9,25 @@ file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} flags ENCODING UTF-8 REGEX "^# flags:")
 string(REGEX REPLACE "^# flags: *" "" flags "${flags}")
 separate_arguments(flags UNIX_COMMAND "${flags}")
-execute_process(COMMAND ${APP} --headless --script ${SCRIPT} --data-dir ${WORK}/data --analytics-log ${WORK}/hits.jsonl
+# The settings a script changes (sound) and the files it saves for adults (the Pictures folder
+# that the config folder's user-dirs.dirs names) go to its own folders, never the user's.
+file(WRITE ${WORK}/config/user-dirs.dirs "XDG_PICTURES_DIR=\"${WORK}/pictures\"\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${APP} --headless --script ${SCRIPT} --data-dir ${WORK}/data --analytics-log ${WORK}/hits.jsonl
                         ${flags}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${SCRIPT} failed (${result})")
 endif()
+
+file(STRINGS ${SCRIPT} files ENCODING UTF-8 REGEX "^# files:")
+string(REGEX REPLACE "^# files: *" "" files "${files}")
+separate_arguments(files UNIX_COMMAND "${files}")
+foreach(pattern ${files})
+    file(GLOB found "${WORK}/${pattern}")
+    if(NOT found)
+        message(FATAL_ERROR "${SCRIPT}: the run left nothing like ${pattern}")
+    endif()
+endforeach()
 
 file(STRINGS ${SCRIPT} expected ENCODING UTF-8 REGEX "^# screen views:")
 if(expected)

@@ -78,6 +78,27 @@ void KestrelDialogService::close(const std::shared_ptr<IDialog>& dialog, display
         motion::Juggler::main().delayedCall(0, [disposable] { disposable->dispose(); });
 }
 
+bool KestrelDialogService::dismissTopmost() {
+    if (open_.empty() || !layer_->visible()) return false;
+    auto topmost = open_.back();
+    topmost->onClose().dispatch();
+    return true;
+}
+
+void KestrelDialogService::disposeAll() {
+    stopListeningToTapsOutside();
+    current_.reset();
+    auto open = std::move(open_);
+    open_.clear();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        auto panel = std::dynamic_pointer_cast<Dialog>(*it);
+        if (auto view = panel ? panel->view() : nullptr; view && view->parent() == layer_.get())
+            layer_->removeChild(*view);
+        if (auto disposable = std::dynamic_pointer_cast<IDisposable>(*it)) disposable->dispose();
+    }
+    if (background_) background_->setVisible(false);
+}
+
 void KestrelDialogService::listenToTapsOutside() {
     if (tapOutside_ != 0) return;
     std::weak_ptr<KestrelDialogService> self = weak_from_this();

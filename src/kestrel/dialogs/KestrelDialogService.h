@@ -23,6 +23,13 @@ public:
                  double backgroundAlpha, bool animated, double heightPercent,
                  bool closeOnTapOutside) override;
 
+    // Closes the topmost open dialog as a tap outside it would, without a result, and says whether
+    // there was one. A hidden dialog layer keeps its dialogs.
+    bool dismissTopmost();
+
+    // The app is ending: every open dialog goes at once, without a result.
+    void disposeAll();
+
     // The dialog presented last and not yet closed.
     std::shared_ptr<IDialog> currentDialog() const { return current_; }
 

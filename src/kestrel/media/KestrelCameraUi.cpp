@@ -25,6 +25,13 @@ void makeWhole(display::DisplayObject& button) {
         container->setMouseChildren(false);
 }
 
+// How many screen pixels one unit of the container covers; a container shrunk to nothing (in the
+// middle of an entrance) counts as unmagnified.
+display::Point magnification(const display::DisplayObjectContainer& parent) {
+    auto positive = [](double scale) { return scale > 0 ? scale : 1.0; };
+    return {positive(parent.scaleX()), positive(parent.scaleY())};
+}
+
 }  // namespace
 
 KestrelCameraUi::KestrelCameraUi() : KestrelCameraUi(host::IMediaPlatform::current()) {}
@@ -35,7 +42,7 @@ KestrelCameraUi::KestrelCameraUi(std::shared_ptr<host::IMediaPlatform> platform)
 }
 
 KestrelCameraUi::~KestrelCameraUi() {
-    if (video_) video_->clear();
+    if (video_) video_->detachCamera();
 }
 
 ICustomCameraUi& KestrelCameraUi::setParentContainer(
@@ -106,22 +113,26 @@ std::shared_ptr<display::DisplayObject> KestrelCameraUi::defaultShutter() const 
     return button;
 }
 
-// The buttons grow with the container, so they keep their size against the picture.
+// Device pixels in the container's units: the buttons keep the size the device height gives them
+// on screen, however much the container is magnified.
 void KestrelCameraUi::placeShutter(const display::DisplayObjectContainer& parent) {
     makeWhole(*shutter_);
-    shutter_->setScaleX(shutter_->scaleX() * parent.scaleX());
-    shutter_->setScaleY(shutter_->scaleY() * parent.scaleY());
+    const display::Point zoom = magnification(parent);
+    shutter_->setScaleX(shutter_->scaleX() / zoom.x);
+    shutter_->setScaleY(shutter_->scaleY() / zoom.y);
     shutter_->setPosition(bounds_->width / 2,
-                          bounds_->height - shutter_->height() / 2 - Device::scalePixels(EdgeMargin));
+                          bounds_->height - shutter_->height() / 2 - Device::scalePixels(EdgeMargin) / zoom.y);
     addChild(shutter_);
 }
 
 void KestrelCameraUi::placeSwitch(const display::DisplayObjectContainer& parent) {
     makeWhole(*switch_);
-    switch_->setHeight(Device::heightPercentToPixels(SwitchHeightPercent) * parent.scaleX());
+    const display::Point zoom = magnification(parent);
+    switch_->setHeight(Device::heightPercentToPixels(SwitchHeightPercent) / zoom.y);
     switch_->setScaleX(switch_->scaleY());
-    double margin = Device::scalePixels(EdgeMargin);
-    switch_->setPosition(bounds_->width - margin - switch_->width() / 2, switch_->height() / 2 + margin);
+    const double marginX = Device::scalePixels(EdgeMargin) / zoom.x;
+    const double marginY = Device::scalePixels(EdgeMargin) / zoom.y;
+    switch_->setPosition(bounds_->width - marginX - switch_->width() / 2, switch_->height() / 2 + marginY);
     addChild(switch_);
 }
 

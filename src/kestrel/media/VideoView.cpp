@@ -14,7 +14,8 @@ VideoView::VideoView(int width, int height)
           std::make_shared<display::BitmapData>(std::max(1, width), std::max(1, height), false, Black),
           true) {}
 
-VideoView::~VideoView() { clear(); }
+// Nothing is drawn here: the view may go when the platform that would draw it is ending.
+VideoView::~VideoView() { detachCamera(); }
 
 void VideoView::attachCamera(std::shared_ptr<host::ICamera> camera) {
     clear();
@@ -26,12 +27,15 @@ void VideoView::attachCamera(std::shared_ptr<host::ICamera> camera) {
 }
 
 void VideoView::clear() {
-    if (camera_) {
-        camera_->frameChanged.unsubscribe(frames_);
-        camera_->stop();
-        camera_.reset();
-    }
+    detachCamera();
     bitmapData()->fillRect(bitmapData()->rect(), Black);
+}
+
+void VideoView::detachCamera() {
+    if (!camera_) return;
+    camera_->frameChanged.unsubscribe(frames_);
+    camera_->stop();
+    camera_.reset();
 }
 
 void VideoView::showFrame() {

@@ -22,6 +22,8 @@ public:
     void attachCamera(std::shared_ptr<host::ICamera> camera);
     // Stops the camera and lets it go; the view turns black.
     void clear();
+    // Stops the camera and lets it go, leaving the picture as it is.
+    void detachCamera();
 
     const std::shared_ptr<host::ICamera>& camera() const { return camera_; }
 

@@ -3,6 +3,7 @@
 #include "kestrel/IDisposable.h"
 #include "signals/Signal.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
     virtual void hide(const std::string& action) = 0;
     virtual void onPause() = 0;
     virtual void onResume() = 0;
+    // The app is asked to end while this screen is current: a screen with unsaved work asks first;
+    // `quit` runs when the app may go.
+    virtual void askToQuit(const std::function<void()>& quit) { quit(); }
 };
 
 }  // namespace kestrel

@@ -44,7 +44,12 @@ void Navigator::attachToStage(display::Stage* stage) {
 
 void Navigator::onKeyDown(display::Event& event) {
     auto* key = dynamic_cast<display::KeyEvent*>(&event);
-    if (!key || key->key() != display::Key::Back || stack_.size() < 2) return;
+    if (!key || key->key() != display::Key::Back) return;
+    if (backKeyHandler_ && backKeyHandler_()) {
+        event.stopImmediatePropagation();
+        return;
+    }
+    if (stack_.size() < 2) return;
     event.stopImmediatePropagation();
     if (!transitioning_) pop();
 }
@@ -180,6 +185,17 @@ void Navigator::popToRoot() {
     // The screens between were disposed when they were covered; their entries simply go.
     if (stack_.size() > 2) stack_.erase(stack_.begin() + 1, stack_.end() - 1);
     pop();
+}
+
+void Navigator::disposeAll() {
+    attachToStage(nullptr);
+    leaving_.reset();
+    while (!stack_.empty()) {
+        auto entry = stack_.back();
+        stack_.pop_back();
+        removeView(*entry);
+        entry->dispose();
+    }
 }
 
 std::shared_ptr<IViewScreen> Navigator::currentScreen() const {

@@ -6,6 +6,7 @@
 #include "kestrel/navigation/ViewScreenMeta.h"
 #include "motion/Ease.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
     std::shared_ptr<IViewScreen> currentScreen() const override;
     std::string currentScreenClassName() const override;
 
+    // Asked first at every back key; true when it has used the key, which then does nothing more.
+    // The dialogs use it: back closes the topmost one before it may leave a screen.
+    void setBackKeyHandler(std::function<bool()> handler) { backKeyHandler_ = std::move(handler); }
+
+    // The app is ending: every screen is released, the topmost first, the stack is emptied and
+    // the keys go unheard.
+    void disposeAll();
+
     // Bottom first: the root at index 0, the current screen last.
     const std::vector<std::shared_ptr<ViewScreenMeta>>& stack() const { return stack_; }
 
@@ -58,6 +67,7 @@ private:
     display::Stage* keyStage_ = nullptr;  // the stage whose keys we hear, compared only
     std::weak_ptr<display::DisplayObject> keyStageRef_;
     display::ListenerId keyListener_ = 0;
+    std::function<bool()> backKeyHandler_;
     // From the start of a navigation until its new screen has appeared (or the popped one has
     // gone): the back key then waits, so that a second navigation never runs over the first.
     bool transitioning_ = false;

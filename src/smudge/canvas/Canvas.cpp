@@ -51,6 +51,8 @@ Canvas& Canvas::init() {
     return *this;
 }
 
+double Canvas::magnification() const { return std::isnan(scaleFactor_) ? 1.0 : scaleFactor_; }
+
 void Canvas::reset() {
     for (const auto& layer : layers_) layer->reset();
     if (state_) state_->reset();

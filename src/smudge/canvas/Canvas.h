@@ -32,6 +32,8 @@ public:
     void reset();
     void dispose() override;
 
+    // How many device pixels one layer unit covers once the canvas is built: setScaling's factor, or 1.
+    double magnification() const;
     // The drawing area in layer units, from (0, 0).
     const display::Rect& defaultBounds() const { return defaultBounds_; }
     // Clicks on the background layer; null until one is added.

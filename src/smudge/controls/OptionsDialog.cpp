@@ -6,6 +6,7 @@
 #include "display/MovieClip.h"
 #include "display/TextField.h"
 #include "kestrel/Kestrel.h"
+#include "smudge/controls/DeleteQuestionDialog.h"
 
 namespace smudge {
 namespace {
@@ -30,17 +31,8 @@ OptionsDialog::OptionsDialog(const std::string& name, std::shared_ptr<display::B
             if (auto label = view()->getChildByNameAs<display::TextField>("okTxt")) label->setText(SaveText);
         });
     }
-    showThumbnail(std::move(thumbnail));
-    for (const char* button : {"openButton", "deleteButton", "shareButton"}) listenToOption(button);
-}
-
-void OptionsDialog::showThumbnail(std::shared_ptr<display::BitmapData> thumbnail) {
-    auto place = view()->getChildByName("thumbnail");
-    if (!place || !thumbnail || thumbnail->width() <= 0) return;
-    auto picture = std::make_shared<display::Bitmap>(std::move(thumbnail), true);
-    picture->setScale(place->width() / picture->width());
-    picture->setPosition(place->x(), place->y());
-    view()->addChild(picture);
+    showPictureInPlace(*view(), std::move(thumbnail));
+    for (const char* button : {"openButton", "deleteButton", "shareButton", "printButton"}) listenToOption(button);
 }
 
 void OptionsDialog::listenToOption(const char* buttonName) {

@@ -24,6 +24,8 @@ public:
     static constexpr const char* OpenOption = "open";
     static constexpr const char* DeleteOption = "delete";
     static constexpr const char* ShareOption = "share";
+    // Printing and saving as a file, for adults behind the parental gate.
+    static constexpr const char* PrintOption = "print";
 
     // The thumbnail is the gallery slot's own bitmap, shown as it is; null leaves the panel's
     // empty picture place.
@@ -38,7 +40,6 @@ protected:
     void onOk() override;
 
 private:
-    void showThumbnail(std::shared_ptr<display::BitmapData> thumbnail);
     void listenToOption(const char* buttonName);
     void onOptionPressed(const std::string& buttonName);
     std::string nameText() const;

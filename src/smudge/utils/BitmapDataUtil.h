@@ -67,7 +67,8 @@ public:
     // Every byte of a file. Throws std::runtime_error when it cannot be read or the name is not
     // a plain file name.
     static std::vector<std::uint8_t> readFileBytes(const std::string& folder, const std::string& fileName);
-    // Decodes a PNG or JPEG file. Throws std::runtime_error when it cannot be read or decoded.
+    // Decodes a PNG or JPEG file at its own size. Throws std::runtime_error when it cannot be read
+    // or decoded, or when the name is not a plain file name.
     static std::shared_ptr<display::BitmapData> getFromImageFile(const std::string& folder,
                                                                  const std::string& fileName);
 

@@ -6,8 +6,10 @@
 #include "gestures/PanGesture.h"
 #include "gestures/SwipeGesture.h"
 #include "gestures/TapGesture.h"
+#include "host/UserFolders.h"
 #include "kestrel/Device.h"
 #include "kestrel/dialogs/IDialogService.h"
+#include "kestrel/media/SoundManager.h"
 #include "kestrel/navigation/INavigationToolbar.h"
 #include "kestrel/utils/Log.h"
 #include "motion/Juggler.h"
@@ -16,6 +18,7 @@
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
+#include "smudge/controls/DeleteQuestionDialog.h"
 #include "smudge/controls/GalleryItem.h"
 #include "smudge/controls/OptionsDialog.h"
 #include "smudge/controls/PageIndicator.h"
@@ -23,6 +26,8 @@
 #include "smudge/services/IShareService.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
+#include "smudge/services/PictureForAdults.h"
+#include "smudge/views/HomeScreen.h"
 #include "smudge/views/ScreenRegistry.h"
 #include "smudge/views/artists/ArtistScreen.h"
 
@@ -39,6 +44,8 @@ constexpr const char* TrackingCategory = "Gallery";
 constexpr const char* ChangeNameEvent = "Change picture name";
 constexpr const char* OpenEvent = "Open picture from gallery";
 constexpr const char* DeleteEvent = "Delete picture";
+constexpr const char* DeleteSound = "delete";
+constexpr double QuestionHeightPercent = 0.5;  // the picture shows large enough to be known
 
 constexpr double OptionsBackgroundAlpha = 0.4;
 constexpr double OptionsHeightPercent = 0.42;
@@ -263,10 +270,14 @@ void GalleryScreen::onOptionSelected(const std::string& option, const std::strin
     if (option == OptionsDialog::OpenOption) {
         openPicture();
     } else if (option == OptionsDialog::DeleteOption) {
-        deletePicture();
+        askBeforeDeleting();
     } else if (option == OptionsDialog::ShareOption) {
         // Sharing uploads the name as it stands in the field, so it is kept first.
         if (changeName(nameText)) GetService<IShareService>()->shareSnapshot(selectedItem_->summary());
+    } else if (option == OptionsDialog::PrintOption) {
+        if (!forAdults_)
+            forAdults_ = std::make_shared<PictureForAdults>(dialogService_, storage_, host::UserFolders::pictures());
+        forAdults_->start(selectedItem_->summary());
     }
 }
 
@@ -297,6 +308,23 @@ void GalleryScreen::openPicture() {
     tracker_->trackEvent(TrackingCategory, OpenEvent, OpenEvent);
     if (!ScreenRegistry::open(summary->screen, *navigator(), summary->id))
         kestrel::Log::line("No screen for: " + summary->screen);
+}
+
+void GalleryScreen::askBeforeDeleting() {
+    auto& sounds = kestrel::SoundManager::Instance();
+    sounds.addLibrarySound("DeleteSound", DeleteSound);
+    sounds.addLibrarySound("PopupSound", HomeScreen::PopupSound);
+    sounds.playSound(HomeScreen::PopupSound);
+    auto question = std::make_shared<DeleteQuestionDialog>(selectedItem_->bitmapData());
+    // Asked about this picture: another one selected meanwhile is not the one to go.
+    dialogService_->presentDialog(question, 0x000000, OptionsBackgroundAlpha, true, QuestionHeightPercent)
+        ->onResult()
+        .subscribeOnce(
+        [this, weakSelf = weak_from_this(), asked = selectedItem_](bool yes, const std::optional<std::string>&) {
+            if (!yes || weakSelf.expired() || selectedItem_ != asked || !asked->summary()) return;
+            kestrel::SoundManager::Instance().playSound(DeleteSound);
+            deletePicture();
+        });
 }
 
 void GalleryScreen::deletePicture() {
@@ -379,6 +407,7 @@ void GalleryScreen::dispose() {
     pages_.reset();
     dialogService_.reset();
     storage_.reset();
+    forAdults_.reset();
     tracker_.reset();
 }
 

@@ -30,6 +30,7 @@ namespace smudge {
 
 class GalleryItem;
 class IStorage;
+class PictureForAdults;
 class ITrackerService;
 class OptionsDialog;
 class PageIndicator;
@@ -97,6 +98,8 @@ private:
     bool changeName(const std::string& name);
     void showProblem(const std::string& message);
     void openPicture();
+    // "¿Borramos este cuadro?": the picture goes only after "Sí".
+    void askBeforeDeleting();
     void deletePicture();
     void closeOptions();
 
@@ -115,6 +118,7 @@ private:
     std::shared_ptr<PageIndicator> pageIndicator_;
     std::shared_ptr<GalleryItem> selectedItem_;
     std::weak_ptr<OptionsDialog> options_;  // the dialog service holds it while it is open
+    std::shared_ptr<PictureForAdults> forAdults_;  // made when an adult first asks for it
     std::int32_t currentPage_ = 0;
     std::int32_t pageCount_ = 1;
     bool dragging_ = false;

@@ -5,8 +5,13 @@
 #include "display/TextField.h"
 #include "kestrel/Device.h"
 #include "kestrel/navigation/INavigationToolbar.h"
+#include "smudge/controls/ParentsToolbarChoices.h"
+#include "smudge/services/SoundSetting.h"
 
 namespace smudge {
+
+ParentsInfoScreen::ParentsInfoScreen() = default;
+ParentsInfoScreen::~ParentsInfoScreen() = default;
 
 void ParentsInfoScreen::create() {
     ViewScreen::create();
@@ -15,6 +20,8 @@ void ParentsInfoScreen::create() {
         ->setTint(PageColor)
         .setBackgroundColor(ToolbarColor)
         .addToRight(library->create("CloseButton"), "close");
+    choices_ = std::make_unique<ParentsToolbarChoices>(GetService<SoundSetting>());
+    choices_->addTo(*navigationToolbar(), *library);
 
     page_ = std::make_shared<display::FitArea>(kestrel::Device::contentSize());
     page_->setFillColor(PageColor);
@@ -26,11 +33,15 @@ void ParentsInfoScreen::create() {
     page_->setContent(content);
 }
 
-void ParentsInfoScreen::onNavigationToolbarAction(const std::string&) { navigator()->pop(); }
+void ParentsInfoScreen::onNavigationToolbarAction(const std::string& itemId) {
+    if (choices_ && choices_->handle(itemId, *navigationToolbar())) return;
+    navigator()->pop();
+}
 
 void ParentsInfoScreen::dispose() {
     ViewScreen::dispose();
     page_.reset();
+    choices_.reset();
 }
 
 }  // namespace smudge

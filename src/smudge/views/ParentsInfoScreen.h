@@ -8,12 +8,18 @@
 
 namespace smudge {
 
+class ParentsToolbarChoices;
+
 // The page for parents, drawn in the editor, with the app's version filled in. It rises over the
-// home screen and goes with its close button or the back key.
+// home screen and goes with its close button or the back key. Its toolbar also holds the sound
+// switch and the way out of the app.
 class ParentsInfoScreen final : public kestrel::ModalViewScreen {
 public:
     static constexpr std::uint32_t ToolbarColor = 0x3E3733;
     static constexpr std::uint32_t PageColor = 0x8848C5;
+
+    ParentsInfoScreen();
+    ~ParentsInfoScreen() override;
 
     std::string trackingName() const override { return "For parents"; }
 
@@ -25,6 +31,7 @@ protected:
 
 private:
     std::shared_ptr<display::FitArea> page_;
+    std::unique_ptr<ParentsToolbarChoices> choices_;
 };
 
 }  // namespace smudge

@@ -8,6 +8,7 @@
 #include "kestrel/navigation/INavigationToolbar.h"
 #include "smudge/services/WebHost.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace smudge {
@@ -44,7 +45,9 @@ void PolicyScreen::openPage() {
     auto* stage = this->stage();
     if (!stage || pageView_) return;
     const display::Rect& area = kestrel::Device::contentSize();
-    pageView_ = std::make_shared<display::PageView>(area.width, area.height);
+    // A big tablet shows the page as the 1024 x 768 one does, larger; a phone keeps its own size.
+    const double zoom = std::max(1.0, kestrel::Device::scaleFactor());
+    pageView_ = std::make_shared<display::PageView>(area.width, area.height, zoom);
     pageView_->setPosition(area.x, area.y);
     stage->addChild(pageView_);
     loader_ = std::make_unique<host::HttpClient>(PageStallLimit);

@@ -35,32 +35,32 @@ protected:
     }
 };
 
-TEST_F(KestrelCameraUiTest, ButtonsSitWhereTheTabletLayoutPutsThemAndGrowWithTheCanvas) {
+// The big tablet magnifies the Poster canvas twice; on screen the buttons take the same share of
+// the picture as on the 1024 x 768 tablet.
+TEST_F(KestrelCameraUiTest, ButtonsTakeTheSameShareOfThePictureOnEveryTablet) {
     struct Case {
+        int width, height;
+        double dpi;
         double canvasScale;
-        double shutterHeight;  // in the canvas's units
-        double shutterCentreY;
-        double switchHeight;
-        double switchCentreY;
     };
-    const Case cases[] = {
-        {1, 2 * 51.6096, 581.3904, 61.44, 55.72},
-        {2, 4 * 51.6096, 658 - 2 * 51.6096 - 25, 122.88, 61.44 + 25},
-    };
+    const Case cases[] = {{1024, 768, 132, 1}, {2048, 1536, 264, 2}};
     for (const auto& c : cases) {
+        measureDevice(c.width, c.height, c.dpi);
         canvas->setScale(c.canvasScale);
         auto button = squareButton();
         auto view = launch(true, button);
         auto shutter = shutterOf(*view);
-        EXPECT_NEAR(shutter->height(), c.shutterHeight, 0.01) << c.canvasScale;
+        // In the canvas's units, whatever the device.
+        EXPECT_NEAR(shutter->height(), 2 * 51.6096, 0.01) << c.width;
         EXPECT_NEAR(shutter->x(), 431.5, 0.01);
-        EXPECT_NEAR(shutter->y(), c.shutterCentreY, 0.01) << c.canvasScale;
-        EXPECT_NEAR(button->height(), c.switchHeight, 0.01) << c.canvasScale;
+        EXPECT_NEAR(shutter->y(), 581.3904, 0.01) << c.width;
+        EXPECT_NEAR(button->height(), 61.44, 0.01) << c.width;
         EXPECT_NEAR(button->scaleX(), button->scaleY(), 1e-9);
-        EXPECT_NEAR(button->y(), c.switchCentreY, 0.01) << c.canvasScale;
-        EXPECT_NEAR(863 - (button->x() + button->width() / 2), 25, 0.01) << c.canvasScale;
-        // On screen the canvas magnifies them once more.
-        EXPECT_NEAR(shutter->getBounds(stage.get()).height, c.shutterHeight * c.canvasScale, 0.01);
+        EXPECT_NEAR(button->y(), 55.72, 0.01) << c.width;
+        EXPECT_NEAR(863 - (button->x() + button->width() / 2), 25, 0.01) << c.width;
+        // On screen: the device height's share, once.
+        EXPECT_NEAR(shutter->getBounds(stage.get()).height, 2 * 0.56 * 0.12 * c.height, 0.01) << c.width;
+        EXPECT_NEAR(button->getBounds(stage.get()).height, 0.08 * c.height, 0.01) << c.width;
         view->dispose();
     }
 }

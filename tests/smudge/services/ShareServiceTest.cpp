@@ -97,6 +97,25 @@ TEST_F(ShareServiceTest, ATapOutsideTheGateEndsTheShare) {
     EXPECT_EQ(tracker->events, std::vector<std::string>{Started});
 }
 
+// Back closes the gate as a tap outside does, and the sharing panel without stopping the upload.
+TEST_F(ShareServiceTest, TheBackKeyClosesTheGateOrTheSharingPanelAndStaysInTheGallery) {
+    const auto screen = navigator()->currentScreen();
+    stage->keyDown(display::Key::Back);
+    advance(0.3);
+    EXPECT_FALSE(panel("ParentalControl"));
+    EXPECT_TRUE(upload->calls.empty());
+
+    share->shareSnapshot(picture);
+    advance(0.3);
+    passGate();
+    ASSERT_TRUE(panel("LoadingDialog"));
+    stage->keyDown(display::Key::Back);
+    advance(0.3);
+    EXPECT_FALSE(panel("LoadingDialog"));
+    EXPECT_EQ(navigator()->currentScreen(), screen);
+    EXPECT_EQ(upload->calls.size(), 1u);
+}
+
 TEST_F(ShareServiceTest, AWrongAnswerEndsTheShareWithNothingSent) {
     auto gate = panel("ParentalControl");
     tap(*gate->getChildByName("btnCP_2"));

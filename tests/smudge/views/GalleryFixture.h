@@ -168,6 +168,13 @@ public:
         tap(*panel.getChildByName(button));
         advance(0.1);
     }
+    // "Borrar" in the open options, then "Sí" to the question it asks.
+    void deleteFromOptions() {
+        press(*optionsPanel(), "deleteButton");
+        auto question = panel("DeletePictureQuestion");
+        ASSERT_TRUE(question);
+        press(*question, "okButton");
+    }
 
     std::filesystem::path storage;
     std::shared_ptr<LocalObjectStorage> store;

@@ -52,6 +52,9 @@ TEST_F(GalleryReadOnlyTest, ARenameOrADeletionTheStoreRefusesShowsTheProblemAndK
         advance(0.3);
         if (c.typed) typeName(*optionsPanel(), *c.typed);
         press(*optionsPanel(), c.button);
+        advance(0.3);
+        // A deletion is asked about first.
+        if (auto question = panel("DeletePictureQuestion")) press(*question, "okButton");
         advance(0.6);
         EXPECT_EQ(problemShown(), c.message);
         press(*panel("BasicAlert"), "okButton");

@@ -196,7 +196,7 @@ TEST_F(GalleryScreenTest, DeletingNextToPagesNotBuiltKeepsEverySlotOnItsPicture)
     ASSERT_EQ(gallery->currentPage(), 1);
     tapSlot(*gallery, 14);
     advance(0.3);
-    press(*optionsPanel(), "deleteButton");
+    deleteFromOptions();
     advance(0.5);
 
     const auto list = storedList();
@@ -310,7 +310,7 @@ TEST_F(GalleryScreenTest, DeletingAPictureRemovesItsEntryRecordAndFiles) {
 
     tapSlot(*gallery, 1);
     advance(0.3);
-    press(*optionsPanel(), "deleteButton");
+    deleteFromOptions();
 
     EXPECT_FALSE(optionsPanel());
     const auto list = storedList();
@@ -360,7 +360,7 @@ TEST_F(GalleryScreenTest, DeletingCanTakeAPageAway) {
         flickOnward(c.startPage);
         tapSlot(*gallery, c.slot);
         advance(0.3);
-        press(*optionsPanel(), "deleteButton");
+        deleteFromOptions();
         advance(0.5);
 
         EXPECT_EQ(gallery->pageCount(), c.pages);
@@ -389,7 +389,7 @@ TEST_F(GalleryScreenTest, AnEmptiedSlotNoLongerAnswersTaps) {
     const auto where = slot->getBounds(stage.get()).center();
     tapSlot(*gallery, 0);
     advance(0.3);
-    press(*optionsPanel(), "deleteButton");
+    deleteFromOptions();
     advance(0.3);
 
     // Its old place and its new one, at the end of the page.
@@ -522,7 +522,7 @@ TEST_F(GalleryScreenTest, APictureWithADamagedThumbnailCanStillBeRenamedOpenedAn
         ASSERT_TRUE(gallery);
         tapSlot(*gallery, 0);
         advance(0.3);
-        press(*optionsPanel(), "deleteButton");
+        deleteFromOptions();
         ASSERT_EQ(storedList().size(), 1u);
         EXPECT_EQ(storedList()[0]->id, pictures[1]->id);
         EXPECT_TRUE(store->getObject(pictures[0]->id).isNull());
@@ -586,17 +586,21 @@ TEST_F(GalleryScreenTest, ReturningBuildsTheGalleryAgainFromTheStore) {
 }
 
 // The back key leaves the gallery while the options are open: they must go with it.
-TEST_F(GalleryScreenTest, LeavingWithTheOptionsOpenClosesThem) {
+TEST_F(GalleryScreenTest, TheBackKeyClosesTheOptionsBeforeItLeaves) {
     seed(1);
     auto gallery = openGallery();
     tapSlot(*gallery, 0);
     advance(0.3);
     ASSERT_TRUE(optionsPanel());
+    const auto depth = navigator()->stack().size();
     stage->keyDown(display::Key::Back);
     advance(1);
     EXPECT_FALSE(optionsPanel());
-    EXPECT_EQ(navigator()->stack().size(), 1u);
+    EXPECT_EQ(current<GalleryScreen>(), gallery);
     EXPECT_EQ(storedList().size(), 1u);
+    stage->keyDown(display::Key::Back);
+    advance(1);
+    EXPECT_EQ(navigator()->stack().size(), depth - 1);
 }
 
 }  // namespace

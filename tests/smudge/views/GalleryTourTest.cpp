@@ -163,6 +163,9 @@ TEST_F(GalleryTourTest, SavedPicturesAreRenamedReopenedAndDeleted) {
     options = optionsOf(*galleryScreen, 2);
     ASSERT_TRUE(options);
     tap(*options->getChildByName("deleteButton"));
+    advance(0.3);
+    ASSERT_EQ(dialogs().back()->assetClass(), "DeletePictureQuestion");
+    tap(*dialogs().back()->getChildByName("okButton"));
     advance(0.5);
     const auto left = gallery();
     ASSERT_EQ(left.size(), 2u);

@@ -1,15 +1,39 @@
 #include "smudge/views/ParentsInfoScreen.h"
 
+#include "display/MovieClip.h"
 #include "display/TextField.h"
+#include "host/AppExit.h"
+#include "host/ConfigFile.h"
+#include "smudge/controls/ParentsToolbarChoices.h"
+#include "smudge/services/SoundSetting.h"
+#include "smudge/utils/UuidUtil.h"
 #include "smudge/views/HomeScreen.h"
 #include "smudge/views/IntroScreen.h"
 #include "smudge/views/ViewsFixture.h"
+
+#include <filesystem>
 
 namespace smudge::testing {
 namespace {
 
 class ParentsInfoScreenTest : public ViewsFixture {
 public:
+    void TearDown() override {
+        std::filesystem::remove_all(configFolder);
+        sounds().setOn(true);
+        ViewsFixture::TearDown();
+    }
+
+    // Where this test keeps the app's settings.
+    std::shared_ptr<host::ConfigFile> config() const {
+        return std::make_shared<host::ConfigFile>((configFolder / "smudge.conf").string(),
+                                                  std::vector<std::string>{});
+    }
+
+    std::shared_ptr<SoundSetting> makeSoundSetting() override {
+        return std::make_shared<SoundSetting>(config(), soundThisRun);
+    }
+
     // The page as the parents' button of the home screen opens it.
     std::shared_ptr<ParentsInfoScreen> openFromHome() {
         navigator()->pushWithTransitionAction<HomeScreen>(IntroScreen::FromIntroAction);
@@ -22,6 +46,9 @@ public:
     }
 
     std::shared_ptr<HomeScreen> home;
+    bool soundThisRun = true;  // for the runs started from now on
+    const std::filesystem::path configFolder =
+        std::filesystem::temp_directory_path() / ("smudge-parents-" + UuidUtil::create());
 };
 
 TEST_F(ParentsInfoScreenTest, ThePageShowsTheAppsVersionInItsOwnColours) {
@@ -72,6 +99,51 @@ TEST_F(ParentsInfoScreenTest, TheCloseButtonOrTheBackKeyGivesTheHomeScreenBackAs
         advance(3);
         EXPECT_DOUBLE_EQ(sounds().getSoundVolume(HomeScreen::MusicSound), 1);
     }
+}
+
+// The sound switch silences music and effects together and is remembered by the next run; a run
+// without sound leaves the remembered choice alone.
+TEST_F(ParentsInfoScreenTest, TheSoundSwitchIsRememberedBetweenRuns) {
+    auto runWith = [&](bool allowed) {
+        soundThisRun = allowed;
+        start({});
+        return openFromHome();
+    };
+    auto frameOfSwitch = [](const ParentsInfoScreen& page) {
+        auto button = std::dynamic_pointer_cast<display::MovieClip>(
+            page.navigationToolbar()->getItem(ParentsToolbarChoices::SoundItem));
+        return button ? button->currentLabel() : "<none>";
+    };
+
+    auto page = runWith(true);
+    EXPECT_TRUE(sounds().on());
+    EXPECT_EQ(frameOfSwitch(*page), "on");
+    tapToolbarItem(page, ParentsToolbarChoices::SoundItem);
+    EXPECT_FALSE(sounds().on());
+    EXPECT_EQ(frameOfSwitch(*page), "off");
+    // Still the parents' page: the switch does not close it.
+    EXPECT_EQ(current<ParentsInfoScreen>(), page);
+
+    page = runWith(true);
+    EXPECT_FALSE(sounds().on());
+    EXPECT_EQ(frameOfSwitch(*page), "off");
+    tapToolbarItem(page, ParentsToolbarChoices::SoundItem);
+    EXPECT_TRUE(sounds().on());
+    EXPECT_EQ(config()->value(SoundSetting::Key), "true");
+
+    page = runWith(false);
+    EXPECT_FALSE(sounds().on());
+    EXPECT_EQ(frameOfSwitch(*page), "off");
+    EXPECT_EQ(config()->value(SoundSetting::Key), "true");
+}
+
+TEST_F(ParentsInfoScreenTest, SalirAsksTheAppToEnd) {
+    host::AppExit::clear();
+    auto page = openFromHome();
+    ASSERT_TRUE(page->navigationToolbar()->hasItem(ParentsToolbarChoices::QuitItem));
+    tapToolbarItem(page, ParentsToolbarChoices::QuitItem);
+    EXPECT_TRUE(host::AppExit::requested());
+    host::AppExit::clear();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "display/DisplayObjectContainer.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
+#include "host/ConfigFile.h"
 #include "host/DeviceFacts.h"
 #include "host/audio/Mixer.h"
 #include "kestrel/Device.h"
@@ -15,6 +16,7 @@
 #include "kestrel/navigation/Navigator.h"
 #include "kestrel/navigation/ScreenProbe.h"
 #include "motion/Juggler.h"
+#include "smudge/services/SoundSetting.h"
 #include "smudge/views/ScreenRegistry.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +77,16 @@ public:
         root = shell.root;
         kestrel::Kestrel::locator()->RegisterConstant<assets::Library>(appLibrary());
         kestrel::SoundManager::Instance().removeAllSounds();
+        kestrel::Kestrel::locator()->RegisterConstant<SoundSetting>(makeSoundSetting());
+    }
+
+    // Sounding, from a settings file that no test writes; a test of the setting makes its own.
+    virtual std::shared_ptr<SoundSetting> makeSoundSetting() {
+        return std::make_shared<SoundSetting>(
+            std::make_shared<host::ConfigFile>(
+                (std::filesystem::temp_directory_path() / "smudge-views-unwritten" / "smudge.conf").string(),
+                std::vector<std::string>{}),
+            true);
     }
 
     // The screen of that name becomes a probe; `opened` lists the names opened so far.

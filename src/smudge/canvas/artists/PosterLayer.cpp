@@ -6,7 +6,7 @@
 namespace smudge {
 namespace {
 
-constexpr double TipScale = 1.4;  // of the device scale factor
+constexpr double TipScale = 1.4;  // of the device scale factor, on screen
 constexpr double BlurPerScale = 5;
 constexpr int BlurQuality = 3;
 
@@ -14,7 +14,8 @@ constexpr int BlurQuality = 3;
 
 void PosterLayer::init() {
     setDrawingBlendMode(display::BlendMode::Multiply);
-    brushScale = TipScale * kestrel::Device::scaleFactor();
+    // The canvas magnifies what the layer draws: the tip keeps its share of the picture on every device.
+    brushScale = TipScale * kestrel::Device::scaleFactor() / (canvas() ? canvas()->magnification() : 1.0);
     AbstractDrawingLayer::init();
 }
 

@@ -57,6 +57,8 @@ public:
     void create() override;
     void show(const std::string& action) override;
     void dispose() override;
+    // A changed picture is offered for saving first, as on the way home.
+    void askToQuit(const std::function<void()>& quit) override { shouldWeSaveWork(quit); }
 
 protected:
     void onNavigationToolbarAction(const std::string& itemId) override;

@@ -104,19 +104,26 @@ TEST_F(PosterLayerTest, ANewPrintSwitchesTheBrushOffUntilTheScreenSwitchesItOn) 
     EXPECT_EQ(drawing().getPixel32(300, 200), 0xFF000000 | Orange);
 }
 
-TEST_F(PosterLayerTest, TheTipAndItsBlurGrowWithTheDevice) {
-    // A 2048 x 1536 tablet: scale factor 2, and the canvas magnified by it.
-    useScreen(2048, 1536);
-    layer = makeDrawingCanvas<PosterLayer>(2, 1600, 1200);
-    layer->setBrushColor(Orange);
-    // Stage points: the canvas at (100, 100) shows its units twice as large.
-    tap({CanvasLeft + 2 * 400, CanvasTop + 2 * 300});
+// The big tablet magnifies the canvas by its scale factor 2: the tip and its blur keep the share of
+// the picture that they have on the 1024 x 768 tablet.
+TEST_F(PosterLayerTest, TheTipTakesTheSameShareOfTheCanvasOnEveryTablet) {
+    struct Case {
+        int width, height;
+        double magnification;
+    };
+    for (const Case& c : {Case{1024, 768, 1}, Case{2048, 1536, 2}}) {
+        useScreen(c.width, c.height);
+        layer = makeDrawingCanvas<PosterLayer>(c.magnification, 800 * c.magnification, 600 * c.magnification);
+        ASSERT_EQ(canvas->defaultBounds().width, 800);
+        layer->setBrushColor(Orange);
+        tap({CanvasLeft + c.magnification * 400, CanvasTop + c.magnification * 300});
 
-    const Extent dab = measure(400, 300);
-    EXPECT_NEAR(dab.width, 100.8, 2);
-    EXPECT_NEAR(dab.height, 112, 2);
-    // Three passes of a box of 14 soften the rim by up to 21 units.
-    EXPECT_NEAR(dab.softEdge, 21, 4);
+        // In the canvas's own units, the same dab on both.
+        const Extent dab = measure(400, 300);
+        EXPECT_NEAR(dab.width, 36 * 1.4, 2) << c.width;
+        EXPECT_NEAR(dab.height, 40 * 1.4, 2) << c.width;
+        EXPECT_NEAR(dab.softEdge, 9, 3) << c.width;
+    }
 }
 
 }  // namespace

@@ -281,18 +281,21 @@ TEST_F(ArtistScreenTest, AFailedSaveTellsTheChildAndStaysWithThePicture) {
     EXPECT_EQ(gallery().size(), 1u);
 }
 
-TEST_F(ArtistScreenTest, TheSaveQuestionOutlivingItsScreenDoesNothing) {
+TEST_F(ArtistScreenTest, TheBackKeyClosesTheSaveQuestionAndStaysWithThePicture) {
     auto screen = openCollage();
     change(*screen);
     tapItem(*screen, "home");
     ASSERT_EQ(dialogs().size(), 1u);
-    // The back key leaves without asking, while the question is still open.
     stage->keyDown(display::Key::Back);
     advance(1);
-    EXPECT_TRUE(current<ProbeScreen>());
-    answer(true, "perdido");
+    // Neither saved nor thrown away, and not gone home.
     EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(current<CollageScreen>(), screen);
     EXPECT_TRUE(gallery().empty());
+    EXPECT_TRUE(canvasOf(*screen)->state()->dirty());
+    // With no question open, back acts on the screen again.
+    stage->keyDown(display::Key::Back);
+    advance(1);
     EXPECT_TRUE(current<ProbeScreen>());
 }
 

@@ -1,0 +1,101 @@
+#include "smudge/services/PictureFileExport.h"
+
+#include "display/ImageCodec.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace smudge {
+namespace {
+
+constexpr std::size_t LongestName = 60;  // bytes
+constexpr int MostTries = 1000;
+constexpr const char* NamelessPicture = "Cuadro";
+
+// Cut at a byte limit without splitting a UTF-8 character.
+std::string cutUtf8(std::string text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool allDigits(const std::string& text) {
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Writes the bytes to a file that must not exist yet: false, writing nothing, when it does.
+bool writeNew(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wbx"), std::fclose);
+    if (!out) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
+    const bool closed = std::fclose(out.release()) == 0;
+    if (written && closed) return true;
+    error = "cannot write " + file.string();
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return false;
+}
+
+}  // namespace
+
+std::string PictureFileExport::baseName(const std::string& name, const std::string& canonicalDate) {
+    std::string safe;
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        safe += (byte < 0x20 || byte == 0x7F || c == '/' || c == '\\') ? ' ' : c;
+    }
+    safe = trimmed(cutUtf8(trimmed(safe), LongestName));
+    // A leading dot would hide the file.
+    while (!safe.empty() && safe.front() == '.') safe = trimmed(safe.substr(1));
+    if (safe.empty()) safe = NamelessPicture;
+    if (canonicalDate.size() >= 8 && allDigits(canonicalDate.substr(0, 8)))
+        safe += " " + canonicalDate.substr(0, 4) + "-" + canonicalDate.substr(4, 2) + "-" + canonicalDate.substr(6, 2);
+    return safe;
+}
+
+PictureFileExport::Outcome PictureFileExport::save(const display::BitmapData& picture, const std::string& folder,
+                                                   const std::string& name, const std::string& canonicalDate) {
+    Outcome outcome;
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    if (made) {
+        outcome.error = "no folder " + folder + ": " + made.message();
+        return outcome;
+    }
+    std::vector<std::uint8_t> png;
+    try {
+        png = display::ImageCodec::encodePng(picture);
+    } catch (const std::exception& e) {
+        outcome.error = e.what();
+        return outcome;
+    }
+    const std::string base = baseName(name, canonicalDate);
+    for (int n = 1; n <= MostTries && outcome.error.empty(); ++n) {
+        const std::string file = n == 1 ? base + ".png" : base + " (" + std::to_string(n) + ").png";
+        const auto path = std::filesystem::path(folder) / file;
+        if (writeNew(path, png, outcome.error)) {
+            outcome.file = path.string();
+            return outcome;
+        }
+        std::error_code ignored;
+        // Anything but a name already taken ends the search.
+        if (outcome.error.empty() && !std::filesystem::exists(path, ignored))
+            outcome.error = "cannot create " + path.string();
+    }
+    if (outcome.error.empty()) outcome.error = "every name is taken for " + base;
+    return outcome;
+}
+
+}  // namespace smudge

@@ -1,0 +1,114 @@
+#include "smudge/services/PictureForAdults.h"
+
+#include "assets/Library.h"
+#include "display/BitmapData.h"
+#include "display/MovieClip.h"
+#include "host/PicturePrinter.h"
+#include "kestrel/Kestrel.h"
+#include "kestrel/dialogs/Dialog.h"
+#include "kestrel/dialogs/IDialogService.h"
+#include "kestrel/navigation/INavigator.h"
+#include "kestrel/utils/Log.h"
+#include "smudge/Constants.h"
+#include "smudge/canvas/model/business/Snapshot.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/controls/AdultChoicesDialog.h"
+#include "smudge/controls/ParentalControlDialog.h"
+#include "smudge/services/IStorage.h"
+#include "smudge/services/PictureFileExport.h"
+#include "smudge/utils/BitmapDataUtil.h"
+#include "smudge/views/PolicyScreen.h"
+
+#include <filesystem>
+
+namespace smudge {
+namespace {
+
+constexpr double Backdrop = 0.4;
+constexpr double GateHeightPercent = 0.6;
+constexpr double ChoicesHeightPercent = 0.4;
+
+std::shared_ptr<display::MovieClip> panel(const char* assetClass) {
+    return kestrel::Kestrel::locator()->GetService<assets::Library>()->createClip(assetClass);
+}
+
+}  // namespace
+
+PictureForAdults::PictureForAdults(std::shared_ptr<kestrel::IDialogService> dialogs,
+                                   std::shared_ptr<IStorage> storage, std::string picturesFolder)
+    : dialogs_(std::move(dialogs)), storage_(std::move(storage)), picturesFolder_(std::move(picturesFolder)) {}
+
+void PictureForAdults::start(std::shared_ptr<SnapshotSummary> summary) {
+    summary_ = std::move(summary);
+    auto gate = std::make_shared<ParentalControlDialog>();
+    // The terms are read as during sharing: the gate waits hidden beneath them.
+    gate->openPolicyRequested.subscribe([weak = weak_from_this()] {
+        auto self = weak.lock();
+        if (!self) return;
+        auto navigator = kestrel::Kestrel::navigator();
+        self->dialogs_->setContainerVisible(false);
+        navigator->pushModal<PolicyScreen>();
+        navigator->onNavigatedTo().subscribeOnce([weak](const std::shared_ptr<kestrel::IViewScreen>&) {
+            if (auto back = weak.lock()) back->dialogs_->setContainerVisible(true);
+        });
+    });
+    dialogs_->presentDialog(gate, 0x000000, Backdrop, true, GateHeightPercent, true)
+        ->onResult()
+        .subscribeOnce([weak = weak_from_this()](bool passed, const std::optional<std::string>&) {
+            if (auto self = weak.lock(); self && passed) self->offerChoices();
+        });
+}
+
+void PictureForAdults::offerChoices() {
+    auto choices = std::make_shared<AdultChoicesDialog>();
+    choices->chosen.subscribeOnce([weak = weak_from_this()](const std::string& choice) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (choice == AdultChoicesDialog::PrintChoice)
+            self->print();
+        else
+            self->saveFile();
+    });
+    dialogs_->presentDialog(choices, 0x000000, Backdrop, true, ChoicesHeightPercent, true);
+}
+
+std::shared_ptr<display::BitmapData> PictureForAdults::loadPicture() const {
+    const auto record = storage_->getObject(summary_->id).record<Snapshot>();
+    try {
+        if (!record) throw std::runtime_error("No stored picture under " + summary_->id);
+        return BitmapDataUtil::getFromImageFile(Constants::ContentFolder, record->picture);
+    } catch (const std::exception& error) {
+        kestrel::Log::line(std::string("Picture not read: ") + error.what());
+        return nullptr;
+    }
+}
+
+void PictureForAdults::print() {
+    auto picture = loadPicture();
+    const auto outcome =
+        picture ? host::PicturePrinter::print(*picture, summary_->name) : host::PicturePrinter::Outcome::Failed;
+    if (outcome == host::PicturePrinter::Outcome::Failed) tell(PrintProblem, "Problema");
+}
+
+void PictureForAdults::saveFile() {
+    auto picture = loadPicture();
+    if (!picture) {
+        tell(FileProblem, "Problema");
+        return;
+    }
+    const auto saved = PictureFileExport::save(*picture, picturesFolder_, summary_->name, summary_->date);
+    if (!saved.file) {
+        kestrel::Log::line("Picture file not saved: " + saved.error);
+        tell(FileProblem, "Problema");
+        return;
+    }
+    kestrel::Log::line("Picture saved as " + *saved.file);
+    tell("En la carpeta Imágenes, como «" + std::filesystem::path(*saved.file).filename().string() + "»",
+         SavedTitle);
+}
+
+void PictureForAdults::tell(const std::string& message, const char* title) {
+    dialogs_->presentDialog(std::make_shared<kestrel::Dialog>(panel("BasicAlert"), message, "Ok", std::nullopt, title));
+}
+
+}  // namespace smudge

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace display {
+class BitmapData;
+}
+namespace kestrel {
+class Dialog;
+class IDialogService;
+}  // namespace kestrel
+
+namespace smudge {
+
+class IStorage;
+class SnapshotSummary;
+
+// What an adult may do with a saved picture, behind the parental gate as sharing is: print it
+// (the system's print dialog, the picture fitted to the page) or save it as a PNG file in the
+// user's Pictures folder, with a short confirmation.
+class PictureForAdults : public std::enable_shared_from_this<PictureForAdults> {
+public:
+    static constexpr const char* SavedTitle = "Cuadro guardado";
+    static constexpr const char* FileProblem = "No se pudo guardar el archivo. Inténtalo de nuevo por favor";
+    static constexpr const char* PrintProblem = "No se pudo imprimir el cuadro. Inténtalo de nuevo por favor";
+
+    // picturesFolder: where files go, the user's Pictures folder in the app.
+    PictureForAdults(std::shared_ptr<kestrel::IDialogService> dialogs, std::shared_ptr<IStorage> storage,
+                     std::string picturesFolder);
+
+    // Presents the gate; once it is passed, the choice of printing or saving.
+    void start(std::shared_ptr<SnapshotSummary> summary);
+
+private:
+    void offerChoices();
+    void print();
+    void saveFile();
+    // The saved picture at its full size, or null (logged) when it cannot be read.
+    std::shared_ptr<display::BitmapData> loadPicture() const;
+    void tell(const std::string& message, const char* title);
+
+    std::shared_ptr<kestrel::IDialogService> dialogs_;
+    std::shared_ptr<IStorage> storage_;
+    std::string picturesFolder_;
+    std::shared_ptr<SnapshotSummary> summary_;
+};
+
+}  // namespace smudge
