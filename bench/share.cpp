@@ -111,11 +111,13 @@ private:
     int fd_;
 };
 
-double cpuSeconds() {
+// The process's CPU time, in the kernel too, or only outside it.
+double cpuSeconds(bool withKernel = true) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    const double user = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
+    const double kernel = double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+    return withKernel ? user + kernel : user;
 }
 
 // Writes the bytes as the SQLite store does, 16 writers at once; the writes a second.
@@ -153,11 +155,11 @@ double decodeSeconds(const std::string& jpeg) {
     tjDecompressHeader3(decoder, data, jpeg.size(), &width, &height, &subsampling, &colorspace);
     std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
     constexpr int Rounds = 50;
-    const double started = cpuSeconds();
+    const double started = cpuSeconds(false);
     for (int i = 0; i < Rounds; ++i)
         tjDecompress2(decoder, data, jpeg.size(), pixels.data(), width, 0, height, TJPF_RGB, 0);
     tjDestroy(decoder);
-    return (cpuSeconds() - started) / Rounds;
+    return (cpuSeconds(false) - started) / Rounds;
 }
 
 // A PostgreSQL 15 of the bench's own in a temporary folder, run by the postgres user when this is root.
@@ -216,10 +218,11 @@ void BM_ShareUploads(benchmark::State& state) {
     settings.database = postgres ? database->url() : "";
     settings.uploadsPerMinute = 0;
     settings.minFreeMegabytes = 0;
+    if (const char* threads = std::getenv("SHARE_THREADS")) settings.limits.threads = std::atoi(threads);
     share::ShareServer server(settings);
     const std::string jpeg = picture();
     const std::string request = uploadRequest(jpeg);
-    double peakDuringRun = 0, cpu = 0, seconds = 0;
+    double peakDuringRun = 0, cpu = 0, userCpu = 0, seconds = 0;
     std::int64_t uploads = 0;
 
     for (auto _ : state) {
@@ -231,7 +234,7 @@ void BM_ShareUploads(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
-        const double cpuBefore = cpuSeconds();
+        const double cpuBefore = cpuSeconds(), userBefore = cpuSeconds(false);
         const auto started = std::chrono::steady_clock::now();
         std::vector<std::thread> clients;
         for (int c = 0; c < Clients; ++c) {
@@ -243,6 +246,7 @@ void BM_ShareUploads(benchmark::State& state) {
         }
         for (auto& client : clients) client.join();
         cpu += cpuSeconds() - cpuBefore;
+        userCpu += cpuSeconds(false) - userBefore;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         running = false;
         watcher.join();
@@ -256,6 +260,7 @@ void BM_ShareUploads(benchmark::State& state) {
     state.counters["floor/s"] = floor;
     state.counters["of_floor"] = double(uploads) / seconds / floor;
     state.counters["cpu_ms/upload"] = cpu / double(uploads) * 1000;
+    state.counters["user_cpu_ms/upload"] = userCpu / double(uploads) * 1000;
     state.counters["decode_ms"] = decode * 1000;
     state.counters["cpu/decode"] = cpu / double(uploads) / decode;
     state.counters["rss_peak_MB"] = peakDuringRun;

@@ -124,6 +124,8 @@ struct HttpCallbacks {
             refusal = HttpResponse::refusal(413, "the body is larger than 10 MB");
         else
             refusal = server.gate_(request);
+        if (!refusal && request.count("Content-Length") == 1)
+            request.body.reserve(std::stoull(request.header("Content-Length")));
         *context = exchange.release();
         if (!refusal) return MHD_YES;
         static_cast<Exchange*>(*context)->tooLarge = true;  // whatever body follows is not read
@@ -161,7 +163,9 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
       handler_(std::move(handler)),
       deadlines_(std::chrono::seconds(limits.headerSeconds), std::chrono::seconds(limits.requestSeconds)),
       tls_(tls) {
-    unsigned flags = MHD_USE_EPOLL_INTERNAL_THREAD;
+    // Level-triggered poll, not epoll: with epoll this version of the library misses that a client
+    // closed its sending side once its answer is out, and holds the connection until it times out.
+    unsigned flags = MHD_USE_POLL_INTERNAL_THREAD;
     if (tls_) {
         if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES)
             throw std::runtime_error("this libmicrohttpd has no TLS");

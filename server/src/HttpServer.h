@@ -22,7 +22,7 @@ struct HttpLimits {
     int idleSeconds = 10;      // a connection that sends nothing for this long is closed
     int connectionsPerAddress = 64;
     int connections = 4096;
-    int threads = 4;
+    int threads = 8;
 };
 
 // The certificate and key, in PEM, when the server speaks TLS itself.
@@ -31,7 +31,8 @@ struct TlsFiles {
     std::string key;
 };
 
-// HTTP/1.1 on libmicrohttpd: event-driven threads, so idle and slow clients cost memory and no thread.
+// HTTP/1.1 on libmicrohttpd: a few threads that each wait on many connections at once, so idle and
+// slow clients cost memory and no thread.
 // Requests whose framing could be read two ways (two lengths, a length beside a transfer coding, a
 // coding other than chunked, HTTP/1.1 without one Host) are answered 400 and the connection closes.
 // A request reaches the handler only whole; before its body is read, the gate may refuse it.

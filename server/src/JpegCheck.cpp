@@ -1,6 +1,7 @@
 #include "JpegCheck.h"
 
 #include <memory>
+#include <semaphore>
 #include <vector>
 
 #include <turbojpeg.h>
@@ -57,9 +58,12 @@ std::string JpegCheck::problem(const std::string& bytes) {
     const tjscalingfactor eighth{1, 8};
     const int scaledWidth = TJSCALED(width, eighth), scaledHeight = TJSCALED(height, eighth);
     std::vector<unsigned char> pixels(std::size_t(scaledWidth) * std::size_t(scaledHeight) * 3);
-    if (tjDecompress2(decoder.get(), data, size, pixels.data(), scaledWidth, 0, scaledHeight, TJPF_RGB,
-                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
-        return "imageData is not a whole JPEG picture";
+    static std::counting_semaphore<MaxDecodesAtOnce> decoding(MaxDecodesAtOnce);
+    decoding.acquire();
+    const int failed = tjDecompress2(decoder.get(), data, size, pixels.data(), scaledWidth, 0, scaledHeight,
+                                     TJPF_RGB, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS);
+    decoding.release();
+    if (failed != 0) return "imageData is not a whole JPEG picture";
     return {};
 }
 

@@ -13,6 +13,9 @@ public:
     static constexpr int MaxSide = 4096;
     // Cameras write up to about a dozen progressive scans, the app one baseline scan.
     static constexpr int MaxScans = 32;
+    // Decodes at once, however many threads serve: a progressive picture holds all its coefficients
+    // while it decodes, up to 100 MB at the largest size.
+    static constexpr int MaxDecodesAtOnce = 4;
 
     // Empty when the picture is fine, otherwise the reason in one line.
     static std::string problem(const std::string& bytes);

@@ -40,7 +40,7 @@ private:
 class PostgresDatabase {
 public:
     // Connects and makes the tables when they are missing; throws std::runtime_error.
-    explicit PostgresDatabase(const std::string& url, int connections = 8);
+    PostgresDatabase(const std::string& url, int connections);
     ~PostgresDatabase();
     PostgresDatabase(const PostgresDatabase&) = delete;
     PostgresDatabase& operator=(const PostgresDatabase&) = delete;

@@ -58,8 +58,9 @@ HttpResponse notAllowed(const char* allowed) {
 }  // namespace
 
 ShareServer::ShareServer(const ServerSettings& settings) : clientAddress_(settings.trustedProxies) {
-    Storage storage = Storage::open(settings.dataDir, settings.database,
-                                    settings.minFreeMegabytes * 1024 * 1024, settings.uploadsPerMinute);
+    Storage storage =
+        Storage::open(settings.dataDir, settings.database, settings.minFreeMegabytes * 1024 * 1024,
+                      settings.uploadsPerMinute, settings.limits.threads);
     store_ = std::move(storage.pictures);
     limit_ = std::move(storage.limit);
     const auto tls = tlsFiles(settings);

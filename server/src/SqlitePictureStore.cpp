@@ -44,6 +44,7 @@ public:
     }
     void bind(int index, sqlite3_int64 number) { sqlite3_bind_int64(statement_, index, number); }
     int step() { return statement_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
+    void reset() { sqlite3_reset(statement_); }
     std::string text(int column) const {
         const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
         return chars ? std::string(chars, std::size_t(sqlite3_column_bytes(statement_, column)))
@@ -158,22 +159,67 @@ bool SqlitePictureStore::writeFile(const std::string& path, const std::string& b
     return true;
 }
 
+struct SqlitePictureStore::Row {
+    std::string id;
+    const std::string& name;
+    std::size_t bytes;
+    bool done = false;
+    bool listed = false;
+};
+
 std::optional<std::string> SqlitePictureStore::add(const std::string& name, const std::string& jpeg) {
     auto id = freshPictureId();
     if (!id) return std::nullopt;
     const std::string path = pathOf(*id);
     if (!writeFile(path, jpeg)) return std::nullopt;
-    std::lock_guard lock(mutex_);
-    Statement insert(
-        db_, "INSERT INTO pictures (id, name, bytes, created) VALUES (?1, ?2, ?3, strftime('%s','now'))");
-    insert.bind(1, *id);
-    insert.bind(2, name);
-    insert.bind(3, sqlite3_int64(jpeg.size()));
-    if (insert.step() != SQLITE_DONE) {
+    Row row{*id, name, jpeg.size()};
+    if (!list(row)) {
         std::remove(path.c_str());
         return std::nullopt;
     }
     return id;
+}
+
+bool SqlitePictureStore::list(Row& row) {
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&row);
+    while (!row.done) {
+        if (committing_) {
+            committed_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<Row*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        {
+            std::lock_guard db(mutex_);
+            commit(batch);
+        }
+        lock.lock();
+        for (Row* done : batch) done->done = true;
+        committing_ = false;
+        committed_.notify_all();
+    }
+    return row.listed;
+}
+
+void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
+    std::string why;
+    if (!execute(db_, "BEGIN IMMEDIATE", why)) return;
+    Statement insert(
+        db_, "INSERT INTO pictures (id, name, bytes, created) VALUES (?1, ?2, ?3, strftime('%s','now'))");
+    for (Row* row : rows) {
+        insert.reset();
+        insert.bind(1, row->id);
+        insert.bind(2, row->name);
+        insert.bind(3, sqlite3_int64(row->bytes));
+        row->listed = insert.step() == SQLITE_DONE;
+    }
+    if (!execute(db_, "COMMIT", why)) {
+        execute(db_, "ROLLBACK", why);
+        for (Row* row : rows) row->listed = false;
+    }
 }
 
 Lookup SqlitePictureStore::name(const std::string& id) {

@@ -2,9 +2,11 @@
 
 #include "IPictureStore.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -30,6 +32,9 @@ public:
 private:
     void prepareIndex(const std::string& dbPath);
     void sweep();
+    struct Row;
+    bool list(Row& row);
+    void commit(const std::vector<Row*>& rows);  // mutex_ held
     bool writeFile(const std::string& path, const std::string& bytes);
     std::string pathOf(const std::string& id) const;
 
@@ -37,6 +42,12 @@ private:
     std::uint64_t minFreeBytes_;
     std::mutex mutex_;  // guards db_
     sqlite3* db_ = nullptr;
+    // Rows of uploads that arrived while another commit was under way: the next commit takes them all
+    // at once, so many uploads share one sync of the index.
+    std::mutex queueMutex_;  // guards queue_, committing_ and every queued row's outcome
+    std::condition_variable committed_;
+    std::vector<Row*> queue_;
+    bool committing_ = false;
 };
 
 }  // namespace share

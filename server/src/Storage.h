@@ -15,9 +15,10 @@ struct Storage {
     std::unique_ptr<IPictureStore> pictures;
     std::unique_ptr<IUploadLimit> limit;
 
-    // database empty: the folder; otherwise a postgresql:// address. Throws std::runtime_error.
+    // database empty: the folder; otherwise a postgresql:// address, reached through as many
+    // connections as threads use it. Throws std::runtime_error.
     static Storage open(const std::string& dataDir, const std::string& database, std::uint64_t minFreeBytes,
-                        int uploadsPerMinute);
+                        int uploadsPerMinute, int threads);
 };
 
 }  // namespace share

@@ -24,7 +24,7 @@ void raiseFileLimit() {
 
 int takeDown(const share::ServerOptions& options) {
     const auto& s = options.settings;
-    auto storage = share::Storage::open(s.dataDir, s.database, 0, 0);
+    auto storage = share::Storage::open(s.dataDir, s.database, 0, 0, 1);
     if (!share::isPictureId(options.deleteId) || !storage.pictures->remove(options.deleteId)) {
         std::cerr << "smudge-share-server: no picture " << options.deleteId << " is listed\n";
         return 1;

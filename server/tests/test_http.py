@@ -58,23 +58,27 @@ class FramingTest(unittest.TestCase):
                 self.assertTrue(closed)
 
     def test_pipelined_requests_are_answered_in_order(self):
-        answer, closed = exchange(self.server.port, b"GET /share.css HTTP/1.1\r\nHost: x\r\n\r\n"
-                                  b"GET /nada HTTP/1.1\r\nHost: x\r\n\r\n"
-                                  b"POST /UploadFromGallery.ashx HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
-                                  b"Content-Length: 2\r\n\r\nab" + POLICY, timeout=3)
-        self.assertEqual(statuses(answer), [200, 404, 415, 200])
-        self.assertLess(answer.index(b"text/css"), answer.index(b"nothing here"))
-        self.assertLess(answer.index(b"nothing here"), answer.index(b"x-www-form-urlencoded"))
-        self.assertLess(answer.index(b"x-www-form-urlencoded"), answer.index(b"Condiciones de uso"))
-        self.assertFalse(closed, "the connection stays open after a pipeline")
+        pipeline = (b"GET /share.css HTTP/1.1\r\nHost: x\r\n\r\nGET /nada HTTP/1.1\r\nHost: x\r\n\r\n"
+                    b"POST /UploadFromGallery.ashx HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n"
+                    b"Content-Length: 2\r\n\r\nab" + POLICY)
+        for half_close in (False, True):
+            with self.subTest(half_close=half_close):
+                answer, closed = exchange(self.server.port, pipeline, half_close=half_close, timeout=2)
+                self.assertEqual(statuses(answer), [200, 404, 415, 200])
+                self.assertLess(answer.index(b"text/css"), answer.index(b"nothing here"))
+                self.assertLess(answer.index(b"nothing here"), answer.index(b"x-www-form-urlencoded"))
+                self.assertLess(answer.index(b"x-www-form-urlencoded"), answer.index(b"Condiciones de uso"))
+                # Open for more, unless the client said it has sent all.
+                self.assertEqual(closed, half_close)
 
     def test_a_client_that_half_closes_gets_its_answer(self):
         for version in (b"HTTP/1.1", b"HTTP/1.0"):
             with self.subTest(version=version):
-                answer, _ = exchange(self.server.port, b"GET /Policy.html " + version + b"\r\nHost: x\r\n\r\n",
-                                     half_close=True, timeout=2)
+                answer, closed = exchange(self.server.port, b"GET /Policy.html " + version + b"\r\nHost: x\r\n\r\n",
+                                          half_close=True, timeout=2)
                 self.assertEqual(statuses(answer), [200])
                 self.assertIn(b"Condiciones de uso", answer)
+                self.assertTrue(closed, "the connection outlived its last request")
 
     def test_other_methods_are_405_with_what_is_allowed(self):
         cases = [("OPTIONS", "/Policy.html", "GET, HEAD"), ("PUT", "/p/" + "0" * 32, "GET, HEAD"),
