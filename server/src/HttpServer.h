@@ -43,7 +43,8 @@ public:
     // connection closed, so an unwanted body is never read.
     using Gate = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
-    // Takes the listening socket; throws std::runtime_error when the server cannot start.
+    // Takes the listening socket, which it closes when it stops; throws std::runtime_error when the
+    // server cannot start.
     HttpServer(int listenFd, const HttpLimits& limits, const std::optional<TlsFiles>& tls, Gate gate,
                Handler handler);
     ~HttpServer();

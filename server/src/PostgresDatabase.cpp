@@ -157,8 +157,8 @@ bool PostgresUploadLimit::allows(const std::string& sender) {
         " coalesce((SELECT uploads FROM upload_counts WHERE sender = $1 AND minute = floor(x) - 1),"
         " 0) FROM t";
     const auto counts = database_->run(sql.c_str(), {sender});
-    // Without the database the limit cannot be told; nothing could be stored anyway.
-    if (counts.rows() != 1) return false;
+    // Without the database the limit cannot be told, and the upload fails on storing it anyway.
+    if (counts.rows() != 1) return true;
     return UploadLimiter::estimate(std::stod(counts.text(0, 2)), std::stod(counts.text(0, 1)),
                                    std::stod(counts.text(0, 0))) < perMinute_;
 }

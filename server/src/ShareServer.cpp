@@ -11,8 +11,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include <unistd.h>
-
 namespace share {
 namespace {
 
@@ -64,12 +62,12 @@ ShareServer::ShareServer(const ServerSettings& settings) : clientAddress_(settin
     store_ = std::move(storage.pictures);
     limit_ = std::move(storage.limit);
     const auto tls = tlsFiles(settings);
-    listenFd_ = settings.listenFd >= 0 ? settings.listenFd : ListenSocket::open(settings.listen);
-    localUrl_ = ListenSocket::url(listenFd_, tls.has_value());
+    const int listenFd = settings.listenFd >= 0 ? settings.listenFd : ListenSocket::open(settings.listen);
+    localUrl_ = ListenSocket::url(listenFd, tls.has_value());
     publicUrl_ = settings.publicUrl.empty() ? localUrl_ : settings.publicUrl;
     while (!publicUrl_.empty() && publicUrl_.back() == '/') publicUrl_.pop_back();
     http_ = std::make_unique<HttpServer>(
-        listenFd_, settings.limits, tls, [this](const HttpRequest& request) { return screen(request); },
+        listenFd, settings.limits, tls, [this](const HttpRequest& request) { return screen(request); },
         [this](const HttpRequest& request) {
             HttpResponse response = serve(request);
             response.headers.emplace_back("Content-Security-Policy", Pages::ContentSecurityPolicy);
@@ -79,10 +77,8 @@ ShareServer::ShareServer(const ServerSettings& settings) : clientAddress_(settin
         });
 }
 
-ShareServer::~ShareServer() {
-    stop();
-    if (listenFd_ >= 0) ::close(listenFd_);
-}
+// The HTTP server closes the listening socket when it stops.
+ShareServer::~ShareServer() { stop(); }
 
 int ShareServer::port() const { return std::stoi(localUrl_.substr(localUrl_.rfind(':') + 1)); }
 

@@ -67,7 +67,6 @@ private:
     std::unique_ptr<IPictureStore> store_;
     std::unique_ptr<IUploadLimit> limit_;
     ClientAddress clientAddress_;
-    int listenFd_ = -1;
     std::string localUrl_;
     std::string publicUrl_;
     std::unique_ptr<HttpServer> http_;

@@ -8,8 +8,8 @@ import re
 import shutil
 import socket
 import subprocess
-import sys
 import tempfile
+import threading
 import time
 import urllib.error
 import urllib.parse
@@ -177,6 +177,32 @@ class Postgres:
             self.run(os.path.join(self.BIN, "pg_ctl"), "-D", self.data, "-m", "immediate", "-w", "stop")
         finally:
             shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def kill_during_uploads(server, seconds, senders=8):
+    """Uploads from several clients at once and kills the server after the given time; returns the
+    page addresses that were answered before it died."""
+    stop = threading.Event()
+    answered = []
+
+    def keep_uploading():
+        while not stop.is_set():
+            try:
+                status, text = python_post(server.upload_url, upload_body("y"), timeout=5)
+            except OSError:
+                return
+            if status == 200:
+                answered.append(text)
+
+    threads = [threading.Thread(target=keep_uploading) for _ in range(senders)]
+    for t in threads:
+        t.start()
+    time.sleep(seconds)
+    server.kill()
+    stop.set()
+    for t in threads:
+        t.join()
+    return answered
 
 
 def wait_until(condition, seconds=10):

@@ -9,8 +9,6 @@ Usage: test_postgres.py PATH_TO_SMUDGE_SHARE_SERVER
 import os
 import subprocess
 import sys
-import threading
-import time
 import unittest
 
 import share_support
@@ -52,26 +50,7 @@ class TwoServersTest(unittest.TestCase):
     def test_a_server_killed_during_uploads_leaves_nothing_half_listed(self):
         doomed, survivor = self.servers("--uploads-per-minute", "0")
         try:
-            stop = threading.Event()
-            answered = []
-
-            def keep_uploading():
-                while not stop.is_set():
-                    try:
-                        status, text = python_post(doomed.upload_url, upload_body("y"), timeout=5)
-                        if status == 200:
-                            answered.append(text)
-                    except OSError:
-                        return
-
-            senders = [threading.Thread(target=keep_uploading) for _ in range(8)]
-            for t in senders:
-                t.start()
-            time.sleep(0.8)
-            doomed.kill()
-            stop.set()
-            for t in senders:
-                t.join()
+            answered = share_support.kill_during_uploads(doomed, 0.8)
             self.assertGreater(len(answered), 0)
             rows = self.database.query("SELECT id, bytes, octet_length(jpeg) FROM pictures WHERE NOT deleted")
             half = [row for row in rows if row[2] != row[1]]

@@ -4,7 +4,6 @@
 Usage: test_routes.py PATH_TO_SMUDGE_SHARE_SERVER
 """
 
-import os
 import re
 import socket
 import sys

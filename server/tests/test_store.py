@@ -13,14 +13,11 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
 import share_support
-from share_support import PICTURE, Server, app_base64, form, get, python_post, upload_body
-
-ID_PATTERN = r"/p/([0-9a-f]{32})$"
+from share_support import PICTURE, Server, form, get, python_post, upload_body
 
 
 def upload(server, name="x", data=PICTURE, headers=None):
@@ -98,23 +95,7 @@ class LeftoverTest(unittest.TestCase):
         try:
             for _ in range(4):
                 server = Server("--uploads-per-minute", "0", data_dir=data)
-                stop = threading.Event()
-
-                def keep_uploading():
-                    while not stop.is_set():
-                        try:
-                            upload(server, data=PICTURE * 1)
-                        except OSError:
-                            return
-
-                senders = [threading.Thread(target=keep_uploading) for _ in range(8)]
-                for t in senders:
-                    t.start()
-                time.sleep(0.3)
-                server.kill()
-                stop.set()
-                for t in senders:
-                    t.join()
+                share_support.kill_during_uploads(server, 0.3)
                 server.stop()
             pictures = os.path.join(data, "pictures")
             # A killed write of every kind, as it would be found: a file still being written, a picture
