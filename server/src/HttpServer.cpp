@@ -1,5 +1,6 @@
 #include "HttpServer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <microhttpd.h>
@@ -14,7 +15,16 @@ namespace {
 struct Exchange {
     HttpRequest request;
     bool tooLarge = false;
+    std::size_t reserved = 0;  // body bytes counted against what all connections may hold at once
 };
+
+HttpResponse busy() {
+    HttpResponse response =
+        HttpResponse::refusal(503, "the server is busy with other uploads; try again soon");
+    response.headers.emplace_back("Retry-After", "10");
+    response.close = true;
+    return response;
+}
 
 bool isDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -78,15 +88,22 @@ struct HttpCallbacks {
         auto* exchange = static_cast<Exchange*>(*context);
         if (!exchange) return begin(server, connection, url, method, version, context);
         if (*size > 0) {
-            if (exchange->request.body.size() + *size > server.limits_.maxBodyBytes) {
+            const std::size_t grown = exchange->request.body.size() + *size;
+            // A chunked body is counted as it comes; a declared length was counted at the start.
+            const bool held = grown <= server.limits_.maxBodyBytes &&
+                              (grown <= exchange->reserved || server.reserveBody(grown - exchange->reserved));
+            if (!held) {
                 *size = 0;
                 if (exchange->tooLarge) return MHD_YES;
                 exchange->tooLarge = true;
                 exchange->request.body.clear();
-                HttpResponse refusal = HttpResponse::refusal(413, "the body is larger than 10 MB");
+                HttpResponse refusal = grown > server.limits_.maxBodyBytes
+                                           ? HttpResponse::refusal(413, "the body is larger than 10 MB")
+                                           : busy();
                 refusal.close = true;
                 return send(connection, refusal);
             }
+            exchange->reserved = std::max(exchange->reserved, grown);
             exchange->request.body.append(data, *size);
             *size = 0;
             return MHD_YES;
@@ -124,8 +141,17 @@ struct HttpCallbacks {
             refusal = HttpResponse::refusal(413, "the body is larger than 10 MB");
         else
             refusal = server.gate_(request);
-        if (!refusal && request.count("Content-Length") == 1)
-            request.body.reserve(std::stoull(request.header("Content-Length")));
+        const std::size_t declared = request.count("Content-Length") == 1
+                                         ? std::size_t(std::stoull(request.header("Content-Length")))
+                                         : 0;
+        if (!refusal && declared > 0) {
+            if (server.reserveBody(declared)) {
+                exchange->reserved = declared;
+                request.body.reserve(declared);
+            } else {
+                refusal = busy();
+            }
+        }
         *context = exchange.release();
         if (!refusal) return MHD_YES;
         static_cast<Exchange*>(*context)->tooLarge = true;  // whatever body follows is not read
@@ -135,7 +161,10 @@ struct HttpCallbacks {
 
     static void completed(void* cls, MHD_Connection* connection, void** context, MHD_RequestTerminationCode) {
         auto& server = *static_cast<HttpServer*>(cls);
-        delete static_cast<Exchange*>(*context);
+        if (auto* exchange = static_cast<Exchange*>(*context)) {
+            server.bodyBytes_ -= exchange->reserved;
+            delete exchange;
+        }
         *context = nullptr;
         auto* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         if (socket && socket->socket_context)
@@ -188,6 +217,14 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
 }
 
 HttpServer::~HttpServer() { stop(); }
+
+bool HttpServer::reserveBody(std::size_t bytes) {
+    std::size_t held = bodyBytes_.load();
+    do {
+        if (held + bytes > limits_.maxBodyBytesAtOnce) return false;
+    } while (!bodyBytes_.compare_exchange_weak(held, held + bytes));
+    return true;
+}
 
 void HttpServer::stop() {
     if (daemon_) MHD_stop_daemon(daemon_);

@@ -3,6 +3,7 @@
 #include "ConnectionDeadlines.h"
 #include "HttpMessage.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ namespace share {
 struct HttpLimits {
     std::size_t maxHeaderBytes = 16 * 1024;  // the request line and every header together
     std::size_t maxBodyBytes = 10 * 1024 * 1024;
+    std::size_t maxBodyBytesAtOnce = 256 * 1024 * 1024;  // of every upload under way together
     int headerSeconds = 10;    // from the first byte of a request to the end of its headers
     int requestSeconds = 120;  // the whole request; 10 MB over a line of 1 Mbit/s
     int idleSeconds = 10;      // a connection that sends nothing for this long is closed
@@ -57,10 +59,14 @@ public:
 private:
     friend struct HttpCallbacks;  // libmicrohttpd calls in through these
 
+    // Counts body bytes against what all connections may hold at once; false when they do not fit.
+    bool reserveBody(std::size_t bytes);
+
     HttpLimits limits_;
     Gate gate_;
     Handler handler_;
     ConnectionDeadlines deadlines_;
+    std::atomic<std::size_t> bodyBytes_{0};
     std::optional<TlsFiles> tls_;  // kept for the daemon's life: it reads the PEM from here
     MHD_Daemon* daemon_ = nullptr;
 };

@@ -72,6 +72,8 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& args) {
             limits.requestSeconds = number(1, 86400);
         } else if (a == "--max-header-kb") {
             limits.maxHeaderBytes = std::size_t(number(1, 1024)) * 1024;
+        } else if (a == "--uploading-mb") {
+            limits.maxBodyBytesAtOnce = std::size_t(number(10, 1000000)) * 1024 * 1024;
         } else if (a == "--connections") {
             limits.connections = number(1, 1000000);
         } else if (a == "--connections-per-address") {
@@ -109,6 +111,8 @@ std::string ServerOptions::usage() {
            "  --header-timeout SECONDS  a request's headers must come within this (default 10)\n"
            "  --request-timeout SECONDS a whole request must come within this (default 120)\n"
            "  --max-header-kb N         the most a request's headers may hold (default 16)\n"
+           "  --uploading-mb N          the most the bodies of all uploads under way may hold at once;\n"
+           "                            beyond it uploads get 503 (default 256)\n"
            "  --connections N           connections at once (default 4096)\n"
            "  --connections-per-address N  connections at once from one address (default 64)\n"
            "  --threads N               threads that serve (default 8)\n"

@@ -224,6 +224,35 @@ class ManyConnectionsTest(unittest.TestCase):
                     s.close()
 
 
+class BodyBudgetTest(unittest.TestCase):
+    def test_bodies_under_way_share_one_bound(self):
+        def announce(megabytes):
+            s = socket.create_connection(("127.0.0.1", server.port))
+            s.sendall(b"POST /UploadFromGallery.ashx HTTP/1.1\r\nHost: x\r\nContent-Type: " + FORM.encode() +
+                      b"\r\nContent-Length: %d\r\n\r\ntext=" % (megabytes * 1024 * 1024))
+            s.settimeout(0.5)
+            try:
+                return s, s.recv(4096)
+            except socket.timeout:
+                return s, b""
+
+        with Server("--uploading-mb", "10") as server:
+            first, answer = announce(6)
+            self.assertEqual(answer, b"", "the first upload is read")
+            second, answer = announce(6)
+            self.assertEqual(statuses(answer), [503])
+            second.close()
+            first.close()
+            # Once the first is gone its share is free again.
+            def fits():
+                s, answer = announce(6)
+                s.close()
+                return answer == b""
+
+            self.assertTrue(share_support.wait_until(fits, 5))
+            self.assertEqual(python_post(server.upload_url, upload_body())[0], 200)
+
+
 class ListenAddressTest(unittest.TestCase):
     def test_ipv6_and_every_address_print_an_address_that_works(self):
         if not socket.has_ipv6 or not os.path.exists("/proc/net/if_inet6"):
