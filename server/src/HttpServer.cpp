@@ -141,10 +141,11 @@ struct HttpCallbacks {
             refusal = HttpResponse::refusal(413, "the body is larger than 10 MB");
         else
             refusal = server.gate_(request);
-        const std::size_t declared = request.count("Content-Length") == 1
+        // Only a length that passed the checks above is read.
+        const std::size_t declared = !refusal && request.count("Content-Length") == 1
                                          ? std::size_t(std::stoull(request.header("Content-Length")))
                                          : 0;
-        if (!refusal && declared > 0) {
+        if (declared > 0) {
             if (server.reserveBody(declared)) {
                 exchange->reserved = declared;
                 request.body.reserve(declared);

@@ -151,12 +151,8 @@ bool SqlitePictureStore::writeFile(const std::string& path, const std::string& b
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    syncFolder(pictures_);
-    return true;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
 }
 
 struct SqlitePictureStore::Row {
@@ -205,6 +201,9 @@ bool SqlitePictureStore::list(Row& row) {
 }
 
 void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
+    // Every file of the batch is renamed into the folder: one sync makes all of them durable before
+    // any row lists them.
+    syncFolder(pictures_);
     std::string why;
     if (!execute(db_, "BEGIN IMMEDIATE", why)) return;
     Statement insert(

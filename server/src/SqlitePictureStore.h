@@ -35,6 +35,7 @@ private:
     struct Row;
     bool list(Row& row);
     void commit(const std::vector<Row*>& rows);  // mutex_ held
+    // Writes, syncs and renames the file into place; the folder is synced with the rows that list it.
     bool writeFile(const std::string& path, const std::string& bytes);
     std::string pathOf(const std::string& id) const;
 
