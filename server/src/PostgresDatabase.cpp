@@ -39,6 +39,11 @@ std::string PostgresResult::text(int row, int column) const {
 
 bool PostgresResult::isNull(int row, int column) const { return PQgetisnull(result_, row, column) != 0; }
 
+std::string PostgresResult::primaryError() const {
+    const char* message = result_ ? PQresultErrorField(result_, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return message ? message : "";
+}
+
 int PostgresResult::changed() const {
     const char* count = ok() ? PQcmdTuples(result_) : "";
     return *count ? std::atoi(count) : 0;
@@ -106,8 +111,13 @@ PostgresResult PostgresDatabase::run(const char* sql, const std::vector<std::str
     }
     PostgresResult result(PQexecParams(connection, sql, int(parameters.size()), nullptr, values.data(),
                                        lengths.data(), formats.data(), binaryResult ? 1 : 0));
-    if (!result.ok())
-        std::fprintf(stderr, "smudge-share-server: the database: %s", PQerrorMessage(connection));
+    if (!result.ok()) {
+        // The first line alone: the detail of some errors quotes the row, and so a picture's id.
+        std::string why = result.primaryError();
+        if (why.empty()) why = PQerrorMessage(connection);
+        std::fprintf(stderr, "smudge-share-server: the database: %s\n",
+                     why.substr(0, why.find('\n')).c_str());
+    }
     giveBack(connection);
     return result;
 }

@@ -29,7 +29,8 @@ public:
     int rows() const;
     std::string text(int row, int column) const;  // text or, for binary results, the bytes
     bool isNull(int row, int column) const;
-    int changed() const;  // rows an INSERT, UPDATE or DELETE touched
+    int changed() const;               // rows an INSERT, UPDATE or DELETE touched
+    std::string primaryError() const;  // why it failed, in one line; empty when unknown
 
 private:
     pg_result* result_;
