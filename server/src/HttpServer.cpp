@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include <microhttpd.h>
 #include <netdb.h>
@@ -205,15 +206,24 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
     const std::size_t connectionMemory = limits_.maxHeaderBytes + 16 * 1024;
     // The library's strict mode is left off: in this version it sends the headers of its own refusals
     // twice. The framing checks above are ours.
-    daemon_ = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, &HttpCallbacks::answer, this, MHD_OPTION_LISTEN_SOCKET,
-        MHD_socket(listenFd), MHD_OPTION_THREAD_POOL_SIZE, unsigned(limits_.threads),
-        MHD_OPTION_CONNECTION_LIMIT, unsigned(limits_.connections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        unsigned(limits_.connectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, unsigned(limits_.idleSeconds),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory, MHD_OPTION_NOTIFY_COMPLETED,
-        &HttpCallbacks::completed, this, MHD_OPTION_NOTIFY_CONNECTION, &HttpCallbacks::connectionEvent, this,
-        tls_ ? MHD_OPTION_HTTPS_MEM_CERT : MHD_OPTION_END, tls_ ? tls_->certificate.c_str() : nullptr,
-        MHD_OPTION_HTTPS_MEM_KEY, tls_ ? tls_->key.c_str() : nullptr, MHD_OPTION_END);
+    const auto function = [](auto callback) { return reinterpret_cast<intptr_t>(callback); };
+    std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_LISTEN_SOCKET, listenFd, nullptr},
+        {MHD_OPTION_THREAD_POOL_SIZE, limits_.threads, nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, limits_.connections, nullptr},
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.connectionsPerAddress, nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, limits_.idleSeconds, nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t(connectionMemory), nullptr},
+        {MHD_OPTION_NOTIFY_COMPLETED, function(&HttpCallbacks::completed), this},
+        {MHD_OPTION_NOTIFY_CONNECTION, function(&HttpCallbacks::connectionEvent), this},
+    };
+    if (tls_) {
+        options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(tls_->certificate.c_str())});
+        options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(tls_->key.c_str())});
+    }
+    options.push_back({MHD_OPTION_END, 0, nullptr});
+    daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &HttpCallbacks::answer, this, MHD_OPTION_ARRAY,
+                               options.data(), MHD_OPTION_END);
     if (!daemon_) throw std::runtime_error("the HTTP server did not start");
 }
 

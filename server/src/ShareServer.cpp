@@ -98,14 +98,15 @@ void ShareServer::stop() {
 }
 
 std::optional<HttpResponse> ShareServer::screen(const HttpRequest& request) const {
-    const bool read = request.method == "GET" || request.method == "HEAD";
     if (request.path == UploadPath) {
         if (request.method != "POST") return notAllowed("POST");
     } else if (request.method != "GET" && request.method != "HEAD") {
         return notAllowed("GET, HEAD");
     }
     // Nothing but an upload has a body to read.
-    if (read && (!request.header("Content-Length").empty() && request.header("Content-Length") != "0"))
+    const std::string length = request.header("Content-Length");
+    if (request.method != "POST" &&
+        (request.count("Transfer-Encoding") > 0 || (!length.empty() && length != "0")))
         return HttpResponse::refusal(400, "a GET has no body");
     return std::nullopt;
 }
