@@ -222,10 +222,12 @@ void BM_ShareUploads(benchmark::State& state) {
     share::ShareServer server(settings);
     const std::string jpeg = picture();
     const std::string request = uploadRequest(jpeg);
-    double peakDuringRun = 0, cpu = 0, userCpu = 0, seconds = 0;
+    double peakDuringRun = 0, cpu = 0, userCpu = 0, seconds = 0, floorRates = 0;
     std::int64_t uploads = 0;
 
     for (auto _ : state) {
+        // The floor is measured beside each round of uploads, so both meet the disk in the same mood.
+        floorRates += storageFloor(jpeg, dir / "floor");
         std::atomic<int> failures{0};
         std::atomic<bool> running{true};
         std::thread watcher([&] {
@@ -253,9 +255,8 @@ void BM_ShareUploads(benchmark::State& state) {
         uploads += std::int64_t(Clients) * PerClient;
         if (failures > 0) state.SkipWithError("some uploads failed");
     }
-    const double floor = storageFloor(jpeg, dir / "floor");
     const double decode = decodeSeconds(jpeg);
-    state.SetItemsProcessed(uploads);
+    const double floor = floorRates / double(state.iterations());
     state.counters["uploads/s"] = double(uploads) / seconds;
     state.counters["floor/s"] = floor;
     state.counters["of_floor"] = double(uploads) / seconds / floor;
@@ -270,6 +271,6 @@ void BM_ShareUploads(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ShareUploads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ShareUploads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK_MAIN();

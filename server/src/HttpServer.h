@@ -24,7 +24,7 @@ struct HttpLimits {
     int idleSeconds = 10;      // a connection that sends nothing for this long is closed
     int connectionsPerAddress = 64;
     int connections = 4096;
-    int threads = 8;
+    int threads = 16;
 };
 
 // The certificate and key, in PEM, when the server speaks TLS itself.

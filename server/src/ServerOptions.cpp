@@ -115,7 +115,7 @@ std::string ServerOptions::usage() {
            "                            beyond it uploads get 503 (default 256)\n"
            "  --connections N           connections at once (default 4096)\n"
            "  --connections-per-address N  connections at once from one address (default 64)\n"
-           "  --threads N               threads that serve (default 8)\n"
+           "  --threads N               threads that serve (default 16)\n"
            "  --help                    this list\n"
            "Once it listens it prints \"listening on URL\" on standard output.\n"
            "delete takes a picture down for good: its page and picture answer 410 Gone from then on.\n";
