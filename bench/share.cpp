@@ -3,8 +3,10 @@
 // and into a PostgreSQL started here. Each row reports the uploads per second, the storage floor (the
 // same bytes written, synced, renamed and their folder synced, by 16 writers at once, with no server)
 // and the ratio of the two; the CPU time per upload against the decode of the picture alone; and the
-// resident memory while it runs. The clients share the process, so their CPU counts in too.
+// resident memory while it runs. The clients share the process, so their CPU counts in too. Beside
+// them, what the upload limit costs a request with few and with many senders counted.
 #include "ShareServer.h"
+#include "UploadLimiter.h"
 #include "host/HttpClient.h"
 #include "smudge/utils/Base64Encoder.h"
 
@@ -269,8 +271,26 @@ void BM_ShareUploads(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+// One upload's look-up and count in the limit while 20,000 other senders are counted, each sender
+// with a few uploads this minute: the cost must not grow with the senders.
+void BM_UploadLimit(benchmark::State& state) {
+    share::UploadLimiter limit(30);
+    const int senders = int(state.range(0));
+    std::vector<std::string> keys;
+    for (int i = 0; i < senders; ++i)
+        keys.push_back("10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." +
+                       std::to_string(i % 256));
+    for (const auto& key : keys) limit.count(key);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::string& key = keys[next++ % keys.size()];
+        if (limit.allows(key)) limit.count(key);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_UploadLimit)->Arg(100)->Arg(20000);
 BENCHMARK(BM_ShareUploads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK_MAIN();
