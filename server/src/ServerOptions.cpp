@@ -1,5 +1,8 @@
 #include "ServerOptions.h"
 
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <stdexcept>
 
 namespace share {
@@ -19,12 +22,56 @@ int wholeNumber(const std::string& flag, const std::string& text, int lowest, in
     return value;
 }
 
+std::string prefixed(const std::string& flag, const std::string& text,
+                     std::initializer_list<const char*> schemes, const char* what) {
+    for (const char* scheme : schemes)
+        if (text.rfind(scheme, 0) == 0) return text;
+    throw std::invalid_argument(flag + " takes " + what + ", not " + text);
+}
+
+// What each flag that takes one value does with it.
+using Setter = std::function<void(ServerSettings&, const std::string& flag, const std::string& value)>;
+
+const std::map<std::string, Setter>& setters() {
+    using S = ServerSettings;
+    using F = const std::string&;
+    static const std::map<std::string, Setter> table = {
+        {"--listen", [](S& s, F, F v) { s.listen = ListenAddress::parse(v); }},
+        {"--data-dir", [](S& s, F, F v) { s.dataDir = v; }},
+        {"--database",
+         [](S& s, F f, F v) {
+             s.database = prefixed(f, v, {"postgresql://", "postgres://"}, "a postgresql:// address");
+         }},
+        {"--public-url",
+         [](S& s, F f, F v) {
+             s.publicUrl = prefixed(f, v, {"http://", "https://"}, "an http or https address");
+         }},
+        {"--uploads-per-minute", [](S& s, F f, F v) { s.uploadsPerMinute = wholeNumber(f, v, 0, 1000000); }},
+        {"--min-free-mb",
+         [](S& s, F f, F v) { s.minFreeMegabytes = std::uint64_t(wholeNumber(f, v, 0, 100000000)); }},
+        {"--tls-cert", [](S& s, F, F v) { s.tlsCertificate = v; }},
+        {"--tls-key", [](S& s, F, F v) { s.tlsKey = v; }},
+        {"--read-timeout", [](S& s, F f, F v) { s.limits.idleSeconds = wholeNumber(f, v, 1, 3600); }},
+        {"--header-timeout", [](S& s, F f, F v) { s.limits.headerSeconds = wholeNumber(f, v, 1, 3600); }},
+        {"--request-timeout", [](S& s, F f, F v) { s.limits.requestSeconds = wholeNumber(f, v, 1, 86400); }},
+        {"--max-header-kb",
+         [](S& s, F f, F v) { s.limits.maxHeaderBytes = std::size_t(wholeNumber(f, v, 1, 1024)) * 1024; }},
+        {"--uploading-mb",
+         [](S& s, F f, F v) {
+             s.limits.maxBodyBytesAtOnce = std::size_t(wholeNumber(f, v, 10, 1000000)) * 1024 * 1024;
+         }},
+        {"--connections", [](S& s, F f, F v) { s.limits.connections = wholeNumber(f, v, 1, 1000000); }},
+        {"--connections-per-address",
+         [](S& s, F f, F v) { s.limits.connectionsPerAddress = wholeNumber(f, v, 1, 1000000); }},
+        {"--threads", [](S& s, F f, F v) { s.limits.threads = wholeNumber(f, v, 1, 256); }},
+    };
+    return table;
+}
+
 }  // namespace
 
 ServerOptions ServerOptions::parse(const std::vector<std::string>& args) {
     ServerOptions o;
-    ServerSettings& s = o.settings;
-    HttpLimits& limits = s.limits;
     std::size_t i = 0;
     if (!args.empty() && args[0] == "delete") {
         if (args.size() < 2 || args[1].rfind("--", 0) == 0)
@@ -34,59 +81,24 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& args) {
     }
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + a);
-            return args[++i];
-        };
-        auto number = [&](int lowest, int highest) { return wholeNumber(a, value(), lowest, highest); };
-        if (a == "--listen") {
-            s.listen = ListenAddress::parse(value());
-        } else if (a == "--data-dir") {
-            s.dataDir = value();
-        } else if (a == "--database") {
-            s.database = value();
-            if (s.database.rfind("postgresql://", 0) != 0 && s.database.rfind("postgres://", 0) != 0)
-                throw std::invalid_argument("--database takes a postgresql:// address, not " + s.database);
-        } else if (a == "--public-url") {
-            s.publicUrl = value();
-            if (s.publicUrl.rfind("http://", 0) != 0 && s.publicUrl.rfind("https://", 0) != 0)
-                throw std::invalid_argument("--public-url takes an http or https address, not " +
-                                            s.publicUrl);
-        } else if (a == "--uploads-per-minute") {
-            s.uploadsPerMinute = number(0, 1000000);
-        } else if (a == "--trusted-proxy") {
-            s.trustedProxies.push_back(value());
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
-                s.trustedProxies.push_back(args[++i]);
-        } else if (a == "--min-free-mb") {
-            s.minFreeMegabytes = std::uint64_t(number(0, 100000000));
-        } else if (a == "--tls-cert") {
-            s.tlsCertificate = value();
-        } else if (a == "--tls-key") {
-            s.tlsKey = value();
-        } else if (a == "--read-timeout") {
-            limits.idleSeconds = number(1, 3600);
-        } else if (a == "--header-timeout") {
-            limits.headerSeconds = number(1, 3600);
-        } else if (a == "--request-timeout") {
-            limits.requestSeconds = number(1, 86400);
-        } else if (a == "--max-header-kb") {
-            limits.maxHeaderBytes = std::size_t(number(1, 1024)) * 1024;
-        } else if (a == "--uploading-mb") {
-            limits.maxBodyBytesAtOnce = std::size_t(number(10, 1000000)) * 1024 * 1024;
-        } else if (a == "--connections") {
-            limits.connections = number(1, 1000000);
-        } else if (a == "--connections-per-address") {
-            limits.connectionsPerAddress = number(1, 1000000);
-        } else if (a == "--threads") {
-            limits.threads = number(1, 256);
-        } else if (a == "--help" || a == "-h") {
+        if (a == "--help" || a == "-h") {
             o.help = true;
-        } else {
-            throw std::invalid_argument("unknown flag " + a + " (see --help)");
+            continue;
         }
+        const auto setter = setters().find(a);
+        if (setter == setters().end() && a != "--trusted-proxy")
+            throw std::invalid_argument("unknown flag " + a + " (see --help)");
+        if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + a);
+        if (setter != setters().end()) {
+            setter->second(o.settings, a, args[++i]);
+            continue;
+        }
+        // Every address up to the next flag is a proxy.
+        do {
+            o.settings.trustedProxies.push_back(args[++i]);
+        } while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0);
     }
-    if (s.tlsCertificate.empty() != s.tlsKey.empty())
+    if (o.settings.tlsCertificate.empty() != o.settings.tlsKey.empty())
         throw std::invalid_argument("--tls-cert and --tls-key go together");
     return o;
 }
