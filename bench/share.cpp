@@ -1,7 +1,12 @@
-// The share server under load: 16 clients at once, each posting 200 KB pictures the way the app
-// does (Base64 with line feeds, form-encoded). Reports the uploads per second it sustains and the
-// process's resident memory while it does (the clients are small beside the server).
+// The share server under load, side by side on its two stores: 16 clients at once, each posting
+// 200 KB pictures the way the app does (Base64 with line feeds, form-encoded), into SQLite plus files
+// and into a PostgreSQL started here. Each row reports the uploads per second, the storage floor (the
+// same bytes written, synced, renamed and their folder synced, by 16 writers at once, with no server)
+// and the ratio of the two; the CPU time per upload against the decode of the picture alone; and the
+// resident memory while it runs. The clients share the process, so their CPU counts in too. Beside
+// them, what the upload limit costs a request with few and with many senders counted.
 #include "ShareServer.h"
+#include "UploadLimiter.h"
 #include "host/HttpClient.h"
 #include "smudge/utils/Base64Encoder.h"
 
@@ -10,19 +15,30 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int Clients = 16;
+constexpr int PerClient = 25;
 constexpr std::size_t PictureBytes = 200 * 1024;
 
 // A JPEG of a noisy picture, made larger until it reaches about PictureBytes.
@@ -42,29 +58,178 @@ std::string picture() {
     }
 }
 
-// The body of an upload, made as the app makes it.
-std::string formBody() {
+// The whole request of an upload, made as the app makes it.
+std::string uploadRequest(const std::string& jpeg) {
     smudge::Base64Encoder encoder;
-    encoder.encodeUTFBytes(picture());
-    return host::HttpClient::formEncode({{"text", "Mi cuadro"}, {"imageData", encoder.toString()}});
+    encoder.encodeUTFBytes(jpeg);
+    const std::string body =
+        host::HttpClient::formEncode({{"text", "Mi cuadro"}, {"imageData", encoder.toString()}});
+    return "POST /UploadFromGallery.ashx?debug=false HTTP/1.1\r\nHost: 127.0.0.1\r\nCache-Control: "
+           "no-cache\r\n"
+           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
+// One keep-alive connection that sends a request and reads its answer; the status, or 0.
+class Connection {
+public:
+    explicit Connection(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(std::uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) fd_ = -1;
+    }
+    ~Connection() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    int exchange(const std::string& request) {
+        for (std::size_t sent = 0; fd_ >= 0 && sent < request.size();) {
+            const ssize_t n = ::send(fd_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return 0;
+            sent += std::size_t(n);
+        }
+        std::string answer;
+        std::size_t end = std::string::npos;
+        char buffer[4096];
+        while ((end = answer.find("\r\n\r\n")) == std::string::npos) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return 0;
+            answer.append(buffer, std::size_t(n));
+        }
+        const auto length = answer.find("Content-Length: ");
+        const std::size_t whole =
+            end + 4 + (length == std::string::npos ? 0 : std::stoul(answer.substr(length + 16)));
+        while (answer.size() < whole) {
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return 0;
+            answer.append(buffer, std::size_t(n));
+        }
+        return answer.size() > 12 ? std::atoi(answer.c_str() + 9) : 0;
+    }
+
+private:
+    int fd_;
+};
+
+// The process's CPU time, in the kernel too, or only outside it.
+double cpuSeconds(bool withKernel = true) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double user = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
+    const double kernel = double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) / 1e6;
+    return withKernel ? user + kernel : user;
+}
+
+// Writes the bytes as the SQLite store does, 16 writers at once; the writes a second.
+double storageFloor(const std::string& jpeg, const fs::path& folder) {
+    fs::create_directories(folder);
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Clients; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < PerClient; ++i) {
+                const std::string path = (folder / (std::to_string(w) + "_" + std::to_string(i))).string();
+                const int fd =
+                    ::open((path + ".part").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                if (::write(fd, jpeg.data(), jpeg.size()) != ssize_t(jpeg.size())) std::abort();
+                ::fsync(fd);
+                ::close(fd);
+                std::rename((path + ".part").c_str(), path.c_str());
+                const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                ::fsync(dir);
+                ::close(dir);
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    fs::remove_all(folder);
+    return Clients * PerClient / seconds;
+}
+
+// CPU seconds of one full-size decode of the picture.
+double decodeSeconds(const std::string& jpeg) {
+    tjhandle decoder = tjInitDecompress();
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(jpeg.data());
+    tjDecompressHeader3(decoder, data, jpeg.size(), &width, &height, &subsampling, &colorspace);
+    std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
+    constexpr int Rounds = 50;
+    const double started = cpuSeconds(false);
+    for (int i = 0; i < Rounds; ++i)
+        tjDecompress2(decoder, data, jpeg.size(), pixels.data(), width, 0, height, TJPF_RGB, 0);
+    tjDestroy(decoder);
+    return (cpuSeconds(false) - started) / Rounds;
+}
+
+// A PostgreSQL 15 of the bench's own in a temporary folder, run by the postgres user when this is root.
+class Postgres {
+public:
+    Postgres() : folder_(fs::temp_directory_path() / "smudge-bench-pg") {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        std::string asUser;
+        if (::geteuid() == 0) {
+            const passwd* user = ::getpwnam("postgres");
+            if (!user || ::chown(folder_.c_str(), user->pw_uid, user->pw_gid) != 0) return;
+            asUser = "runuser -u postgres -- ";
+        }
+        const int port = 25432;
+        const std::string bin = "/usr/lib/postgresql/15/bin/";
+        const std::string data = (folder_ / "data").string();
+        stop_ = asUser + bin + "pg_ctl -D " + data + " -m fast -w stop >/dev/null 2>&1";
+        ok_ = std::system(
+                  (asUser + bin + "initdb -D " + data + " -A trust -U postgres >/dev/null 2>&1").c_str()) ==
+                  0 &&
+              std::system((asUser + bin + "pg_ctl -D " + data + " -w -l " + (folder_ / "log").string() +
+                           " -o '-p " + std::to_string(port) + " -k " + folder_.string() +
+                           " -c listen_addresses=127.0.0.1' start >/dev/null 2>&1")
+                              .c_str()) == 0;
+        url_ = "postgresql://postgres@127.0.0.1:" + std::to_string(port) + "/postgres";
+    }
+    ~Postgres() {
+        if (!stop_.empty()) std::system(stop_.c_str());
+        fs::remove_all(folder_);
+    }
+    bool ok() const { return ok_; }
+    const std::string& url() const { return url_; }
+
+private:
+    fs::path folder_;
+    std::string stop_;
+    std::string url_;
+    bool ok_ = false;
+};
+
 void BM_ShareUploads(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "smudge-bench-share";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const bool postgres = state.range(0) == 1;
+    state.SetLabel(postgres ? "PostgreSQL" : "SQLite plus files");
+    const auto dir = fs::temp_directory_path() / "smudge-bench-share";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::unique_ptr<Postgres> database;
+    if (postgres) {
+        database = std::make_unique<Postgres>();
+        if (!database->ok()) return state.SkipWithError("PostgreSQL 15 did not start here");
+    }
     share::ServerSettings settings;
-    settings.port = 0;
+    settings.listen.port = 0;
     settings.dataDir = dir.string();
+    settings.database = postgres ? database->url() : "";
     settings.uploadsPerMinute = 0;
+    settings.minFreeMegabytes = 0;
+    if (const char* threads = std::getenv("SHARE_THREADS")) settings.limits.threads = std::atoi(threads);
     share::ShareServer server(settings);
-    std::thread serving([&server] { server.run(); });
-    const std::string body = formBody();
-    const int perClient = int(state.range(0));
-    double peakDuringRun = 0;
+    const std::string jpeg = picture();
+    const std::string request = uploadRequest(jpeg);
+    double peakDuringRun = 0, cpu = 0, userCpu = 0, seconds = 0, floorRates = 0;
     std::int64_t uploads = 0;
 
     for (auto _ : state) {
+        // The floor is measured beside each round of uploads, so both meet the disk in the same mood.
+        floorRates += storageFloor(jpeg, dir / "floor");
         std::atomic<int> failures{0};
         std::atomic<bool> running{true};
         std::thread watcher([&] {
@@ -73,37 +238,59 @@ void BM_ShareUploads(benchmark::State& state) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
+        const double cpuBefore = cpuSeconds(), userBefore = cpuSeconds(false);
+        const auto started = std::chrono::steady_clock::now();
         std::vector<std::thread> clients;
         for (int c = 0; c < Clients; ++c) {
             clients.emplace_back([&] {
-                httplib::Client client("127.0.0.1", server.port());
-                client.set_read_timeout(60, 0);
-                for (int i = 0; i < perClient; ++i) {
-                    auto answer =
-                        client.Post("/UploadFromGallery.ashx?debug=false", {{"Cache-Control", "no-cache"}},
-                                    body, "application/x-www-form-urlencoded");
-                    if (!answer || answer->status != 200) ++failures;
-                }
+                Connection connection(server.port());
+                for (int i = 0; i < PerClient; ++i)
+                    if (connection.exchange(request) != 200) ++failures;
             });
         }
         for (auto& client : clients) client.join();
+        cpu += cpuSeconds() - cpuBefore;
+        userCpu += cpuSeconds(false) - userBefore;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         running = false;
         watcher.join();
-        uploads += std::int64_t(Clients) * perClient;
+        uploads += std::int64_t(Clients) * PerClient;
         if (failures > 0) state.SkipWithError("some uploads failed");
     }
-    state.SetItemsProcessed(uploads);
-    state.counters["uploads/s"] = benchmark::Counter(double(uploads), benchmark::Counter::kIsRate);
-    state.counters["body_KB"] = double(body.size()) / 1024;
+    const double decode = decodeSeconds(jpeg);
+    const double floor = floorRates / double(state.iterations());
+    state.counters["uploads/s"] = double(uploads) / seconds;
+    state.counters["floor/s"] = floor;
+    state.counters["of_floor"] = double(uploads) / seconds / floor;
+    state.counters["cpu_ms/upload"] = cpu / double(uploads) * 1000;
+    state.counters["user_cpu_ms/upload"] = userCpu / double(uploads) * 1000;
+    state.counters["decode_ms"] = decode * 1000;
+    state.counters["cpu/decode"] = cpu / double(uploads) / decode;
     state.counters["rss_peak_MB"] = peakDuringRun;
-    state.counters["rss_high_water_MB"] = bench::statusMb("VmHWM:");
     server.stop();
-    serving.join();
-    std::filesystem::remove_all(dir);
+    fs::remove_all(dir);
+}
+
+// One upload's look-up and count in the limit while 20,000 other senders are counted, each sender
+// with a few uploads this minute: the cost must not grow with the senders.
+void BM_UploadLimit(benchmark::State& state) {
+    share::UploadLimiter limit(30);
+    const int senders = int(state.range(0));
+    std::vector<std::string> keys;
+    for (int i = 0; i < senders; ++i)
+        keys.push_back("10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." +
+                       std::to_string(i % 256));
+    for (const auto& key : keys) limit.count(key);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const std::string& key = keys[next++ % keys.size()];
+        if (limit.allows(key)) limit.count(key);
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_ShareUploads)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_UploadLimit)->Arg(100)->Arg(20000);
+BENCHMARK(BM_ShareUploads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK_MAIN();

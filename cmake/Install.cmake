@@ -66,6 +66,7 @@ if(TARGET smudge-share-server)
     install(CODE "
         set(template \"${SMUDGE_PACKAGING_DIR}/smudge-share-server.service.in\")
         set(default_file \"${SMUDGE_PACKAGING_DIR}/smudge-share-server.default\")
+        set(socket_file \"${SMUDGE_PACKAGING_DIR}/smudge-share-server.socket\")
         set(bindir \"${CMAKE_INSTALL_BINDIR}\")
         set(staging \"${SMUDGE_STAGING_DIR}\")
         include(\"${CMAKE_SOURCE_DIR}/cmake/InstallService.cmake\")

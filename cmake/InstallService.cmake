@@ -10,5 +10,5 @@ set(SMUDGE_SHARE_SERVER ${CMAKE_INSTALL_PREFIX}/${bindir}/smudge-share-server)
 set(SMUDGE_SHARE_ENVIRONMENT_FILE ${sysconfdir}/default/smudge-share-server)
 configure_file(${template} ${staging}/smudge-share-server.service @ONLY)
 file(INSTALL DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/system TYPE FILE
-     FILES ${staging}/smudge-share-server.service)
+     FILES ${staging}/smudge-share-server.service ${socket_file})
 file(INSTALL DESTINATION ${sysconfdir}/default TYPE FILE RENAME smudge-share-server FILES ${default_file})

@@ -1,7 +1,7 @@
 // The share server's request handling: any bytes sent as a whole request to a real server on
-// loopback, through the HTTP library's parser, the form decoder, the Base64 decoder and the
-// JPEG check, into a real picture store. A request with a body but no length is told where it
-// ends by the closed sending side. Whatever comes in, the server answers or closes, and lives.
+// loopback, through the HTTP library's parser and our framing checks, the form decoder, the Base64
+// decoder and the JPEG check, into a real picture store. The sending side is closed after the bytes,
+// as a client that half-closes does. Whatever comes in, the server answers or closes, and lives.
 #include "ShareServer.h"
 
 #include "FuzzFolder.h"
@@ -67,11 +67,16 @@ void exchange(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static const FuzzFolder folder("share");
     share::ServerSettings settings;
-    settings.port = 0;
+    settings.listen.port = 0;
     settings.dataDir = folder.path().string();
     settings.uploadsPerMinute = 0;
-    settings.readTimeoutSeconds = 2;
-    settings.threads = 4;
+    settings.minFreeMegabytes = 0;
+    settings.limits.idleSeconds = 2;
+    settings.limits.headerSeconds = 2;
+    settings.limits.requestSeconds = 4;
+    settings.limits.threads = 4;
+    // Every exchange is a connection of its own from loopback, many at a time in the closing wait.
+    settings.limits.connectionsPerAddress = 100000;
     server = new share::ShareServer(settings);
     std::thread([] { server->run(); }).detach();
     return 0;

@@ -1,50 +1,58 @@
 #include "Base64.h"
 
+#include <array>
 #include <cstdint>
 
 namespace share {
 namespace {
 
-int value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
+constexpr std::int8_t Skip = -2, Invalid = -1, Padding = 64;
+
+// Each byte's value in the alphabet, or what it is when it is none.
+constexpr std::array<std::int8_t, 256> values() {
+    std::array<std::int8_t, 256> table{};
+    for (auto& v : table) v = Invalid;
+    for (int c = 'A'; c <= 'Z'; ++c) table[std::size_t(c)] = std::int8_t(c - 'A');
+    for (int c = 'a'; c <= 'z'; ++c) table[std::size_t(c)] = std::int8_t(c - 'a' + 26);
+    for (int c = '0'; c <= '9'; ++c) table[std::size_t(c)] = std::int8_t(c - '0' + 52);
+    table['+'] = 62;
+    table['/'] = 63;
+    table['\n'] = table['\r'] = Skip;
+    table['='] = Padding;
+    return table;
 }
+
+constexpr auto Values = values();
 
 }  // namespace
 
 std::optional<std::string> decodeBase64(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    char* next = out.data();
     std::uint32_t group = 0;
     int count = 0;    // characters of the current group
     int padding = 0;  // "=" seen; only more "=" and line breaks may follow
-    for (char c : text) {
-        if (c == '\n' || c == '\r') continue;
-        if (c == '=') {
+    for (const char c : text) {
+        const std::int8_t v = Values[static_cast<unsigned char>(c)];
+        if (v == Skip) continue;
+        if (v == Padding) {
             ++padding;
-            ++count;
             group <<= 6;
         } else {
-            const int v = value(c);
             if (v < 0 || padding > 0) return std::nullopt;
             group = (group << 6) | std::uint32_t(v);
-            ++count;
         }
-        if (count == 4) {
-            if (padding > 2) return std::nullopt;
-            out += char((group >> 16) & 0xFF);
-            if (padding < 2) out += char((group >> 8) & 0xFF);
-            if (padding < 1) out += char(group & 0xFF);
-            group = 0;
-            count = 0;
-            if (padding > 0) padding = 3;  // the group that carried padding was the last one
-        }
+        if (++count < 4) continue;
+        if (padding > 2) return std::nullopt;
+        *next++ = char((group >> 16) & 0xFF);
+        if (padding < 2) *next++ = char((group >> 8) & 0xFF);
+        if (padding < 1) *next++ = char(group & 0xFF);
+        group = 0;
+        count = 0;
+        if (padding > 0) padding = 3;  // the group that carried padding was the last one
     }
     if (count != 0) return std::nullopt;
+    out.resize(std::size_t(next - out.data()));
     return out;
 }
 

@@ -15,20 +15,24 @@ int hexValue(char c) {
 std::optional<std::string> FormDecoder::unescape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '+') {
+    for (std::size_t i = 0; i < text.size();) {
+        // Plain characters go across in runs.
+        std::size_t special = i;
+        while (special < text.size() && text[special] != '%' && text[special] != '+') ++special;
+        out.append(text, i, special - i);
+        i = special;
+        if (i == text.size()) break;
+        if (text[i] == '+') {
             out += ' ';
-        } else if (c == '%') {
-            if (i + 2 >= text.size()) return std::nullopt;
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
-            if (high < 0 || low < 0) return std::nullopt;
-            out += char(high * 16 + low);
-            i += 2;
-        } else {
-            out += c;
+            ++i;
+            continue;
         }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int high = hexValue(text[i + 1]);
+        const int low = hexValue(text[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += char(high * 16 + low);
+        i += 3;
     }
     return out;
 }

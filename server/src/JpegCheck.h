@@ -4,15 +4,24 @@
 
 namespace share {
 
-// Whether bytes are a whole JPEG picture of at most MaxSide pixels each way. The size is read
-// from the header before anything is decoded, so a huge picture costs nothing; then the picture
-// is decoded in full, and a warning (bytes cut short, a damaged scan) counts as a failure.
+// Whether bytes are a whole JPEG picture of at most MaxSide pixels each way, at a bounded cost. The
+// size is read from the header and the scans are counted from the markers before anything is
+// decoded, so a huge picture or a progressive file of thousands of scans is refused at once; then
+// the picture is decoded in full, and a warning (bytes cut short, a damaged scan) counts as a failure.
 class JpegCheck {
 public:
     static constexpr int MaxSide = 4096;
+    // Cameras write up to about a dozen progressive scans, the app one baseline scan.
+    static constexpr int MaxScans = 32;
+    // Decodes at once, however many threads serve: a progressive picture holds all its coefficients
+    // while it decodes, up to 100 MB at the largest size.
+    static constexpr int MaxDecodesAtOnce = 4;
 
     // Empty when the picture is fine, otherwise the reason in one line.
     static std::string problem(const std::string& bytes);
+
+    // The start-of-scan markers in the bytes, counted up to one past MaxScans.
+    static int scans(const std::string& bytes);
 };
 
 }  // namespace share

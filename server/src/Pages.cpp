@@ -80,6 +80,13 @@ std::string Pages::notFound() {
         "<main>\n<h1>Cuadro no encontrado</h1>\n<p>Esta dirección no lleva a ningún cuadro.</p>\n</main>\n");
 }
 
+std::string Pages::gone() {
+    return page(
+        "Cuadro retirado · Smudge",
+        "<main>\n<h1>Cuadro retirado</h1>\n<p>Este cuadro se ha retirado a petición de quien lo compartió."
+        "</p>\n</main>\n");
+}
+
 const char* Pages::style() {
     return "body{margin:0;background:#8848C5;color:#3E3733;font-family:Andika,\"DejaVu Sans\",sans-serif}\n"
            "main{max-width:880px;margin:32px auto;padding:24px 32px;background:#FFFFFF;border-radius:24px}\n"

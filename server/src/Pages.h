@@ -16,6 +16,8 @@ public:
     static std::string picture(const std::string& id, const std::string& name);
     static std::string policy();
     static std::string notFound();
+    // A picture taken down on request.
+    static std::string gone();
     static const char* style();
 
     static std::string escapeHtml(const std::string& text);

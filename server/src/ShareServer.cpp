@@ -4,118 +4,127 @@
 #include "FormDecoder.h"
 #include "JpegCheck.h"
 #include "Pages.h"
+#include "Storage.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
-#include <httplib.h>
-
 namespace share {
 namespace {
 
-constexpr const char* TextType = "text/plain; charset=utf-8";
+constexpr const char* UploadPath = "/UploadFromGallery.ashx";
 constexpr const char* HtmlType = "text/html; charset=utf-8";
-
-void refuse(httplib::Response& response, int status, const std::string& reason) {
-    response.status = status;
-    response.set_content(reason + "\n", TextType);
-}
 
 void logLine(const std::string& line) { std::fprintf(stderr, "smudge-share-server: %s\n", line.c_str()); }
 
-const char* defaultReason(int status) {
-    switch (status) {
-        case 400:
-            return "the request could not be read";
-        case 404:
-            return "nothing here";
-        case 405:
-            return "this method is not served here";
-        case 408:
-            return "the request came too slowly";
-        case 413:
-            return "the body is larger than 10 MB";
-        case 414:
-            return "the address is too long";
-        default:
-            return "the request was refused";
-    }
+std::string readFile(const std::string& path, const char* what) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(std::string("cannot read the TLS ") + what + " " + path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-bool isHtmlPage(const httplib::Request& request) { return request.path.rfind("/p/", 0) == 0; }
+std::optional<TlsFiles> tlsFiles(const ServerSettings& settings) {
+    if (settings.tlsCertificate.empty()) return std::nullopt;
+    return TlsFiles{readFile(settings.tlsCertificate, "certificate"), readFile(settings.tlsKey, "key")};
+}
+
+// The id in /p/ID or /p/ID.jpg, or empty.
+std::string pictureId(const std::string& path, bool jpeg) {
+    const std::string suffix = jpeg ? ".jpg" : "";
+    if (path.rfind("/p/", 0) != 0 || path.size() < 3 + suffix.size()) return {};
+    if (path.compare(path.size() - suffix.size(), suffix.size(), suffix) != 0) return {};
+    const std::string id = path.substr(3, path.size() - 3 - suffix.size());
+    return isPictureId(id) ? id : std::string();
+}
+
+HttpResponse html(int status, std::string body) {
+    HttpResponse response;
+    response.status = status;
+    response.contentType = HtmlType;
+    response.body = std::move(body);
+    return response;
+}
+
+HttpResponse notAllowed(const char* allowed) {
+    HttpResponse response = HttpResponse::refusal(405, "this method is not served here");
+    response.headers.emplace_back("Allow", allowed);
+    return response;
+}
 
 }  // namespace
 
-ShareServer::ShareServer(const ServerSettings& settings)
-    : store_(settings.dataDir),
-      limiter_(settings.uploadsPerMinute),
-      http_(std::make_unique<httplib::Server>()) {
-    const int threads = settings.threads;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
-    http_->set_payload_max_length(MaxBodyBytes);
-    http_->set_read_timeout(settings.readTimeoutSeconds, 0);
-    http_->set_write_timeout(settings.readTimeoutSeconds, 0);
-    http_->set_default_headers({{"Content-Security-Policy", Pages::ContentSecurityPolicy},
-                                {"X-Content-Type-Options", "nosniff"},
-                                {"Referrer-Policy", "no-referrer"}});
-
-    // The body is read here rather than by the library, which refuses forms larger than 8 KB.
-    http_->Post(
-        "/UploadFromGallery.ashx", [this](const httplib::Request& request, httplib::Response& response,
-                                          const httplib::ContentReader& read) {
-            std::string body;
-            const bool whole = read([&body](const char* data, std::size_t length) {
-                body.append(data, length);
-                return body.size() <= MaxBodyBytes;
-            });
-            const std::string announced = request.get_header_value("Content-Length");
-            if (body.size() > MaxBodyBytes || std::strtoull(announced.c_str(), nullptr, 10) > MaxBodyBytes)
-                return refuse(response, 413, defaultReason(413));
-            if (!whole) return refuse(response, 400, "the body was cut short");
-            upload(request, body, response);
-        });
-    http_->Get(
-        R"(/p/([0-9a-f]{32})\.jpg)",
-        [this](const httplib::Request& request, httplib::Response& response) { picture(request, response); });
-    http_->Get(R"(/p/([0-9a-f]{32}))", [this](const httplib::Request& request, httplib::Response& response) {
-        page(request, response);
-    });
-    http_->Get("/Policy.html", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(Pages::policy(), HtmlType);
-    });
-    http_->Get("/share.css", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(Pages::style(), "text/css; charset=utf-8");
-    });
-    // Refusals that the library makes itself (too large, cut short, unknown address) get a reason too.
-    http_->set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request& request, httplib::Response& response) {
-            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            if (response.status == 404 && isHtmlPage(request))
-                response.set_content(Pages::notFound(), HtmlType);
-            else
-                response.set_content(std::string(defaultReason(response.status)) + "\n", TextType);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-
-    if (settings.port == 0)
-        port_ = http_->bind_to_any_port(settings.host);
-    else
-        port_ = http_->bind_to_port(settings.host, settings.port) ? settings.port : -1;
-    if (port_ <= 0)
-        throw std::runtime_error("cannot listen on " + settings.host + ":" + std::to_string(settings.port));
-    publicUrl_ = settings.publicUrl.empty() ? "http://" + settings.host + ":" + std::to_string(port_)
-                                             : settings.publicUrl;
+ShareServer::ShareServer(const ServerSettings& settings) : clientAddress_(settings.trustedProxies) {
+    Storage storage =
+        Storage::open(settings.dataDir, settings.database, settings.minFreeMegabytes * 1024 * 1024,
+                      settings.uploadsPerMinute, settings.limits.threads);
+    store_ = std::move(storage.pictures);
+    limit_ = std::move(storage.limit);
+    const auto tls = tlsFiles(settings);
+    const int listenFd = settings.listenFd >= 0 ? settings.listenFd : ListenSocket::open(settings.listen);
+    localUrl_ = ListenSocket::url(listenFd, tls.has_value());
+    publicUrl_ = settings.publicUrl.empty() ? localUrl_ : settings.publicUrl;
     while (!publicUrl_.empty() && publicUrl_.back() == '/') publicUrl_.pop_back();
+    http_ = std::make_unique<HttpServer>(
+        listenFd, settings.limits, tls, [this](const HttpRequest& request) { return screen(request); },
+        [this](const HttpRequest& request) {
+            HttpResponse response = serve(request);
+            response.headers.emplace_back("Content-Security-Policy", Pages::ContentSecurityPolicy);
+            response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+            response.headers.emplace_back("Referrer-Policy", "no-referrer");
+            return response;
+        });
 }
 
-ShareServer::~ShareServer() = default;
+// The HTTP server closes the listening socket when it stops.
+ShareServer::~ShareServer() { stop(); }
 
-void ShareServer::run() { http_->listen_after_bind(); }
+int ShareServer::port() const { return std::stoi(localUrl_.substr(localUrl_.rfind(':') + 1)); }
 
-void ShareServer::stop() { http_->stop(); }
+void ShareServer::run() {
+    std::unique_lock lock(mutex_);
+    stopped_.wait(lock, [this] { return stopping_; });
+}
+
+void ShareServer::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        stopping_ = true;
+    }
+    if (http_) http_->stop();
+    stopped_.notify_all();
+}
+
+std::optional<HttpResponse> ShareServer::screen(const HttpRequest& request) const {
+    if (request.path == UploadPath) {
+        if (request.method != "POST") return notAllowed("POST");
+    } else if (request.method != "GET" && request.method != "HEAD") {
+        return notAllowed("GET, HEAD");
+    }
+    // Nothing but an upload has a body to read.
+    const std::string length = request.header("Content-Length");
+    if (request.method != "POST" &&
+        (request.count("Transfer-Encoding") > 0 || (!length.empty() && length != "0")))
+        return HttpResponse::refusal(400, "a GET has no body");
+    return std::nullopt;
+}
+
+HttpResponse ShareServer::serve(const HttpRequest& request) {
+    if (request.path == UploadPath) return upload(request);
+    if (request.path == "/Policy.html") return html(200, Pages::policy());
+    if (request.path == "/share.css") {
+        HttpResponse response;
+        response.contentType = "text/css; charset=utf-8";
+        response.body = Pages::style();
+        return response;
+    }
+    if (auto id = pictureId(request.path, true); !id.empty()) return picture(id);
+    if (auto id = pictureId(request.path, false); !id.empty()) return page(id);
+    if (request.path.rfind("/p/", 0) == 0) return html(404, Pages::notFound());
+    return HttpResponse::refusal(404, "nothing here");
+}
 
 std::string ShareServer::nameProblem(const std::string& name) {
     std::size_t characters = 0;
@@ -143,57 +152,74 @@ std::string ShareServer::nameProblem(const std::string& name) {
         if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
             (code >= 0xD800 && code <= 0xDFFF))
             return "the name is not UTF-8";
+        if (code < 0x20 || code == 0x7F || (code >= 0x80 && code <= 0x9F))
+            return "the name holds control characters";
         i += length;
         if (++characters > MaxNameCharacters) return "the name is longer than 200 characters";
     }
     return {};
 }
 
-void ShareServer::upload(const httplib::Request& request, const std::string& body,
-                         httplib::Response& response) {
-    if (!limiter_.admit(request.remote_addr))
-        return refuse(response, 429, "too many uploads from this address; try again in a minute");
-    if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
-        return refuse(response, 415, "the body must be application/x-www-form-urlencoded");
-    const auto form = FormDecoder::decode(body);
-    if (!form) return refuse(response, 400, "the body is not a well-formed form");
+HttpResponse ShareServer::upload(const HttpRequest& request) {
+    std::string forwardedFor;
+    for (const auto& [name, value] : request.headers)
+        if (sameHeaderName(name, "X-Forwarded-For"))
+            forwardedFor += (forwardedFor.empty() ? "" : ",") + value;
+    const std::string sender = clientAddress_.of(request.peer, forwardedFor);
+    const std::string limitKey =
+        ClientAddress::limitKey(sender).empty() ? sender : ClientAddress::limitKey(sender);
+    if (!limit_->allows(limitKey))
+        return HttpResponse::refusal(429, "too many uploads from this address; try again in a minute");
+    if (request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
+        return HttpResponse::refusal(415, "the body must be application/x-www-form-urlencoded");
+    const auto form = FormDecoder::decode(request.body);
+    if (!form) return HttpResponse::refusal(400, "the body is not a well-formed form");
     const auto text = form->find("text");
     const auto imageData = form->find("imageData");
     if (text == form->end() || imageData == form->end())
-        return refuse(response, 400, "the form needs the fields text and imageData");
-    if (auto problem = nameProblem(text->second); !problem.empty()) return refuse(response, 400, problem);
+        return HttpResponse::refusal(400, "the form needs the fields text and imageData");
+    if (auto problem = nameProblem(text->second); !problem.empty())
+        return HttpResponse::refusal(400, problem);
     const auto jpeg = decodeBase64(imageData->second);
-    if (!jpeg || jpeg->empty()) return refuse(response, 400, "imageData is not Base64");
-    if (auto problem = JpegCheck::problem(*jpeg); !problem.empty()) return refuse(response, 400, problem);
-    const auto id = store_.add(text->second, *jpeg);
+    if (!jpeg || jpeg->empty()) return HttpResponse::refusal(400, "imageData is not Base64");
+    if (auto problem = JpegCheck::problem(*jpeg); !problem.empty())
+        return HttpResponse::refusal(400, problem);
+    if (!store_->hasRoomFor(jpeg->size())) {
+        logLine("refused a picture of " + std::to_string(jpeg->size()) +
+                " bytes: the disk is short of space");
+        return HttpResponse::refusal(507, "the server is short of space; try again later");
+    }
+    const auto id = store_->add(text->second, *jpeg);
     if (!id) {
         logLine("could not store a picture of " + std::to_string(jpeg->size()) + " bytes");
-        return refuse(response, 500, "the picture could not be stored");
+        return HttpResponse::refusal(500, "the picture could not be stored");
     }
-    logLine("stored " + *id + " (" + std::to_string(jpeg->size()) + " bytes)");
-    response.set_content(publicUrl_ + "/p/" + *id, TextType);
+    limit_->count(limitKey);
+    logLine("stored " + idPrefix(*id) + "... (" + std::to_string(jpeg->size()) + " bytes)");
+    HttpResponse response;
+    response.body = publicUrl_ + "/p/" + *id;
+    return response;
 }
 
-void ShareServer::page(const httplib::Request& request, httplib::Response& response) {
-    const std::string id = request.matches[1];
-    const auto name = store_.name(id);
-    if (!name) {
-        response.status = 404;
-        return response.set_content(Pages::notFound(), HtmlType);
-    }
-    response.set_content(Pages::picture(id, *name), HtmlType);
+HttpResponse ShareServer::page(const std::string& id) {
+    const Lookup found = store_->name(id);
+    if (found.presence == Presence::Deleted) return html(410, Pages::gone());
+    if (found.presence == Presence::Missing) return html(404, Pages::notFound());
+    HttpResponse response = html(200, Pages::picture(id, found.value));
+    response.headers.emplace_back("Cache-Control", "no-cache");
+    return response;
 }
 
-void ShareServer::picture(const httplib::Request& request, httplib::Response& response) {
-    const std::string id = request.matches[1];
-    const auto path = store_.file(id);
-    if (!path) return refuse(response, 404, "no such picture");
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) return refuse(response, 404, "no such picture");
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The pictures never change: an id names one picture for good.
-    response.set_header("Cache-Control", "public, max-age=31536000, immutable");
-    response.set_content(std::move(bytes), "image/jpeg");
+HttpResponse ShareServer::picture(const std::string& id) {
+    Lookup found = store_->picture(id);
+    if (found.presence == Presence::Deleted) return HttpResponse::refusal(410, "the picture was taken down");
+    if (found.presence == Presence::Missing) return HttpResponse::refusal(404, "no such picture");
+    HttpResponse response;
+    response.contentType = "image/jpeg";
+    response.body = std::move(found.value);
+    // A day: a picture taken down on request leaves the caches within one.
+    response.headers.emplace_back("Cache-Control", "public, max-age=86400");
+    return response;
 }
 
 }  // namespace share

@@ -1,28 +1,33 @@
 #pragma once
 
-#include "PictureStore.h"
+#include "ClientAddress.h"
+#include "HttpServer.h"
+#include "IPictureStore.h"
+#include "ListenSocket.h"
 #include "UploadLimiter.h"
 
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+#include <vector>
 
 namespace share {
 
 // What the server is told at start.
 struct ServerSettings {
-    std::string host = "127.0.0.1";
-    int port = 8080;  // 0: any free port
+    ListenAddress listen;
+    int listenFd = -1;  // a socket already listening (from systemd); -1: bind listen
     std::string dataDir = ".";
-    std::string publicUrl;        // the base of the page addresses; empty: from the address bound
-    int uploadsPerMinute = 30;    // per sender address; 0: no limit
-    int readTimeoutSeconds = 10;  // a client that sends nothing for this long is dropped
-    int threads = 32;
+    std::string database;   // postgresql://...: pictures, index and counts there; empty: SQLite plus files
+    std::string publicUrl;  // the base of the page addresses; empty: from the address bound
+    int uploadsPerMinute = 30;  // per sender; 0: no limit
+    std::vector<std::string> trustedProxies;
+    std::uint64_t minFreeMegabytes = 256;  // uploads are refused when the disk has less left
+    std::string tlsCertificate;            // PEM files; both set: the server speaks HTTPS itself
+    std::string tlsKey;
+    HttpLimits limits;
 };
 
 // The routes of the share server:
@@ -30,20 +35,21 @@ struct ServerSettings {
 //   GET  /p/ID                    the picture's page
 //   GET  /p/ID.jpg                the picture
 //   GET  /Policy.html             the terms of use
-// Every refusal is a 4xx with its reason in one line, and stores nothing.
+// Every refusal is a 4xx (or 507 when the disk is short) with its reason in one line, and stores
+// nothing. A picture taken down answers 410.
 class ShareServer {
 public:
-    static constexpr std::size_t MaxBodyBytes = 10 * 1024 * 1024;
     static constexpr std::size_t MaxNameCharacters = 200;
 
-    // Opens the store (std::runtime_error when it cannot) and binds the address (the same when it
-    // is taken).
+    // Opens the store and starts serving (std::runtime_error when either cannot be done).
     explicit ShareServer(const ServerSettings& settings);
     ~ShareServer();
 
-    int port() const { return port_; }
+    // The address a client on this machine reaches the server at.
+    const std::string& url() const { return localUrl_; }
+    int port() const;
 
-    // Serves until stop(); returns at once when stop() came first.
+    // Waits until stop(); returns at once when stop() came first.
     void run();
     // From any thread.
     void stop();
@@ -52,15 +58,21 @@ public:
     static std::string nameProblem(const std::string& name);
 
 private:
-    void upload(const httplib::Request& request, const std::string& body, httplib::Response& response);
-    void page(const httplib::Request& request, httplib::Response& response);
-    void picture(const httplib::Request& request, httplib::Response& response);
+    std::optional<HttpResponse> screen(const HttpRequest& request) const;
+    HttpResponse serve(const HttpRequest& request);
+    HttpResponse upload(const HttpRequest& request);
+    HttpResponse page(const std::string& id);
+    HttpResponse picture(const std::string& id);
 
-    PictureStore store_;
-    UploadLimiter limiter_;
-    std::unique_ptr<httplib::Server> http_;
-    int port_ = 0;
+    std::unique_ptr<IPictureStore> store_;
+    std::unique_ptr<IUploadLimit> limit_;
+    ClientAddress clientAddress_;
+    std::string localUrl_;
     std::string publicUrl_;
+    std::unique_ptr<HttpServer> http_;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
 };
 
 }  // namespace share

@@ -2,20 +2,34 @@
 
 namespace share {
 
-bool UploadLimiter::admit(const std::string& address, Clock::time_point now) {
+void UploadLimiter::advance(Clock::time_point now) {
+    const auto minute = std::chrono::duration_cast<std::chrono::minutes>(now - start_).count();
+    if (minute == minute_) return;
+    if (minute == minute_ + 1)
+        previous_.swap(current_);
+    else
+        previous_.clear();
+    current_.clear();
+    minute_ = minute;
+}
+
+bool UploadLimiter::allows(const std::string& sender, Clock::time_point now) {
     if (perMinute_ <= 0) return true;
-    const auto windowStart = now - std::chrono::minutes(1);
     std::lock_guard lock(mutex_);
-    // Addresses whose uploads are all older than a minute are forgotten, so the map stays small.
-    for (auto it = recent_.begin(); it != recent_.end();) {
-        auto& times = it->second;
-        while (!times.empty() && times.front() <= windowStart) times.pop_front();
-        it = times.empty() && it->first != address ? recent_.erase(it) : std::next(it);
-    }
-    auto& times = recent_[address];
-    if (int(times.size()) >= perMinute_) return false;
-    times.push_back(now);
-    return true;
+    advance(now);
+    const auto current = current_.find(sender);
+    const auto previous = previous_.find(sender);
+    const double fraction =
+        std::chrono::duration<double>(now - start_ - std::chrono::minutes(minute_)) / std::chrono::minutes(1);
+    return estimate(previous == previous_.end() ? 0 : previous->second,
+                    current == current_.end() ? 0 : current->second, fraction) < perMinute_;
+}
+
+void UploadLimiter::count(const std::string& sender, Clock::time_point now) {
+    if (perMinute_ <= 0) return;
+    std::lock_guard lock(mutex_);
+    advance(now);
+    ++current_[sender];
 }
 
 }  // namespace share

@@ -1,29 +1,53 @@
 #pragma once
 
 #include <chrono>
-#include <deque>
-#include <map>
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace share {
 
-// At most a number of uploads per address in any minute, so one sender cannot fill the disk.
-// Safe to call from many threads.
-class UploadLimiter {
+// At most a number of accepted uploads per sender in any minute, so one sender cannot fill the disk.
+// Only uploads that were stored count: a refused one costs the sender nothing.
+class IUploadLimit {
+public:
+    virtual ~IUploadLimit() = default;
+    // Whether the sender (a ClientAddress::limitKey) may upload now.
+    virtual bool allows(const std::string& sender) = 0;
+    // An upload of the sender's was stored.
+    virtual void count(const std::string& sender) = 0;
+};
+
+// The counts of one process, in memory: per sender the uploads of this minute and of the last, the
+// last weighed by how much of it is still within a minute of now. Each request costs one look-up,
+// and memory holds only the senders whose uploads were stored in the last two minutes.
+class UploadLimiter final : public IUploadLimit {
 public:
     using Clock = std::chrono::steady_clock;
 
     // perMinute 0: no limit.
-    explicit UploadLimiter(int perMinute) : perMinute_(perMinute) {}
+    explicit UploadLimiter(int perMinute) : perMinute_(perMinute), start_(Clock::now()) {}
 
-    // Counts an upload from the address; false when it is one too many.
-    bool admit(const std::string& address, Clock::time_point now = Clock::now());
+    bool allows(const std::string& sender) override { return allows(sender, Clock::now()); }
+    void count(const std::string& sender) override { count(sender, Clock::now()); }
+    bool allows(const std::string& sender, Clock::time_point now);
+    void count(const std::string& sender, Clock::time_point now);
+
+    // The weighed count of a minute now and the one before, shared by every kind of limit.
+    static double estimate(double previous, double current, double fractionOfMinute) {
+        return previous * (1.0 - fractionOfMinute) + current;
+    }
 
 private:
+    void advance(Clock::time_point now);  // the mutex held
+
     int perMinute_;
-    std::mutex mutex_;
-    std::map<std::string, std::deque<Clock::time_point>> recent_;  // admitted uploads, oldest first
+    Clock::time_point start_;
+    std::mutex mutex_;  // guards everything below
+    std::int64_t minute_ = 0;
+    std::unordered_map<std::string, int> current_;
+    std::unordered_map<std::string, int> previous_;
 };
 
 }  // namespace share

@@ -82,8 +82,10 @@ if [ -e "$root/usr/bin/smudge-share-server" ]; then
     sed "s|/usr/bin/smudge-share-server|$root/usr/bin/smudge-share-server|; s|/etc/default/|$root/etc/default/|" \
         "$unit" >"$work/unit/smudge-share-server.service"
     [ -f "$root/usr/share/man/man1/smudge-share-server.1.gz" ] || fail "no man page for the share server"
-    systemd-analyze verify --man=no "$work/unit/smudge-share-server.service" ||
-        fail "systemd-analyze rejects the unit"
+    [ -f "${unit%.service}.socket" ] || fail "no socket unit for the share server"
+    cp "${unit%.service}.socket" "$work/unit/"
+    systemd-analyze verify --man=no "$work/unit/smudge-share-server.service" "$work/unit/smudge-share-server.socket" ||
+        fail "systemd-analyze rejects the units"
     systemd-analyze security --offline=yes "$work/unit/smudge-share-server.service" | tail -1
 fi
 echo "package: $(basename "$deb") installs and runs"

@@ -1,92 +1,23 @@
 #!/usr/bin/env python3
-"""The share server driven over HTTP by Python's urllib and by curl, as independent clients.
+"""The share server's routes driven over HTTP by Python's urllib and by curl, as independent clients.
 
-Usage: test_server.py PATH_TO_SMUDGE_SHARE_SERVER
+Usage: test_routes.py PATH_TO_SMUDGE_SHARE_SERVER
 """
 
-import base64
-import os
 import re
 import socket
-import subprocess
 import sys
-import tempfile
 import threading
 import time
 import unittest
-import urllib.error
 import urllib.parse
-import urllib.request
 
-SERVER = None
-HERE = os.path.dirname(os.path.abspath(__file__))
-PICTURE = open(os.path.join(HERE, "picture.jpg"), "rb").read()
-TOO_WIDE = open(os.path.join(HERE, "too_wide.jpg"), "rb").read()
-FORM = "application/x-www-form-urlencoded"
+import share_support
+from share_support import (FORM, PICTURE, TOO_WIDE, Server, app_base64, curl_post, form, get, python_post)
+
 # The small picture padded to 200 KB with application segments, which decoders skip.
 LARGE_PICTURE = PICTURE[:2] + b"".join(b"\xff\xef" + (65000).to_bytes(2, "big") + bytes(64998)
                                        for _ in range(3)) + PICTURE[2:]
-
-
-def app_base64(data):
-    """Base64 as the app sends it: a line feed after every 76 characters."""
-    text = base64.b64encode(data).decode()
-    return "\n".join(text[i:i + 76] for i in range(0, len(text), 76))
-
-
-def form(**fields):
-    return urllib.parse.urlencode(fields).encode()
-
-
-class Server:
-    def __init__(self, *flags):
-        self.data = tempfile.TemporaryDirectory()
-        self.process = subprocess.Popen([SERVER, "--listen", "127.0.0.1:0", "--data-dir", self.data.name, *flags],
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        line = self.process.stdout.readline()
-        match = re.match(r"listening on (http://127\.0\.0\.1:(\d+))", line)
-        if not match:
-            raise RuntimeError("the server did not start: " + line)
-        self.url = match.group(1)
-        self.port = int(match.group(2))
-
-    def stop(self):
-        self.process.stdout.close()
-        self.process.terminate()
-        self.process.wait(timeout=10)
-        self.data.cleanup()
-
-    def stored(self):
-        return sorted(os.listdir(os.path.join(self.data.name, "pictures")))
-
-
-def python_post(url, body, content_type):
-    request = urllib.request.Request(url, data=body, method="POST",
-                                     headers={"Content-Type": content_type, "Cache-Control": "no-cache"})
-    try:
-        with urllib.request.urlopen(request, timeout=30) as answer:
-            return answer.status, answer.read().decode()
-    except urllib.error.HTTPError as error:
-        return error.code, error.read().decode()
-
-
-def curl_post(url, body, content_type):
-    with tempfile.NamedTemporaryFile() as f:
-        f.write(body)
-        f.flush()
-        out = subprocess.run(["curl", "-s", "-S", "-X", "POST", "-H", "Content-Type: " + content_type,
-                              "--data-binary", "@" + f.name, "-w", "\n%{http_code}", url],
-                             capture_output=True, check=True, timeout=30).stdout.decode()
-    text, _, status = out.rpartition("\n")
-    return int(status), text
-
-
-def get(url):
-    try:
-        with urllib.request.urlopen(url, timeout=30) as answer:
-            return answer.status, dict(answer.headers), answer.read()
-    except urllib.error.HTTPError as error:
-        return error.code, dict(error.headers), error.read()
 
 
 class ShareServerTest(unittest.TestCase):
@@ -151,6 +82,12 @@ class ShareServerTest(unittest.TestCase):
              "UTF-8"),
             ("overlong UTF-8", b"text=%C0%AF&imageData=" + urllib.parse.quote(app_base64(PICTURE)).encode(), FORM,
              400, "UTF-8"),
+            ("a NUL in the name", form(text="a\0b", imageData=app_base64(PICTURE)), FORM, 400, "control characters"),
+            ("a terminal escape in the name", form(text="\x1b[31mrojo", imageData=app_base64(PICTURE)), FORM, 400,
+             "control characters"),
+            ("a line break in the name", form(text="a\nb", imageData=app_base64(PICTURE)), FORM, 400, "control characters"),
+            ("a C1 control in the name", form(text="a\u0085b", imageData=app_base64(PICTURE)), FORM, 400,
+             "control characters"),
             ("201 characters", form(text="ñ" * 201, imageData=app_base64(PICTURE)), FORM, 400, "200 characters"),
             ("not Base64", form(text="x", imageData="@@@@"), FORM, 400, "Base64"),
             ("padding in the middle", form(text="x", imageData="QQ==QUFB"), FORM, 400, "Base64"),
@@ -158,7 +95,6 @@ class ShareServerTest(unittest.TestCase):
             ("a JPEG cut short", form(text="x", imageData=app_base64(truncated)), FORM, 400, "JPEG"),
             ("wider than 4096", form(text="x", imageData=app_base64(TOO_WIDE)), FORM, 400, "4096"),
             ("another body type", b'{"text":"x"}', "application/json", 415, "x-www-form-urlencoded"),
-            ("more than 10 MB", b"text=x&imageData=" + b"A" * (10 * 1024 * 1024), FORM, 413, "10 MB"),
         ]
         for client in (python_post, curl_post):
             for what, body, content_type, status, reason in cases:
@@ -169,6 +105,19 @@ class ShareServerTest(unittest.TestCase):
                     self.assertIn(reason, text)
                     self.assertEqual(text.count("\n"), 1, "one line: " + text)
                     self.assertEqual(self.server.stored(), before)
+
+    def test_a_body_past_10_mb_is_refused_before_it_is_read(self):
+        # curl waits for the go-ahead before it sends a large body, as a polite client does.
+        status, text = curl_post(self.upload_url, b"text=x&imageData=" + b"A" * (10 * 1024 * 1024))
+        self.assertEqual((status, text), (413, "the body is larger than 10 MB\n"))
+        # A client that announces 100 GB and sends nothing is answered at once, not after a wait.
+        started = time.monotonic()
+        answer, closed = share_support.exchange(
+            self.server.port, b"POST /UploadFromGallery.ashx HTTP/1.1\r\nHost: x\r\nContent-Type: " + FORM.encode() +
+            b"\r\nContent-Length: 100000000000\r\n\r\n")
+        self.assertLess(time.monotonic() - started, 1)
+        self.assertEqual(share_support.statuses(answer), [413])
+        self.assertTrue(closed)
 
     def test_unknown_pictures_are_404(self):
         for path in ["/p/" + "0" * 32, "/p/" + "0" * 32 + ".jpg", "/p/../share.db", "/p/ABC", "/nada"]:
@@ -244,5 +193,5 @@ class UploadLimitTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    SERVER = sys.argv.pop(1)
+    share_support.SERVER = sys.argv.pop(1)
     unittest.main(verbosity=1)

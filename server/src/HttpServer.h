@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ConnectionDeadlines.h"
+#include "HttpMessage.h"
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct MHD_Daemon;
+
+namespace share {
+
+// What one client may cost the server.
+struct HttpLimits {
+    std::size_t maxHeaderBytes = 16 * 1024;  // the request line and every header together
+    std::size_t maxBodyBytes = 10 * 1024 * 1024;
+    std::size_t maxBodyBytesAtOnce = 256 * 1024 * 1024;  // of every upload under way together
+    int headerSeconds = 10;    // from the first byte of a request to the end of its headers
+    int requestSeconds = 120;  // the whole request; 10 MB over a line of 1 Mbit/s
+    int idleSeconds = 10;      // a connection that sends nothing for this long is closed
+    int connectionsPerAddress = 64;
+    int connections = 4096;
+    int threads = 16;
+};
+
+// The certificate and key, in PEM, when the server speaks TLS itself.
+struct TlsFiles {
+    std::string certificate;
+    std::string key;
+};
+
+// HTTP/1.1 on libmicrohttpd: a few threads that each wait on many connections at once, so idle and
+// slow clients cost memory and no thread.
+// Requests whose framing could be read two ways (two lengths, a length beside a transfer coding, a
+// coding other than chunked, HTTP/1.1 without one Host) are answered 400 and the connection closes.
+// A request reaches the handler only whole; before its body is read, the gate may refuse it.
+class HttpServer {
+public:
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+    // Sees a request with its headers and no body yet; a response it returns is sent at once and the
+    // connection closed, so an unwanted body is never read.
+    using Gate = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
+
+    // Takes the listening socket, which it closes when it stops; throws std::runtime_error when the
+    // server cannot start.
+    HttpServer(int listenFd, const HttpLimits& limits, const std::optional<TlsFiles>& tls, Gate gate,
+               Handler handler);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Stops taking connections and ends the server's threads.
+    void stop();
+
+private:
+    friend struct HttpCallbacks;  // libmicrohttpd calls in through these
+
+    // Counts body bytes against what all connections may hold at once; false when they do not fit.
+    bool reserveBody(std::size_t bytes);
+
+    HttpLimits limits_;
+    Gate gate_;
+    Handler handler_;
+    ConnectionDeadlines deadlines_;
+    std::atomic<std::size_t> bodyBytes_{0};
+    std::optional<TlsFiles> tls_;  // kept for the daemon's life: it reads the PEM from here
+    MHD_Daemon* daemon_ = nullptr;
+};
+
+}  // namespace share

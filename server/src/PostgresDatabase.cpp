@@ -1,0 +1,188 @@
+#include "PostgresDatabase.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include <libpq-fe.h>
+
+namespace share {
+namespace {
+
+// Two servers starting at once make the tables one after the other.
+constexpr const char* Schema =
+    "SELECT pg_advisory_xact_lock(727318);"
+    "CREATE TABLE IF NOT EXISTS pictures (id text PRIMARY KEY, name text NOT NULL, bytes integer NOT NULL,"
+    " created timestamptz NOT NULL DEFAULT now(), deleted boolean NOT NULL DEFAULT false, jpeg bytea);"
+    "CREATE TABLE IF NOT EXISTS upload_counts (sender text NOT NULL, minute bigint NOT NULL,"
+    " uploads integer NOT NULL, PRIMARY KEY (sender, minute));"
+    "CREATE INDEX IF NOT EXISTS upload_counts_by_minute ON upload_counts (minute);";
+
+// The database's minute, as a whole number, and how far into it it is.
+constexpr const char* Minute = "extract(epoch FROM clock_timestamp()) / 60";
+
+void ignoreNotices(void*, const PGresult*) {}
+
+}  // namespace
+
+PostgresResult::~PostgresResult() { PQclear(result_); }
+
+bool PostgresResult::ok() const {
+    const auto status = result_ ? PQresultStatus(result_) : PGRES_FATAL_ERROR;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+int PostgresResult::rows() const { return ok() ? PQntuples(result_) : 0; }
+
+std::string PostgresResult::text(int row, int column) const {
+    return std::string(PQgetvalue(result_, row, column), std::size_t(PQgetlength(result_, row, column)));
+}
+
+bool PostgresResult::isNull(int row, int column) const { return PQgetisnull(result_, row, column) != 0; }
+
+std::string PostgresResult::primaryError() const {
+    const char* message = result_ ? PQresultErrorField(result_, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return message ? message : "";
+}
+
+int PostgresResult::changed() const {
+    const char* count = ok() ? PQcmdTuples(result_) : "";
+    return *count ? std::atoi(count) : 0;
+}
+
+PostgresDatabase::PostgresDatabase(const std::string& url, int connections) : url_(url), most_(connections) {
+    PGconn* first = take();
+    if (!first || PQstatus(first) != CONNECTION_OK) {
+        const std::string why = first ? PQerrorMessage(first) : "out of memory";
+        PQfinish(first);
+        throw std::runtime_error("cannot reach the database: " + why);
+    }
+    PGresult* made = PQexec(first, (std::string("BEGIN;") + Schema + "COMMIT;").c_str());
+    const bool ok = PQresultStatus(made) == PGRES_COMMAND_OK;
+    const std::string why = PQerrorMessage(first);
+    PQclear(made);
+    giveBack(first);
+    if (!ok) throw std::runtime_error("cannot prepare the database: " + why);
+}
+
+PostgresDatabase::~PostgresDatabase() {
+    for (PGconn* connection : idle_) PQfinish(connection);
+}
+
+PGconn* PostgresDatabase::take() {
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [this] { return !idle_.empty() || made_ < most_; });
+    if (!idle_.empty()) {
+        PGconn* connection = idle_.back();
+        idle_.pop_back();
+        return connection;
+    }
+    ++made_;
+    lock.unlock();
+    PGconn* connection = PQconnectdb(url_.c_str());
+    if (connection) PQsetNoticeReceiver(connection, ignoreNotices, nullptr);
+    return connection;
+}
+
+void PostgresDatabase::giveBack(PGconn* connection) {
+    {
+        std::lock_guard lock(mutex_);
+        if (connection)
+            idle_.push_back(connection);
+        else
+            --made_;
+    }
+    returned_.notify_one();
+}
+
+PostgresResult PostgresDatabase::run(const char* sql, const std::vector<std::string>& parameters,
+                                     const std::vector<bool>& binary, bool binaryResult) {
+    PGconn* connection = take();
+    if (!connection) {
+        giveBack(nullptr);
+        return PostgresResult(nullptr);
+    }
+    if (PQstatus(connection) != CONNECTION_OK) PQreset(connection);
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        values.push_back(parameters[i].data());
+        lengths.push_back(int(parameters[i].size()));
+        formats.push_back(i < binary.size() && binary[i] ? 1 : 0);
+    }
+    PostgresResult result(PQexecParams(connection, sql, int(parameters.size()), nullptr, values.data(),
+                                       lengths.data(), formats.data(), binaryResult ? 1 : 0));
+    if (!result.ok()) {
+        // The first line alone: the detail of some errors quotes the row, and so a picture's id.
+        std::string why = result.primaryError();
+        if (why.empty()) why = PQerrorMessage(connection);
+        std::fprintf(stderr, "smudge-share-server: the database: %s\n",
+                     why.substr(0, why.find('\n')).c_str());
+    }
+    giveBack(connection);
+    return result;
+}
+
+std::optional<std::string> PostgresPictureStore::add(const std::string& name, const std::string& jpeg) {
+    auto id = freshPictureId();
+    if (!id) return std::nullopt;
+    const auto inserted =
+        database_->run("INSERT INTO pictures (id, name, bytes, jpeg) VALUES ($1, $2, $3, $4)",
+                       {*id, name, std::to_string(jpeg.size()), jpeg}, {false, false, false, true});
+    if (inserted.changed() != 1) return std::nullopt;
+    return id;
+}
+
+Lookup PostgresPictureStore::name(const std::string& id) {
+    if (!isPictureId(id)) return {};
+    const auto found = database_->run("SELECT name, deleted FROM pictures WHERE id = $1", {id});
+    if (found.rows() != 1) return {};
+    if (found.text(0, 1) == "t") return {Presence::Deleted, {}};
+    return {Presence::Listed, found.text(0, 0)};
+}
+
+Lookup PostgresPictureStore::picture(const std::string& id) {
+    if (!isPictureId(id)) return {};
+    const auto found = database_->run("SELECT deleted, jpeg FROM pictures WHERE id = $1", {id}, {}, true);
+    if (found.rows() != 1) return {};
+    // A binary boolean is one byte.
+    if (found.text(0, 0) != std::string(1, '\0') || found.isNull(0, 1)) return {Presence::Deleted, {}};
+    return {Presence::Listed, found.text(0, 1)};
+}
+
+bool PostgresPictureStore::remove(const std::string& id) {
+    if (!isPictureId(id)) return false;
+    return database_
+               ->run(
+                   "UPDATE pictures SET deleted = true, name = '', jpeg = NULL WHERE id = $1 AND NOT deleted",
+                   {id})
+               .changed() == 1;
+}
+
+bool PostgresUploadLimit::allows(const std::string& sender) {
+    if (perMinute_ <= 0) return true;
+    const std::string sql =
+        std::string("WITH t AS (SELECT ") + Minute +
+        " AS x) SELECT x - floor(x),"
+        " coalesce((SELECT uploads FROM upload_counts WHERE sender = $1 AND minute = floor(x)), 0),"
+        " coalesce((SELECT uploads FROM upload_counts WHERE sender = $1 AND minute = floor(x) - 1),"
+        " 0) FROM t";
+    const auto counts = database_->run(sql.c_str(), {sender});
+    // Without the database the limit cannot be told, and the upload fails on storing it anyway.
+    if (counts.rows() != 1) return true;
+    return UploadLimiter::estimate(std::stod(counts.text(0, 2)), std::stod(counts.text(0, 1)),
+                                   std::stod(counts.text(0, 0))) < perMinute_;
+}
+
+void PostgresUploadLimit::count(const std::string& sender) {
+    if (perMinute_ <= 0) return;
+    const std::string minute = std::string("floor(") + Minute + ")::bigint";
+    const std::string sql =
+        "INSERT INTO upload_counts (sender, minute, uploads) VALUES ($1, " + minute +
+        ", 1) ON CONFLICT (sender, minute) DO UPDATE SET uploads = upload_counts.uploads + 1";
+    database_->run(sql.c_str(), {sender});
+    // The minutes that no longer weigh go, so the table holds two minutes of senders at most.
+    const std::string sweep = "DELETE FROM upload_counts WHERE minute < " + minute + " - 1";
+    database_->run(sweep.c_str(), {});
+}
+
+}  // namespace share

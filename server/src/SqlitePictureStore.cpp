@@ -1,0 +1,257 @@
+#include "SqlitePictureStore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace share {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a killed write left behind is swept once this old; younger files may be a write under way.
+constexpr auto LeftoverAge = std::chrono::minutes(5);
+
+// Makes the rename of a file into the folder, or its removal, durable too.
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK) statement_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return statement_ != nullptr; }
+    void bind(int index, const std::string& text) {
+        sqlite3_bind_text(statement_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    void bind(int index, sqlite3_int64 number) { sqlite3_bind_int64(statement_, index, number); }
+    int step() { return statement_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
+    void reset() { sqlite3_reset(statement_); }
+    std::string text(int column) const {
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        return chars ? std::string(chars, std::size_t(sqlite3_column_bytes(statement_, column)))
+                     : std::string();
+    }
+    sqlite3_int64 number(int column) const { return sqlite3_column_int64(statement_, column); }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+bool execute(sqlite3* db, const char* sql, std::string& why) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    why = message ? message : "unknown error";
+    sqlite3_free(message);
+    return false;
+}
+
+}  // namespace
+
+SqlitePictureStore::SqlitePictureStore(const std::string& dataDir, std::uint64_t minFreeBytes)
+    : pictures_(dataDir + "/pictures"), minFreeBytes_(minFreeBytes) {
+    std::error_code error;
+    fs::create_directories(pictures_, error);
+    if (error) throw std::runtime_error("cannot make " + pictures_ + ": " + error.message());
+    prepareIndex(dataDir + "/share.db");
+    sweep();
+}
+
+SqlitePictureStore::~SqlitePictureStore() { sqlite3_close(db_); }
+
+void SqlitePictureStore::prepareIndex(const std::string& dbPath) {
+    if (sqlite3_open(dbPath.c_str(), &db_) != SQLITE_OK) {
+        const std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw std::runtime_error("cannot open " + dbPath + ": " + why);
+    }
+    sqlite3_busy_timeout(db_, 5000);
+    std::string why;
+    bool ok = execute(db_,
+                      "PRAGMA journal_mode=WAL;"
+                      "CREATE TABLE IF NOT EXISTS pictures (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
+                      " bytes INTEGER NOT NULL, created INTEGER NOT NULL);",
+                      why);
+    // Indexes made before pictures could be taken down have no column for it.
+    bool hasDeleted = false;
+    if (ok) {
+        Statement columns(db_, "SELECT 1 FROM pragma_table_info('pictures') WHERE name = 'deleted'");
+        hasDeleted = columns.step() == SQLITE_ROW;
+    }
+    if (ok && !hasDeleted)
+        ok = execute(db_, "ALTER TABLE pictures ADD COLUMN deleted INTEGER NOT NULL DEFAULT 0", why);
+    if (!ok) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot prepare " + dbPath + ": " + why);
+    }
+}
+
+void SqlitePictureStore::sweep() {
+    const auto oldEnough = fs::file_time_type::clock::now() - LeftoverAge;
+    std::error_code error;
+    int swept = 0;
+    for (const auto& entry : fs::directory_iterator(pictures_, error)) {
+        const fs::path& path = entry.path();
+        const std::string stem = path.stem().string();
+        const bool partial = path.extension() == ".part";
+        const bool unlisted =
+            path.extension() == ".jpg" && (!isPictureId(stem) || name(stem).presence != Presence::Listed);
+        std::error_code timeError;
+        if ((partial || unlisted) && entry.last_write_time(timeError) < oldEnough && !timeError &&
+            fs::remove(path, timeError))
+            ++swept;
+    }
+    if (swept > 0) {
+        syncFolder(pictures_);
+        std::fprintf(stderr, "smudge-share-server: swept %d leftover files of interrupted writes\n", swept);
+    }
+}
+
+std::string SqlitePictureStore::pathOf(const std::string& id) const { return pictures_ + "/" + id + ".jpg"; }
+
+bool SqlitePictureStore::hasRoomFor(std::size_t bytes) {
+    struct statvfs space {};
+    if (::statvfs(pictures_.c_str(), &space) != 0) return false;
+    const auto available = std::uint64_t(space.f_bavail) * std::uint64_t(space.f_frsize);
+    return available >= minFreeBytes_ + bytes;
+}
+
+bool SqlitePictureStore::writeFile(const std::string& path, const std::string& bytes) {
+    const std::string temporary = path + ".part";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t written = 0;
+    bool ok = true;
+    while (ok && written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0)
+            ok = false;
+        else
+            written += std::size_t(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+struct SqlitePictureStore::Row {
+    std::string id;
+    const std::string& name;
+    std::size_t bytes;
+    bool done = false;
+    bool listed = false;
+};
+
+std::optional<std::string> SqlitePictureStore::add(const std::string& name, const std::string& jpeg) {
+    auto id = freshPictureId();
+    if (!id) return std::nullopt;
+    const std::string path = pathOf(*id);
+    if (!writeFile(path, jpeg)) return std::nullopt;
+    Row row{*id, name, jpeg.size()};
+    if (!list(row)) {
+        std::remove(path.c_str());
+        return std::nullopt;
+    }
+    return id;
+}
+
+bool SqlitePictureStore::list(Row& row) {
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&row);
+    while (!row.done) {
+        if (committing_) {
+            committed_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        std::vector<Row*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        {
+            std::lock_guard db(mutex_);
+            commit(batch);
+        }
+        lock.lock();
+        for (Row* done : batch) done->done = true;
+        committing_ = false;
+        committed_.notify_all();
+    }
+    return row.listed;
+}
+
+void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
+    // Every file of the batch is renamed into the folder: one sync makes all of them durable before
+    // any row lists them.
+    syncFolder(pictures_);
+    std::string why;
+    if (!execute(db_, "BEGIN IMMEDIATE", why)) return;
+    Statement insert(
+        db_, "INSERT INTO pictures (id, name, bytes, created) VALUES (?1, ?2, ?3, strftime('%s','now'))");
+    for (Row* row : rows) {
+        insert.reset();
+        insert.bind(1, row->id);
+        insert.bind(2, row->name);
+        insert.bind(3, sqlite3_int64(row->bytes));
+        row->listed = insert.step() == SQLITE_DONE;
+    }
+    if (!execute(db_, "COMMIT", why)) {
+        execute(db_, "ROLLBACK", why);
+        for (Row* row : rows) row->listed = false;
+    }
+}
+
+Lookup SqlitePictureStore::name(const std::string& id) {
+    if (!isPictureId(id)) return {};
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT name, deleted FROM pictures WHERE id = ?1");
+    select.bind(1, id);
+    if (select.step() != SQLITE_ROW) return {};
+    if (select.number(1) != 0) return {Presence::Deleted, {}};
+    return {Presence::Listed, select.text(0)};
+}
+
+Lookup SqlitePictureStore::picture(const std::string& id) {
+    Lookup found = name(id);
+    if (found.presence != Presence::Listed) return found;
+    std::ifstream in(pathOf(id), std::ios::binary);
+    if (!in) return {};
+    found.value.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return found;
+}
+
+bool SqlitePictureStore::remove(const std::string& id) {
+    if (!isPictureId(id)) return false;
+    {
+        std::lock_guard lock(mutex_);
+        // The row stays, emptied, so the address answers that the picture was taken down.
+        Statement update(db_, "UPDATE pictures SET deleted = 1, name = '' WHERE id = ?1 AND deleted = 0");
+        update.bind(1, id);
+        if (update.step() != SQLITE_DONE || sqlite3_changes(db_) != 1) return false;
+    }
+    std::remove(pathOf(id).c_str());
+    syncFolder(pictures_);
+    return true;
+}
+
+}  // namespace share

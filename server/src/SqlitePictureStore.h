@@ -1,0 +1,54 @@
+#pragma once
+
+#include "IPictureStore.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace share {
+
+// The pictures on this machine: each JPEG in a file of its own under DIR/pictures, named by its id,
+// and an index in DIR/share.db with its name and when it came. Opening it sweeps away what killed
+// writes left: files still being written, and pictures no row lists, once a few minutes old.
+class SqlitePictureStore final : public IPictureStore {
+public:
+    // Opens or creates the folder and the index; throws std::runtime_error naming what failed.
+    SqlitePictureStore(const std::string& dataDir, std::uint64_t minFreeBytes);
+    ~SqlitePictureStore() override;
+    SqlitePictureStore(const SqlitePictureStore&) = delete;
+    SqlitePictureStore& operator=(const SqlitePictureStore&) = delete;
+
+    std::optional<std::string> add(const std::string& name, const std::string& jpeg) override;
+    Lookup name(const std::string& id) override;
+    Lookup picture(const std::string& id) override;
+    bool remove(const std::string& id) override;
+    bool hasRoomFor(std::size_t bytes) override;
+
+private:
+    void prepareIndex(const std::string& dbPath);
+    void sweep();
+    struct Row;
+    bool list(Row& row);
+    void commit(const std::vector<Row*>& rows);  // mutex_ held
+    // Writes, syncs and renames the file into place; the folder is synced with the rows that list it.
+    bool writeFile(const std::string& path, const std::string& bytes);
+    std::string pathOf(const std::string& id) const;
+
+    std::string pictures_;
+    std::uint64_t minFreeBytes_;
+    std::mutex mutex_;  // guards db_
+    sqlite3* db_ = nullptr;
+    // Rows of uploads that arrived while another commit was under way: the next commit takes them all
+    // at once, so many uploads share one sync of the index.
+    std::mutex queueMutex_;  // guards queue_, committing_ and every queued row's outcome
+    std::condition_variable committed_;
+    std::vector<Row*> queue_;
+    bool committing_ = false;
+};
+
+}  // namespace share
