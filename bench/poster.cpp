@@ -9,7 +9,7 @@
 #include "smudge/canvas/artists/PosterLayer.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/ColorEffectUtil.h"
-#include "smudge/views/artists/ArtistScreen.h"
+#include "smudge/canvas/PainterLayout.h"
 
 #include "BenchSupport.h"
 
@@ -44,7 +44,8 @@ std::shared_ptr<display::BitmapData> photo(int width, int height) {
 // canvas of 863 x 658.
 void BM_PrintFromPhoto(benchmark::State& state) {
     auto app = bench::startApp(1024, 768, storageDir());
-    const double width = smudge::ArtistScreen::canvasWidth(), height = smudge::ArtistScreen::canvasHeight();
+    const auto layout = smudge::PainterLayout::measure();
+    const double width = layout.canvasWidth, height = layout.canvasHeight;
     auto source = photo(int(state.range(0)), int(state.range(0)) * 3 / 4);
     for (auto _ : state) {
         state.PauseTiming();
@@ -64,9 +65,9 @@ struct PosterCanvas {
     std::shared_ptr<smudge::PosterLayer> layer;
 
     PosterCanvas() : app(bench::startApp(1024, 768, storageDir())) {
-        canvas = std::make_shared<smudge::Canvas>(smudge::ArtistScreen::canvasWidth(),
-                                                  smudge::ArtistScreen::canvasHeight());
-        canvas->setPosition(smudge::ArtistScreen::canvasLeft(), 85);
+        const auto layout = smudge::PainterLayout::measure();
+        canvas = std::make_shared<smudge::Canvas>(layout.canvasWidth, layout.canvasHeight);
+        canvas->setPosition(layout.canvasLeft, 85);
         layer = std::make_shared<smudge::PosterLayer>();
         canvas->setScaling(1).addLayer(std::make_shared<smudge::BackgroundLayer>()).addLayer(layer).init();
         app.root->addChild(canvas);

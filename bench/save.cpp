@@ -11,6 +11,7 @@
 #include "host/UiThread.h"
 #include "kestrel/Device.h"
 #include "kestrel/Kestrel.h"
+#include "smudge/canvas/PainterLayout.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
@@ -56,8 +57,8 @@ struct Picture {
         auto root = app.root;
         auto library = app.library;
 
-        canvas = std::make_shared<smudge::Canvas>(smudge::ArtistScreen::canvasWidth(),
-                                                  smudge::ArtistScreen::canvasHeight());
+        const auto layout = smudge::PainterLayout::measure();
+        canvas = std::make_shared<smudge::Canvas>(layout.canvasWidth, layout.canvasHeight);
         auto background = std::make_shared<smudge::BackgroundLayer>();
         auto layer = std::make_shared<smudge::CollageLayer>();
         canvas->addLayer(background).addLayer(layer).init();

@@ -10,7 +10,7 @@
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/artists/SplatterLayer.h"
 #include "smudge/canvas/model/CanvasState.h"
-#include "smudge/views/artists/ArtistScreen.h"
+#include "smudge/canvas/PainterLayout.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,9 +33,9 @@ struct SplatterCanvas {
         : app(bench::startApp(width, width * 3 / 4, bench::storageDir("splatter"))) {
         motion::Juggler::main().reset();
         motion::Random::seed(1);
-        canvas = std::make_shared<smudge::Canvas>(smudge::ArtistScreen::canvasWidth(),
-                                                  smudge::ArtistScreen::canvasHeight());
-        canvas->setPosition(smudge::ArtistScreen::canvasLeft(), kestrel::Device::toolbarHeight());
+        const auto layout = smudge::PainterLayout::measure();
+        canvas = std::make_shared<smudge::Canvas>(layout.canvasWidth, layout.canvasHeight);
+        canvas->setPosition(layout.canvasLeft, kestrel::Device::toolbarHeight());
         layer = std::make_shared<smudge::SplatterLayer>();
         canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
             .addLayer(std::make_shared<smudge::BackgroundLayer>(0xEAE4D6))
@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("tick 500/10: %.2f\n", reporter.ratio("Tick"));
     std::printf("move 500/10: %.2f\n", reporter.ratio("Move"));
-    std::printf("slowest tick: %.3f ms, slowest move: %.3f ms\n", reporter.slowest("Tick"), reporter.slowest("Move"));
+    std::printf("slowest tick: %.3f ms, slowest move: %.3f ms\n", reporter.slowest("Tick"),
+                reporter.slowest("Move"));
     return 0;
 }

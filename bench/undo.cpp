@@ -9,6 +9,7 @@
 #include "host/UiThread.h"
 #include "motion/Juggler.h"
 #include "motion/Random.h"
+#include "smudge/canvas/PainterLayout.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
@@ -58,9 +59,9 @@ struct DrawingCanvas {
         : storage(bench::storageDir("undo-" + name)), app(bench::startApp(1024, 768, storage)) {
         motion::Juggler::main().reset();
         motion::Random::seed(3);
-        canvas = std::make_shared<smudge::Canvas>(smudge::ArtistScreen::canvasWidth(),
-                                                  smudge::ArtistScreen::canvasHeight());
-        canvas->setPosition(smudge::ArtistScreen::canvasLeft(), kestrel::Device::toolbarHeight());
+        const auto layout = smudge::PainterLayout::measure();
+        canvas = std::make_shared<smudge::Canvas>(layout.canvasWidth, layout.canvasHeight);
+        canvas->setPosition(layout.canvasLeft, kestrel::Device::toolbarHeight());
         layer = std::make_shared<Layer>();
         canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
             .addLayer(std::make_shared<smudge::BackgroundLayer>(0xEAE4D6))
@@ -129,7 +130,8 @@ void BM_Strokes(benchmark::State& state, const char* name) {
 // earlier paint.
 void BM_StrokeEnd(benchmark::State& state) {
     auto app = bench::startApp(1024, 768, bench::storageDir("undo-end"));
-    const int width = smudge::ArtistScreen::canvasWidth(), height = smudge::ArtistScreen::canvasHeight();
+    const auto layout = smudge::PainterLayout::measure();
+    const int width = layout.canvasWidth, height = layout.canvasHeight;
     display::BitmapData before(width, height, true, 0x00000000);
     for (int y = 0; y < height; y += 7) before.fillRect({0, double(y), double(width), 3}, 0xFF2040A0);
     auto after = before.clone();

@@ -7,6 +7,7 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/AbstractShapeLayer.h"
+#include "smudge/canvas/PainterLayout.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
@@ -15,7 +16,6 @@
 #include "smudge/services/IStorage.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
-#include "smudge/views/artists/ArtistScreen.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -34,7 +34,8 @@ SnapshotManager::SnapshotManager(Canvas& canvas)
 display::Rect SnapshotManager::thumbnailBounds() {
     using kestrel::Device;
     const double margin = Constants::GalleryMargin * Device::scaleFactor();
-    const double aspect = double(ArtistScreen::canvasHeight()) / double(ArtistScreen::canvasWidth());
+    const auto painter = PainterLayout::measure();
+    const double aspect = double(painter.canvasHeight) / double(painter.canvasWidth);
     const double columns = Constants::GalleryColumns;
     const double width = std::floor((Device::contentSize().width - (columns + 1) * margin) / columns + 0.5);
     return {0, 0, width, width * aspect};

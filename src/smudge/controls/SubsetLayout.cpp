@@ -7,7 +7,7 @@
 #include "motion/Juggler.h"
 #include "smudge/controls/Subset.h"
 #include "smudge/controls/Tool.h"
-#include "smudge/views/artists/ArtistScreen.h"
+#include "smudge/canvas/PainterLayout.h"
 
 
 namespace smudge {
@@ -27,7 +27,7 @@ SubsetLayout::SubsetLayout() {
     top_ = Device::toolbarHeight() + margin_;
     totalHeight_ = static_cast<std::int32_t>(Device::contentSize().height - 2 * margin_);
     // Palettes open beside the painter screen's tool column, where its canvas begins.
-    left_ = ArtistScreen::canvasLeft();
+    left_ = PainterLayout::measure().canvasLeft;
 }
 
 void SubsetLayout::showSubset(std::shared_ptr<Subset> subset) {

@@ -4,6 +4,7 @@
 #include "kestrel/navigation/ViewScreen.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/CanvasFixture.h"
+#include "smudge/canvas/PainterLayout.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
@@ -90,7 +91,7 @@ TEST_F(SnapshotManagerTest, ThumbnailsAreAFourthOfTheGalleryInTheCanvasProportio
         EXPECT_EQ(bounds.y, 0);
         EXPECT_EQ(bounds.width, c.thumbnailWidth);
         EXPECT_DOUBLE_EQ(bounds.height,
-                         c.thumbnailWidth * ArtistScreen::canvasHeight() / ArtistScreen::canvasWidth());
+                         c.thumbnailWidth * PainterLayout::measure().canvasHeight / PainterLayout::measure().canvasWidth);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/PainterLayout.h"
 #include "smudge/canvas/SavedPixels.h"
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
@@ -68,32 +69,11 @@ ArtistScreen::GalleryOpener& galleryOpenerSlot() {
 
 void ArtistScreen::setGalleryOpener(GalleryOpener opener) { galleryOpenerSlot() = std::move(opener); }
 
-ArtistScreen::Layout ArtistScreen::measure() {
-    using kestrel::Device;
-    const double s = Device::scaleFactor();
-    const display::Rect& content = Device::contentSize();
-    Layout l{};
-    l.toolSize = std::max(40.0, 80 * s);
-    l.toolHorizontalMargin = std::max(15.0, 28 * s);
-    l.toolVerticalMargin = static_cast<std::int32_t>(9 * s);
-    l.canvasMargin = 25 * s;
-    l.canvasLeft = l.toolSize + 2 * l.toolHorizontalMargin;
-    l.canvasHeight = static_cast<std::int32_t>(content.height - 2 * l.canvasMargin);
-    l.canvasWidth = static_cast<std::int32_t>(content.width - l.canvasLeft - l.canvasMargin);
-    l.canvasTop = content.y + l.canvasMargin;
-    l.toolbarBottom = l.canvasTop + l.canvasHeight;
-    return l;
-}
-
-double ArtistScreen::canvasLeft() { return measure().canvasLeft; }
-std::int32_t ArtistScreen::canvasWidth() { return measure().canvasWidth; }
-std::int32_t ArtistScreen::canvasHeight() { return measure().canvasHeight; }
-
 ArtistScreen::ArtistScreen(std::optional<std::string> snapshotId) : snapshotId(std::move(snapshotId)) {}
 
 void ArtistScreen::create() {
     ViewScreen::create();
-    layout_ = measure();
+    layout_ = PainterLayout::measure();
     historyStepCount_ = 0;
     lastAnimatedFaceFrame_ = 0;
     dialogService = GetService<kestrel::IDialogService>();

@@ -5,6 +5,7 @@
 #include "display/FitArea.h"
 #include "display/MovieClip.h"
 #include "kestrel/navigation/ViewScreen.h"
+#include "smudge/canvas/PainterLayout.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,11 +45,6 @@ public:
     using GalleryOpener =
         std::function<void(kestrel::INavigator&, std::shared_ptr<display::DisplayObjectContainer> backItem)>;
     static void setGalleryOpener(GalleryOpener opener);
-
-    // Device pixels, from the device profile (the toolbar height must be set by then).
-    static double canvasLeft();
-    static std::int32_t canvasWidth();
-    static std::int32_t canvasHeight();
 
     // Null for a new picture.
     explicit ArtistScreen(std::optional<std::string> snapshotId = std::nullopt);
@@ -107,19 +103,6 @@ protected:
     std::shared_ptr<Tool> infoButton;
 
 private:
-    struct Layout {
-        double toolSize;
-        double toolHorizontalMargin;
-        std::int32_t toolVerticalMargin;
-        double canvasMargin;
-        double canvasLeft;
-        std::int32_t canvasHeight;
-        std::int32_t canvasWidth;
-        double canvasTop;
-        double toolbarBottom;
-    };
-    static Layout measure();
-
     std::shared_ptr<Tool> newTool(const std::string& id, const std::string& assetClass);
     void createInfoButton();
     // "Saved", or the problem that kept the picture from being saved.
@@ -132,7 +115,7 @@ private:
     std::shared_ptr<display::DisplayObject> toolbarView() const;
     void stopAnimations();
 
-    Layout layout_{};
+    PainterLayout layout_{};
     std::shared_ptr<display::FitArea> area_;
     std::vector<display::ListenerId> historyListeners_;  // on the canvas, one per history type
     std::int32_t historyStepCount_ = 0;

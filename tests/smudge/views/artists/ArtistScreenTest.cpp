@@ -1,5 +1,6 @@
 #include "smudge/views/artists/ArtistScreen.h"
 
+#include "smudge/canvas/PainterLayout.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/artists/PainterFixture.h"
 
@@ -60,9 +61,9 @@ TEST_F(ArtistScreenTest, TheColumnAndTheCanvasAreLaidOutFromTheDevice) {
         EXPECT_DOUBLE_EQ(canvas->y(), c.canvas.y);
         EXPECT_EQ(canvas->defaultBounds().width, c.canvas.width);
         EXPECT_EQ(canvas->defaultBounds().height, c.canvas.height);
-        EXPECT_EQ(ArtistScreen::canvasLeft(), c.canvas.x);
-        EXPECT_EQ(ArtistScreen::canvasWidth(), c.canvas.width);
-        EXPECT_EQ(ArtistScreen::canvasHeight(), c.canvas.height);
+        EXPECT_EQ(PainterLayout::measure().canvasLeft, c.canvas.x);
+        EXPECT_EQ(PainterLayout::measure().canvasWidth, c.canvas.width);
+        EXPECT_EQ(PainterLayout::measure().canvasHeight, c.canvas.height);
 
         // The painter's face stands under the tools, its bottom a little above the canvas's.
         auto info = infoButtonOf(*screen);

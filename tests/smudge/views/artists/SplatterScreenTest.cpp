@@ -1,5 +1,6 @@
 #include "smudge/views/artists/SplatterScreen.h"
 
+#include "smudge/canvas/PainterLayout.h"
 #include "smudge/canvas/artists/SplatterLayer.h"
 #include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
@@ -72,10 +73,10 @@ TEST_F(SplatterScreenTest, OnABigScreenTheDrawingKeepsTheDesignSizeAndIsShownMag
         auto screen = openSplatter();
         auto canvas = canvasOf(*screen);
         const auto& drawing = *drawingOf(*screen)->currentDrawingBitmapData();
-        EXPECT_EQ(drawing.width(), int(ArtistScreen::canvasWidth() / c.magnified));
-        EXPECT_EQ(drawing.height(), int(ArtistScreen::canvasHeight() / c.magnified));
+        EXPECT_EQ(drawing.width(), int(PainterLayout::measure().canvasWidth / c.magnified));
+        EXPECT_EQ(drawing.height(), int(PainterLayout::measure().canvasHeight / c.magnified));
         EXPECT_DOUBLE_EQ(canvas->scaleX(), c.magnified);
-        EXPECT_NEAR(canvas->getBounds(stage.get()).width, ArtistScreen::canvasWidth(), 2);
+        EXPECT_NEAR(canvas->getBounds(stage.get()).width, PainterLayout::measure().canvasWidth, 2);
         navigator()->popToRoot();
         advance(1);
     }
