@@ -5,6 +5,7 @@
 #include "display/TextField.h"
 #include "kestrel/Device.h"
 #include "kestrel/navigation/INavigationToolbar.h"
+#include "smudge/services/TrackingSettings.h"
 
 namespace smudge {
 
@@ -23,6 +24,8 @@ void ParentsInfoScreen::create() {
     auto content = library->createClip("ParentsInfoContent");
     if (auto version = content->getChildByNameAs<display::TextField>("version"))
         version->setText("Versión " + kestrel::Device::appVersion());
+    if (auto usage = content->getChildByNameAs<display::TextField>("usageTxt"))
+        usage->setText(TrackingSettings::fromBuild().collectorUrl.empty() ? UsageKeptText : UsageSentText);
     page_->setContent(content);
 }
 

@@ -5,6 +5,10 @@
 #include "smudge/views/IntroScreen.h"
 #include "smudge/views/ViewsFixture.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace smudge::testing {
 namespace {
 
@@ -72,6 +76,31 @@ TEST_F(ParentsInfoScreenTest, TheCloseButtonOrTheBackKeyGivesTheHomeScreenBackAs
         advance(3);
         EXPECT_DOUBLE_EQ(sounds().getSoundVolume(HomeScreen::MusicSound), 1);
     }
+}
+
+TEST_F(ParentsInfoScreenTest, TheUsageLineSaysWhetherThisBuildSendsUsageData) {
+    struct Case {
+        const char* collector;  // the build's collector, overridden as the environment can
+        const char* line;
+    };
+    const Case cases[] = {
+        {"", ParentsInfoScreen::UsageKeptText},
+        {"https://collector.example/hits", ParentsInfoScreen::UsageSentText},
+    };
+    const char* built = std::getenv("SMUDGE_ANALYTICS_COLLECTOR");
+    const std::optional<std::string> saved = built ? std::optional<std::string>(built) : std::nullopt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collector);
+        setenv("SMUDGE_ANALYTICS_COLLECTOR", c.collector, 1);
+        start({});
+        auto content = std::dynamic_pointer_cast<display::DisplayObjectContainer>(
+            findAsset(*openFromHome(), "ParentsInfoContent"));
+        ASSERT_TRUE(content);
+        auto usage = content->getChildByNameAs<display::TextField>("usageTxt");
+        ASSERT_TRUE(usage);
+        EXPECT_EQ(usage->text(), c.line);
+    }
+    saved ? setenv("SMUDGE_ANALYTICS_COLLECTOR", saved->c_str(), 1) : unsetenv("SMUDGE_ANALYTICS_COLLECTOR");
 }
 
 }  // namespace
