@@ -24,7 +24,7 @@ JSON object a line to RECEIVED or to RECEIVED.elsewhere. The path "current" take
 GET /mode/MODE. GET /quit ends both. The ports go to
 PORTFILE as "OURS ELSEWHERE".
 
-Usage: upload_peer.py RECEIVED PORTFILE
+Usage: upload_peer.py RECEIVED PORTFILE OWNER_PID   (it ends by itself when its owner has gone)
 """
 
 import http.server
@@ -37,7 +37,7 @@ import threading
 import time
 import urllib.parse
 
-RECEIVED, PORTFILE = sys.argv[1], sys.argv[2]
+RECEIVED, PORTFILE, OWNER = sys.argv[1], sys.argv[2], int(sys.argv[3])
 PAGE = "/p/0123456789abcdef0123456789abcdef"
 servers = {}
 
@@ -169,6 +169,19 @@ for name in ("ours", "elsewhere"):
     servers[name].flaky = 0
     servers[name].mode = "ok"
 threading.Thread(target=servers["elsewhere"].serve_forever, daemon=True).start()
+
+
+def watch_owner():
+    # A test that crashed never says /quit.
+    while True:
+        time.sleep(1)
+        try:
+            os.kill(OWNER, 0)
+        except OSError:
+            os._exit(0)
+
+
+threading.Thread(target=watch_owner, daemon=True).start()
 with open(PORTFILE + ".part", "w") as f:
     f.write("%d %d" % (servers["ours"].server_address[1], servers["elsewhere"].server_address[1]))
 os.rename(PORTFILE + ".part", PORTFILE)
