@@ -43,11 +43,10 @@ HttpClient::Failure failureOf(Error error) {
     }
 }
 
-// The errors that only name the status of a whole answer: 404, 500 and their kin.
-bool isStatusError(Error error) {
-    return (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError &&
-            error != QNetworkReply::ContentReSendError) ||
-           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+// Qt names a status of 400 and above as an error of its own; only one of the connection's (reset,
+// closed, timed out) says the answer did not come whole.
+bool onlyNamesTheStatus(Error error, int status) {
+    return status >= 400 && !(error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError);
 }
 
 bool isStall(Error error) {
@@ -155,13 +154,18 @@ HttpClient::Response HttpClient::Impl::answerOf(QNetworkReply& reply, Transfer& 
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const Error error = reply.error();
     if (status == 0) return failed(failureOf(error), reply.errorString().toStdString());
-    if (error != QNetworkReply::NoError && !isStatusError(error)) {
+    if (error != QNetworkReply::NoError && !onlyNamesTheStatus(error, status)) {
         // The status came, the rest did not: a stall is the network's, anything else cut it off.
         return failed(isStall(error) ? Failure::Network : Failure::InputOutput,
                       "answer cut off: " + reply.errorString().toStdString());
     }
     take(reply, transfer);
     if (transfer.tooLarge) return failed(Failure::InputOutput, tooLarge);
+    // Qt may end a body that a close cut short without an error; the announced length tells.
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > transfer.body.size())
+        return failed(Failure::InputOutput, "answer cut off: " + std::to_string(transfer.body.size()) + " of " +
+                                                std::to_string(length.toLongLong()) + " bytes");
     Response response;
     response.status = status;
     response.body = transfer.body.toStdString();

@@ -82,8 +82,11 @@ TEST_F(ShareAnswersTest, AnythingButOurWholePageAddressIsAFailureWithARetryAndOp
         EXPECT_TRUE(opened.empty());
         EXPECT_EQ(text("ConfirmationAlert", "message"), c.message);
         EXPECT_EQ(text("ConfirmationAlert", "okTxt"), "Reintentar");
+        ASSERT_FALSE(tracker->exceptions.empty());
         EXPECT_EQ(tracker->exceptions.back(), std::string("non-fatal: ") + c.kind);
-        tap(*panel("ConfirmationAlert")->getChildByName("cancelButton"));
+        auto alert = panel("ConfirmationAlert");
+        ASSERT_TRUE(alert);
+        tap(*alert->getChildByName("cancelButton"));
         advance(0.3);
     }
     // Neither followed redirects nor anything else took the picture to the other server.
@@ -108,6 +111,7 @@ TEST_F(NotSetUpShareTest, NothingListeningOnThisComputerSaysSharingIsNotSetUpHer
     advance(0.3);
     EXPECT_EQ(text("ConfirmationAlert", "message"), ShareService::NotSetUpMessage);
     EXPECT_EQ(text("ConfirmationAlert", "okTxt"), "Reintentar");
+    ASSERT_FALSE(tracker->exceptions.empty());
     EXPECT_EQ(tracker->exceptions.back(), std::string("non-fatal: ") + IPictureUploadService::NotSetUpError);
     EXPECT_TRUE(opened.empty());
 }

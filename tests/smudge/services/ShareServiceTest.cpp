@@ -175,6 +175,7 @@ TEST_F(ShareServiceTest, APictureThatCannotBeReadIsToldOnceAndNotSentNorNamedInR
         EXPECT_TRUE(upload->calls.empty());
         EXPECT_EQ(text("BasicAlert", "message"), ShareService::GeneralMessage);
         EXPECT_FALSE(panel("LoadingDialog"));
+        ASSERT_FALSE(tracker->exceptions.empty());
         EXPECT_EQ(tracker->exceptions.back(), std::string("non-fatal: ") + cases[i].problem);
         EXPECT_EQ(log.str(), std::string("Share not started: ") + cases[i].problem + "\n");
         tap(*panel("BasicAlert")->getChildByName("okButton"));
