@@ -46,7 +46,8 @@ HttpClient::Failure failureOf(Error error) {
 // Qt names a status of 400 and above as an error of its own; only one of the connection's (reset,
 // closed, timed out) says the answer did not come whole.
 bool onlyNamesTheStatus(Error error, int status) {
-    return status >= 400 && !(error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError);
+    return status >= 400 &&
+           !(error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError);
 }
 
 bool isStall(Error error) {
@@ -164,8 +165,8 @@ HttpClient::Response HttpClient::Impl::answerOf(QNetworkReply& reply, Transfer& 
     // Qt may end a body that a close cut short without an error; the announced length tells.
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > transfer.body.size())
-        return failed(Failure::InputOutput, "answer cut off: " + std::to_string(transfer.body.size()) + " of " +
-                                                std::to_string(length.toLongLong()) + " bytes");
+        return failed(Failure::InputOutput, "answer cut off: " + std::to_string(transfer.body.size()) +
+                                                " of " + std::to_string(length.toLongLong()) + " bytes");
     Response response;
     response.status = status;
     response.body = transfer.body.toStdString();

@@ -28,8 +28,7 @@ bool PictureUploadService::isPageAddress(const std::string& text, const WebAddre
 void PictureUploadService::onAnswer(const host::HttpClient::Response& response) {
     deadline_.stop();
     using Failure = host::HttpClient::Failure;
-    if (response.failure != Failure::None)
-        kestrel::Log::line("Upload failed: " + response.error);
+    if (response.failure != Failure::None) kestrel::Log::line("Upload failed: " + response.error);
     switch (response.failure) {
         case Failure::Unreachable:
             // Nothing listens on this computer: the share server was never set up here.
@@ -43,8 +42,10 @@ void PictureUploadService::onAnswer(const host::HttpClient::Response& response) 
         case Failure::None:
             break;
     }
-    if (response.status < 200 || response.status > 299 || !origin_ || !isPageAddress(response.body, *origin_)) {
-        kestrel::Log::line("Upload answered " + std::to_string(response.status) + " without our page address");
+    if (response.status < 200 || response.status > 299 || !origin_ ||
+        !isPageAddress(response.body, *origin_)) {
+        kestrel::Log::line("Upload answered " + std::to_string(response.status) +
+                           " without our page address");
         return fail(IOError);
     }
     uploadCompleted_.dispatch(response.body);

@@ -54,7 +54,7 @@ private:
     std::shared_ptr<IPictureUploadService> uploadService_;
 
     std::shared_ptr<SnapshotSummary> summary_;
-    std::string imageData_;                      // made once after the gate, sent again by every retry
+    std::string imageData_;  // made once after the gate, sent again by every retry
     std::weak_ptr<kestrel::Dialog> loading_;
 };
 

@@ -79,7 +79,8 @@ std::optional<WebAddress> WebAddress::parse(std::string_view text) {
     // The port's colon is the last one, after an IPv6 literal's closing bracket.
     const std::size_t bracket = authority.rfind(']');
     const std::size_t colon = authority.rfind(':');
-    const bool hasPort = colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket);
+    const bool hasPort =
+        colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket);
     const std::string_view host = hasPort ? authority.substr(0, colon) : authority;
     if (!validHostName(host) && !validIpv6Literal(host)) return std::nullopt;
     address.host_ = lower(host);
@@ -99,7 +100,8 @@ std::optional<WebAddress> WebAddress::parse(std::string_view text) {
 bool WebAddress::isLoopback() const {
     if (host_ == "localhost" || host_ == "[::1]") return true;
     if (host_.rfind("127.", 0) != 0) return false;
-    return std::all_of(host_.begin(), host_.end(), [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(host_.begin(), host_.end(),
+                       [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace smudge

@@ -65,8 +65,8 @@ TEST(PictureUploadServiceTest, FailuresAreToldApartByKind) {
     const auto stall = PictureUploadService::DefaultStallLimit;
     const std::string refused = std::to_string(UploadPeer::refusingPort());
     const std::vector<Case> cases{
-        {"nothing listening on this computer", "http://127.0.0.1:" + refused + "/UploadFromGallery.ashx", stall,
-         IPictureUploadService::NotSetUpError},
+        {"nothing listening on this computer", "http://127.0.0.1:" + refused + "/UploadFromGallery.ashx",
+         stall, IPictureUploadService::NotSetUpError},
         {"nothing listening on this computer, by name", "http://localhost:" + refused + "/x", stall,
          IPictureUploadService::NotSetUpError},
         {"a host that does not exist", "http://smudge.invalid/UploadFromGallery.ashx",
@@ -74,7 +74,8 @@ TEST(PictureUploadServiceTest, FailuresAreToldApartByKind) {
         {"a server that never answers", peer.address("hang"), std::chrono::milliseconds(400),
          IPictureUploadService::NetworkError},
         {"a server error", peer.address("error500"), stall, IPictureUploadService::IOError},
-        {"an answer that is not an address", peer.address("notaddress"), stall, IPictureUploadService::IOError},
+        {"an answer that is not an address", peer.address("notaddress"), stall,
+         IPictureUploadService::IOError},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,7 +18,8 @@ public:
     void SetUp() override {
         GalleryFixture::SetUp();
         // Nothing listens there: the terms page stays empty.
-        kestrel::Kestrel::locator()->RegisterConstant<WebHost>(std::make_shared<WebHost>("http://127.0.0.1:9"));
+        kestrel::Kestrel::locator()->RegisterConstant<WebHost>(
+            std::make_shared<WebHost>("http://127.0.0.1:9"));
         host::Browser::setOpener([this](const std::string& url) { opened.push_back(url); });
         navigator()->push<ProbeScreen>();
         advance(0.6);

@@ -160,7 +160,8 @@ TEST_F(ShareServiceTest, APictureThatCannotBeReadIsToldOnceAndNotSentNorNamedInR
         std::function<void()> damage;
     };
     const std::vector<Case> cases{
-        {"picture file unreadable", [this] { std::filesystem::remove_all(storage / Constants::ContentFolder); }},
+        {"picture file unreadable",
+         [this] { std::filesystem::remove_all(storage / Constants::ContentFolder); }},
         {"picture record missing", [this] { store->deleteObject(picture->id); }},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -30,9 +30,8 @@ public:
     UploadPeer() : dir_(std::filesystem::temp_directory_path() / ("smudge-upload-" + UuidUtil::create())) {
         std::filesystem::create_directories(dir_);
         const std::string script = std::string(SMUDGE_SOURCE_DIR) + "/tests/smudge/services/upload_peer.py";
-        const std::string command =
-            "python3 '" + script + "' '" + received().string() + "' '" + (dir_ / "port").string() + "' " +
-            std::to_string(getpid()) + " &";
+        const std::string command = "python3 '" + script + "' '" + received().string() + "' '" +
+                                    (dir_ / "port").string() + "' " + std::to_string(getpid()) + " &";
         EXPECT_EQ(std::system(command.c_str()), 0);
         for (int i = 0; i < 200 && !std::filesystem::exists(dir_ / "port"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));

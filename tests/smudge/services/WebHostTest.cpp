@@ -55,14 +55,17 @@ TEST(WebHostTest, TheFlagThenTheEnvironmentThenTheUsersFileThenTheSystemsThenThe
         std::string expected;
     };
     const std::vector<Case> cases{
-        {"every source", "http://flag:1", "http://env:2", "http://user:3", "http://school:4", "http://flag:1"},
+        {"every source", "http://flag:1", "http://env:2", "http://user:3", "http://school:4",
+         "http://flag:1"},
         {"no flag", none, "http://env:2", "http://user:3", "http://school:4", "http://env:2"},
         {"an empty variable", none, "", "http://user:3", "http://school:4", "http://user:3"},
         {"only the files", none, none, "http://user:3", "http://school:4", "http://user:3"},
-        {"only the school's file", none, none, none, "https://school.example/smudge/", "https://school.example/smudge"},
+        {"only the school's file", none, none, none, "https://school.example/smudge/",
+         "https://school.example/smudge"},
         {"nothing set", none, none, none, none, WebHost::buildDefault()},
         {"a slip in the flag", "192.168.1.20:8080", "http://env:2", none, none, "http://env:2"},
-        {"a password in the variable", none, "http://kid:secret@env:2", none, "http://school:4", "http://school:4"},
+        {"a password in the variable", none, "http://kid:secret@env:2", none, "http://school:4",
+         "http://school:4"},
         {"a slip in the user's file", none, none, "htp://user", "http://school:4", "http://school:4"},
     };
     for (const auto& c : cases) {
