@@ -9,12 +9,12 @@ PictureUploadService::PictureUploadService(std::string uploadAddress, std::chron
     : uploadAddress_(std::move(uploadAddress)),
       origin_(WebAddress::parse(uploadAddress_)),
       loader_(stallLimit, MaxAnswer),
-      deadline_(double(deadline.count())) {
-    deadline_.tick.subscribe([this] { onDeadline(); });
-}
+      deadline_(deadline) {}
 
 void PictureUploadService::uploadPicture(const std::string& text, const std::string& imageData) {
-    deadline_.start();
+    deadlineTimer_ = std::make_unique<motion::Timer>(double(deadline_.count()));
+    deadlineTimer_->tick.subscribe([this] { onDeadline(); });
+    deadlineTimer_->start();
     loader_.postForm(uploadAddress_, {{"text", text}, {"imageData", imageData}},
                      {{"Cache-Control", "no-cache"}},
                      [this](const host::HttpClient::Response& response) { onAnswer(response); });
@@ -26,7 +26,7 @@ bool PictureUploadService::isPageAddress(const std::string& text, const WebAddre
 }
 
 void PictureUploadService::onAnswer(const host::HttpClient::Response& response) {
-    deadline_.stop();
+    deadlineTimer_.reset();
     using Failure = host::HttpClient::Failure;
     if (response.failure != Failure::None) kestrel::Log::line("Upload failed: " + response.error);
     switch (response.failure) {
@@ -53,7 +53,7 @@ void PictureUploadService::onAnswer(const host::HttpClient::Response& response) 
 }
 
 void PictureUploadService::onDeadline() {
-    deadline_.stop();
+    deadlineTimer_.reset();  // a timer may go in its own tick
     loader_.cancelAll();
     kestrel::Log::line("Upload failed: no whole answer within the deadline");
     fail(NetworkError);

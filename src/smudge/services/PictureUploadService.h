@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,7 +47,8 @@ private:
     std::string uploadAddress_;
     std::optional<WebAddress> origin_;  // of the upload address; none takes no answer
     host::HttpClient loader_;           // one for the service's whole life
-    motion::Timer deadline_;
+    std::chrono::milliseconds deadline_;
+    std::unique_ptr<motion::Timer> deadlineTimer_;  // while an attempt runs
     signals::Signal<std::string> uploadCompleted_;
     signals::Signal<std::string> failed_;
 };
