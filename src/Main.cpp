@@ -98,7 +98,7 @@ smudge::StoreHealth registerStuff(kestrel::ILocator& locator,
     auto settings = smudge::TrackingSettings::fromBuild();
     settings.analyticsLog = analyticsLog;
     auto tracker = smudge::buildTrackers(settings, root);
-    auto webHostInUse = std::make_shared<smudge::WebHost>(smudge::WebHost::resolve(webHost));
+    auto webHostInUse = std::make_shared<smudge::WebHost>(smudge::WebHost::resolve(webHost, *config));
     auto upload = std::make_shared<smudge::PictureUploadService>(webHostInUse->address(smudge::WebHost::UploadPath));
 
     locator.RegisterConstant<smudge::ITrackerService>(tracker);

@@ -417,7 +417,8 @@ def parents_info(w):
     children += [
         txt([left, cy + 430, width, 110], PARENTS_TEXT_GALLERY, size=21, color=INK, align="left", kind="static",
             multiline=True, wrap=True),
-        txt([left, cy + 546, width, 40], PARENTS_TEXT_DATA, size=19, color=SOFT, align="left", kind="static",
+        # The app says here whether usage data leaves the device: that depends on the build.
+        txt([left, cy + 546, width, 40], PARENTS_TEXT_DATA, size=19, color=SOFT, align="left", name="usageTxt",
             multiline=True, wrap=True),
         txt([cx + cw - 360, cy + ch - 54, 320, 34], "Versión", size=19, color=SOFT, align="right",
             name="version"),

@@ -13,13 +13,16 @@
 namespace host {
 namespace {
 
-HttpClient::Failure failureOf(QNetworkReply::NetworkError error) {
+using Error = QNetworkReply::NetworkError;
+
+HttpClient::Failure failureOf(Error error) {
     switch (error) {
         case QNetworkReply::SslHandshakeFailedError:
             return HttpClient::Failure::Verification;
         case QNetworkReply::ConnectionRefusedError:
-        case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::HostNotFoundError:
+            return HttpClient::Failure::Unreachable;
+        case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::TimeoutError:
         case QNetworkReply::OperationCanceledError:  // the stall limit aborts the request
         case QNetworkReply::TemporaryNetworkFailureError:
@@ -40,34 +43,69 @@ HttpClient::Failure failureOf(QNetworkReply::NetworkError error) {
     }
 }
 
+// Qt names a status of 400 and above as an error of its own; only one of the connection's (reset,
+// closed, timed out) says the answer did not come whole.
+bool onlyNamesTheStatus(Error error, int status) {
+    return status >= 400 &&
+           !(error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError);
+}
+
+bool isStall(Error error) {
+    return error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError;
+}
+
+HttpClient::Response failed(HttpClient::Failure failure, std::string reason) {
+    HttpClient::Response response;
+    response.failure = failure;
+    response.error = std::move(reason);
+    return response;
+}
+
+// The body of one answer as it arrives, never more than the limit.
+struct Transfer {
+    QByteArray body;
+    bool tooLarge = false;
+};
+
 }  // namespace
 
 struct HttpClient::Impl {
     std::chrono::milliseconds stallLimit;
+    std::size_t maxBody;
     QNetworkAccessManager manager;
     std::set<QNetworkReply*> inFlight;
-    // Answers already posted to the UI thread check it, so none reaches a destroyed owner.
+    // Answers already posted to the UI thread check it, so none reaches a destroyed owner or
+    // outlives cancelAll.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
-    void watch(QNetworkReply* reply, std::function<void(Response)> done);
     QNetworkRequest request(const std::string& url) const {
         QNetworkRequest r(QUrl(QString::fromStdString(url)));
         r.setTransferTimeout(int(stallLimit.count()));
+        r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         return r;
     }
+    void watch(QNetworkReply* reply, std::function<void(Response)> done);
+    void take(QNetworkReply& reply, Transfer& transfer) const;
+    Response answerOf(QNetworkReply& reply, Transfer& transfer) const;
 };
 
-HttpClient::HttpClient(std::chrono::milliseconds stallLimit) : impl_(std::make_unique<Impl>()) {
+HttpClient::HttpClient(std::chrono::milliseconds stallLimit, std::size_t maxBody)
+    : impl_(std::make_unique<Impl>()) {
     impl_->stallLimit = stallLimit;
+    impl_->maxBody = maxBody;
 }
 
-HttpClient::~HttpClient() {
+HttpClient::~HttpClient() { cancelAll(); }
+
+void HttpClient::cancelAll() {
     for (QNetworkReply* reply : impl_->inFlight) {
         QObject::disconnect(reply, nullptr, nullptr, nullptr);
         reply->abort();
         delete reply;
         UiThread::endBackgroundWork();
     }
+    impl_->inFlight.clear();
+    impl_->alive = std::make_shared<bool>(true);
 }
 
 std::string HttpClient::formEncode(const Fields& fields) {
@@ -99,20 +137,61 @@ void HttpClient::get(const std::string& url, std::function<void(Response)> done)
     impl_->watch(impl_->manager.get(impl_->request(url)), std::move(done));
 }
 
+void HttpClient::Impl::take(QNetworkReply& reply, Transfer& transfer) const {
+    if (transfer.tooLarge) return;
+    // One byte past the limit tells an answer that is too large; the rest is never read.
+    const qint64 room = qint64(maxBody) - transfer.body.size();
+    transfer.body += reply.read(room + 1);
+    if (transfer.body.size() > qint64(maxBody)) {
+        transfer.tooLarge = true;
+        transfer.body.clear();
+        reply.abort();
+    }
+}
+
+HttpClient::Response HttpClient::Impl::answerOf(QNetworkReply& reply, Transfer& transfer) const {
+    const std::string tooLarge = "answer over " + std::to_string(maxBody) + " bytes";
+    if (transfer.tooLarge) return failed(Failure::InputOutput, tooLarge);
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const Error error = reply.error();
+    if (status == 0) return failed(failureOf(error), reply.errorString().toStdString());
+    if (error != QNetworkReply::NoError && !onlyNamesTheStatus(error, status)) {
+        // The status came, the rest did not: a stall is the network's, anything else cut it off.
+        return failed(isStall(error) ? Failure::Network : Failure::InputOutput,
+                      "answer cut off: " + reply.errorString().toStdString());
+    }
+    take(reply, transfer);
+    if (transfer.tooLarge) return failed(Failure::InputOutput, tooLarge);
+    // Qt may end a body that a close cut short without an error; the announced length tells.
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > transfer.body.size())
+        return failed(Failure::InputOutput, "answer cut off: " + std::to_string(transfer.body.size()) +
+                                                " of " + std::to_string(length.toLongLong()) + " bytes");
+    Response response;
+    response.status = status;
+    response.body = transfer.body.toStdString();
+    return response;
+}
+
 void HttpClient::Impl::watch(QNetworkReply* reply, std::function<void(Response)> done) {
     // Ended when the reply finishes, or when the client drops it.
     UiThread::beginBackgroundWork();
     inFlight.insert(reply);
-    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, done = std::move(done)] {
-        inFlight.erase(reply);
-        Response response;
-        response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (response.status == 0) {
-            response.failure = failureOf(reply->error());
-            response.error = reply->errorString().toStdString();
-        } else {
-            response.body = reply->readAll().toStdString();
+    // Qt then holds back no more than the client would read.
+    reply->setReadBufferSize(qint64(maxBody) + 1);
+    auto transfer = std::make_shared<Transfer>();
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply, transfer] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!transfer->tooLarge && length.isValid() && length.toLongLong() > qint64(maxBody)) {
+            transfer->tooLarge = true;
+            reply->abort();
         }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [this, reply, transfer] { take(*reply, *transfer); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply, transfer, done = std::move(done)] {
+        inFlight.erase(reply);
+        Response response = answerOf(*reply, *transfer);
         reply->deleteLater();
         UiThread::post([alive = std::weak_ptr<bool>(alive), done, response] {
             if (alive.lock()) done(response);

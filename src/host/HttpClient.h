@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,30 +10,38 @@
 
 namespace host {
 
-// Plain HTTP requests that never block the UI thread: a form POST and a GET whose answer is
-// text. Each answer arrives on the UI thread through UiThread; while a request is in flight the UI
-// thread counts background work, so a script can settle until it has landed.
+// Plain HTTP requests to the app's own servers that never block the UI thread: a form POST and a
+// GET whose answer is text. Each answer arrives on the UI thread through UiThread; while a request
+// is in flight the UI thread counts background work, so a script can settle until it has landed.
+//
+// Only a whole answer counts: one cut off by a reset or a close, a chunked body left unfinished,
+// or a body over the size limit is a failure, never a shorter answer. Redirects are not followed
+// (a 3xx is the answer), so a request and its body never reach any host but the one addressed.
 class HttpClient final {
 public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
+    static constexpr std::size_t DefaultMaxBody = 4 * 1024 * 1024;
+
     // Why no answer came.
     enum class Failure {
-        None,          // an answer came, whatever its status
-        Network,       // no connection, refused, dropped, or no progress within the stall limit
+        None,          // a whole answer came, whatever its status
+        Network,       // no connection, dropped, or no progress within the stall limit
+        Unreachable,   // nothing answers at the address: refused, or no such host
         Verification,  // the secure connection could not be verified
-        InputOutput,   // the answer could not be read
+        InputOutput,   // an answer began but could not be read whole: cut off, or over the size limit
     };
 
     struct Response {
-        int status = 0;  // the HTTP status; 0 when no answer came
+        int status = 0;  // the HTTP status; 0 unless a whole answer came
         std::string body;
         Failure failure = Failure::None;
-        std::string error;  // the reason in words, when no answer came
+        std::string error;  // the reason in words, when no whole answer came
     };
 
-    // A request that moves no byte either way for `stallLimit` ends as a network failure.
-    explicit HttpClient(std::chrono::milliseconds stallLimit);
+    // A request that moves no byte either way for `stallLimit` ends as a network failure; an
+    // answer whose body grows past `maxBody` bytes is dropped unread as an input/output failure.
+    explicit HttpClient(std::chrono::milliseconds stallLimit, std::size_t maxBody = DefaultMaxBody);
     // Requests still in flight are dropped: their callbacks never run.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -46,6 +55,9 @@ public:
     void post(const std::string& url, const std::string& contentType, const std::string& body,
               const Fields& headers, std::function<void(Response)> done);
     void get(const std::string& url, std::function<void(Response)> done);
+
+    // Drops every request in flight: its callback never runs, not even one already on its way.
+    void cancelAll();
 
     static std::string formEncode(const Fields& fields);
 

@@ -13,8 +13,10 @@ class IPictureUploadService {
 public:
     // The kinds of error that `failed` names.
     static constexpr const char* NetworkError = "NetworkError";  // no connection, or no answer in time
-    static constexpr const char* IOError = "IOError";            // an answer, but not a page address
+    static constexpr const char* IOError = "IOError";  // an answer, but not whole or not our page address
     static constexpr const char* VerificationError = "VerificationError";  // a secure connection unverified
+    // The share server is this computer and nothing answers there: sharing was never set up.
+    static constexpr const char* NotSetUpError = "NotSetUpError";
 
     virtual ~IPictureUploadService() = default;
 

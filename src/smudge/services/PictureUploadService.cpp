@@ -4,34 +4,35 @@
 
 namespace smudge {
 
-PictureUploadService::PictureUploadService(std::string uploadAddress, std::chrono::milliseconds stallLimit)
-    : uploadAddress_(std::move(uploadAddress)), loader_(stallLimit) {}
+PictureUploadService::PictureUploadService(std::string uploadAddress, std::chrono::milliseconds stallLimit,
+                                           std::chrono::milliseconds deadline)
+    : uploadAddress_(std::move(uploadAddress)),
+      origin_(WebAddress::parse(uploadAddress_)),
+      loader_(stallLimit, MaxAnswer),
+      deadline_(deadline) {}
 
 void PictureUploadService::uploadPicture(const std::string& text, const std::string& imageData) {
+    deadlineTimer_ = std::make_unique<motion::Timer>(double(deadline_.count()));
+    deadlineTimer_->tick.subscribe([this] { onDeadline(); });
+    deadlineTimer_->start();
     loader_.postForm(uploadAddress_, {{"text", text}, {"imageData", imageData}},
                      {{"Cache-Control", "no-cache"}},
                      [this](const host::HttpClient::Response& response) { onAnswer(response); });
 }
 
-bool PictureUploadService::isPageAddress(const std::string& text) {
-    std::size_t rest = 0;
-    if (text.rfind("https://", 0) == 0)
-        rest = 8;
-    else if (text.rfind("http://", 0) == 0)
-        rest = 7;
-    else
-        return false;
-    if (text.size() <= rest || text[rest] == '/') return false;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7F) return false;
-    }
-    return true;
+bool PictureUploadService::isPageAddress(const std::string& text, const WebAddress& origin) {
+    const auto address = WebAddress::parse(text);
+    return address && address->sameOrigin(origin) && address->path().size() > 1;
 }
 
 void PictureUploadService::onAnswer(const host::HttpClient::Response& response) {
+    deadlineTimer_.reset();
     using Failure = host::HttpClient::Failure;
+    if (response.failure != Failure::None) kestrel::Log::line("Upload failed: " + response.error);
     switch (response.failure) {
+        case Failure::Unreachable:
+            // Nothing listens on this computer: the share server was never set up here.
+            return fail(origin_ && origin_->isLoopback() ? NotSetUpError : NetworkError);
         case Failure::Network:
             return fail(NetworkError);
         case Failure::Verification:
@@ -41,12 +42,21 @@ void PictureUploadService::onAnswer(const host::HttpClient::Response& response) 
         case Failure::None:
             break;
     }
-    if (response.status < 200 || response.status > 299 || !isPageAddress(response.body)) {
-        kestrel::Log::line("Upload answered " + std::to_string(response.status) + " without a page address");
+    if (response.status < 200 || response.status > 299 || !origin_ ||
+        !isPageAddress(response.body, *origin_)) {
+        kestrel::Log::line("Upload answered " + std::to_string(response.status) +
+                           " without our page address");
         return fail(IOError);
     }
     uploadCompleted_.dispatch(response.body);
     failed_.unsubscribeAll();
+}
+
+void PictureUploadService::onDeadline() {
+    deadlineTimer_.reset();  // a timer may go in its own tick
+    loader_.cancelAll();
+    kestrel::Log::line("Upload failed: no whole answer within the deadline");
+    fail(NetworkError);
 }
 
 void PictureUploadService::fail(const char* kind) {

@@ -77,19 +77,27 @@ void ShareService::openPolicy() {
 void ShareService::onGateResult(bool passed) {
     if (!passed) return;
     track(PassedEvent);
-    const auto record = storage_->getObject(summary_->id).record<Snapshot>();
-    try {
-        if (!record) throw std::runtime_error("No stored picture under " + summary_->id);
-        imageData_ = BitmapDataUtil::base64FileEncode(Constants::ContentFolder, record->picture);
-    } catch (const std::exception& error) {
+    if (const char* problem = readPicture()) {
         // Nothing to send: a retry could not help, so the adult is told once and the share ends.
-        kestrel::Log::line(std::string("Share not started: ") + error.what());
-        tracker_->trackException(error, false);
+        kestrel::Log::line(std::string("Share not started: ") + problem);
+        tracker_->trackException(std::runtime_error(problem), false);
         dialogService_->presentDialog(std::make_shared<kestrel::Dialog>(view("BasicAlert"), GeneralMessage,
                                                                         "Ok", std::nullopt, "Problema"));
         return;
     }
     upload();
+}
+
+const char* ShareService::readPicture() {
+    const auto record = storage_->getObject(summary_->id).record<Snapshot>();
+    if (!record) return "picture record missing";
+    try {
+        imageData_ = BitmapDataUtil::base64FileEncode(Constants::ContentFolder, record->picture);
+    } catch (const std::exception&) {
+        // Its message holds the file's path, with the user's name in it.
+        return "picture file unreadable";
+    }
+    return nullptr;
 }
 
 void ShareService::upload() {
@@ -111,7 +119,9 @@ void ShareService::closeLoading() {
 
 void ShareService::onFailed(const std::string& kind) {
     closeLoading();
-    const char* message = kind == IPictureUploadService::NetworkError ? NetworkMessage : GeneralMessage;
+    const char* message = GeneralMessage;
+    if (kind == IPictureUploadService::NetworkError) message = NetworkMessage;
+    if (kind == IPictureUploadService::NotSetUpError) message = NotSetUpMessage;
     dialogService_
         ->presentDialog(std::make_shared<kestrel::Dialog>(view("ConfirmationAlert"), message, "Reintentar",
                                                           "Cancelar", "Problema"))

@@ -28,6 +28,9 @@ public:
         "Hubo un problema con tu conexión a internet. Inténtalo de nuevo cuando recuperes la conexión";
     static constexpr const char* GeneralMessage =
         "Hubo un problema al compartir tu cuadro. Inténtalo de nuevo por favor";
+    static constexpr const char* NotSetUpMessage =
+        "Compartir cuadros no está configurado en este ordenador. Inténtalo de nuevo cuando el servidor "
+        "para compartir esté en marcha";
 
     ShareService();
 
@@ -36,6 +39,9 @@ public:
 private:
     void openPolicy();
     void onGateResult(bool passed);
+    // Makes the Base64 text of the picture; else says what kept it from being read, in words that
+    // name neither a path nor the picture, fit for the log and the trackers.
+    const char* readPicture();
     void upload();
     void onFailed(const std::string& kind);
     void onCompleted(const std::string& address);
@@ -48,7 +54,7 @@ private:
     std::shared_ptr<IPictureUploadService> uploadService_;
 
     std::shared_ptr<SnapshotSummary> summary_;
-    std::string imageData_;                      // made once after the gate, sent again by every retry
+    std::string imageData_;  // made once after the gate, sent again by every retry
     std::weak_ptr<kestrel::Dialog> loading_;
 };
 

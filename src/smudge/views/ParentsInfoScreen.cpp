@@ -7,6 +7,7 @@
 #include "kestrel/navigation/INavigationToolbar.h"
 #include "smudge/controls/ParentsToolbarChoices.h"
 #include "smudge/services/SoundSetting.h"
+#include "smudge/services/TrackingSettings.h"
 
 namespace smudge {
 
@@ -30,6 +31,8 @@ void ParentsInfoScreen::create() {
     auto content = library->createClip("ParentsInfoContent");
     if (auto version = content->getChildByNameAs<display::TextField>("version"))
         version->setText("Versión " + kestrel::Device::appVersion());
+    if (auto usage = content->getChildByNameAs<display::TextField>("usageTxt"))
+        usage->setText(TrackingSettings::fromBuild().collectorUrl.empty() ? UsageKeptText : UsageSentText);
     page_->setContent(content);
 }
 

@@ -17,6 +17,11 @@ class ParentsInfoScreen final : public kestrel::ModalViewScreen {
 public:
     static constexpr std::uint32_t ToolbarColor = 0x3E3733;
     static constexpr std::uint32_t PageColor = 0x8848C5;
+    // What the page says of usage data, true to the build: only a collector takes it away.
+    static constexpr const char* UsageSentText =
+        "La aplicación envía datos de uso (pantallas visitadas y errores) para poder mejorarla.";
+    static constexpr const char* UsageKeptText =
+        "Esta versión no envía datos de uso: ninguno sale de este dispositivo.";
 
     ParentsInfoScreen();
     ~ParentsInfoScreen() override;

@@ -1,67 +1,16 @@
 #include "smudge/services/PictureUploadService.h"
 
 #include "host/UiThread.h"
-#include "smudge/utils/UuidUtil.h"
+#include "smudge/services/UploadPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTcpServer>
 
 namespace smudge::testing {
 namespace {
-
-// A stand-in server in Python, which undoes the form encoding with its own urllib.parse.
-class UploadPeer {
-public:
-    UploadPeer() : dir_(std::filesystem::temp_directory_path() / ("smudge-upload-" + UuidUtil::create())) {
-        std::filesystem::create_directories(dir_);
-        const std::string script = std::string(SMUDGE_SOURCE_DIR) + "/tests/smudge/services/upload_peer.py";
-        const std::string command =
-            "python3 '" + script + "' '" + received().string() + "' '" + (dir_ / "port").string() + "' &";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        for (int i = 0; i < 200 && !std::filesystem::exists(dir_ / "port"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        std::ifstream(dir_ / "port") >> port_;
-    }
-    ~UploadPeer() {
-        std::system(("curl -s -o /dev/null http://127.0.0.1:" + std::to_string(port_) + "/quit").c_str());
-        std::filesystem::remove_all(dir_);
-    }
-
-    std::string address(const std::string& mode) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/" + mode +
-               "/UploadFromGallery.ashx?debug=false";
-    }
-    // Every form received so far, decoded by Python.
-    std::vector<QJsonObject> forms() const {
-        std::vector<QJsonObject> out;
-        std::ifstream in(received());
-        for (std::string line; std::getline(in, line);)
-            out.push_back(QJsonDocument::fromJson(QByteArray::fromStdString(line)).object());
-        return out;
-    }
-    static std::string field(const QJsonObject& form, const char* name) {
-        const auto values = form["fields"].toObject()[name].toArray();
-        return values.size() == 1 ? values[0].toString().toStdString()
-                                  : "<" + std::to_string(values.size()) + ">";
-    }
-
-private:
-    std::filesystem::path received() const { return dir_ / "received.jsonl"; }
-    std::filesystem::path dir_;
-    int port_ = 0;
-};
 
 struct Outcome {
     std::vector<std::string> completed, failed;
@@ -81,15 +30,6 @@ Outcome uploadOnce(PictureUploadService& service, const std::string& name, const
     return outcome;
 }
 
-// A port that refuses connections: bound a moment ago and closed again.
-int refusingPort() {
-    QTcpServer server;
-    EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    const int port = server.serverPort();
-    server.close();
-    return port;
-}
-
 TEST(PictureUploadServiceTest, NamesAndLineBrokenBase64ArriveUnchanged) {
     UploadPeer peer;
     PictureUploadService service(peer.address("ok"));
@@ -100,8 +40,7 @@ TEST(PictureUploadServiceTest, NamesAndLineBrokenBase64ArriveUnchanged) {
     for (const auto& name : names) {
         SCOPED_TRACE(name);
         const auto outcome = uploadOnce(service, name, data);
-        EXPECT_EQ(outcome.completed,
-                  std::vector<std::string>{"http://127.0.0.1/p/0123456789abcdef0123456789abcdef"});
+        EXPECT_EQ(outcome.completed, std::vector<std::string>{peer.page()});
         EXPECT_TRUE(outcome.failed.empty());
     }
     const auto forms = peer.forms();
@@ -123,16 +62,20 @@ TEST(PictureUploadServiceTest, FailuresAreToldApartByKind) {
         std::chrono::milliseconds stallLimit;
         const char* kind;
     };
+    const auto stall = PictureUploadService::DefaultStallLimit;
+    const std::string refused = std::to_string(UploadPeer::refusingPort());
     const std::vector<Case> cases{
-        {"a refused connection",
-         "http://127.0.0.1:" + std::to_string(refusingPort()) + "/UploadFromGallery.ashx",
-         PictureUploadService::DefaultStallLimit, IPictureUploadService::NetworkError},
+        {"nothing listening on this computer", "http://127.0.0.1:" + refused + "/UploadFromGallery.ashx",
+         stall, IPictureUploadService::NotSetUpError},
+        {"nothing listening on this computer, by name", "http://localhost:" + refused + "/x", stall,
+         IPictureUploadService::NotSetUpError},
+        {"a host that does not exist", "http://smudge.invalid/UploadFromGallery.ashx",
+         std::chrono::milliseconds(5000), IPictureUploadService::NetworkError},
         {"a server that never answers", peer.address("hang"), std::chrono::milliseconds(400),
          IPictureUploadService::NetworkError},
-        {"a server error", peer.address("error500"), PictureUploadService::DefaultStallLimit,
+        {"a server error", peer.address("error500"), stall, IPictureUploadService::IOError},
+        {"an answer that is not an address", peer.address("notaddress"), stall,
          IPictureUploadService::IOError},
-        {"an answer that is not an address", peer.address("notaddress"),
-         PictureUploadService::DefaultStallLimit, IPictureUploadService::IOError},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,20 +106,40 @@ TEST(PictureUploadServiceTest, ARetryReachesOnlyItsOwnListeners) {
     EXPECT_EQ(service.failed().subscriberCount(), 0u);
 }
 
-TEST(PictureUploadServiceTest, OnlyOneWebAddressIsAPageAddress) {
+TEST(PictureUploadServiceTest, OnlyOneAddressOfOurOwnOriginIsAPageAddress) {
+    const auto origin = WebAddress::parse("http://Share.Example:8080/UploadFromGallery.ashx?debug=false");
+    ASSERT_TRUE(origin);
     const std::vector<std::pair<std::string, bool>> cases{
-        {"http://127.0.0.1:8080/p/0a", true},
-        {"https://ejemplo.es/p/1", true},
+        {"http://share.example:8080/p/0a", true},
+        {"HTTP://SHARE.EXAMPLE:8080/p/0a?x=1#top", true},
+        {"http://share.example:8080/p/%C3%A1rbol", true},
+        {"https://share.example:8080/p/0a", false},
+        {"http://share.example/p/0a", false},
+        {"http://share.example:8081/p/0a", false},
+        {"http://share.example.evil:8080/p/0a", false},
+        {"http://share.example:8080@evil.example/p/0a", false},
+        {"http://user:pw@share.example:8080/p/0a", false},
+        {"http://share.example:8080", false},
+        {"http://share.example:8080/", false},
+        {"http://share.example:8080/p/0a\n", false},
+        {"http://share.example:8080/p/0a http://evil.example/p/1", false},
+        {"http://share.example:8080/p/0a\"><script>", false},
+        {"http://share.example:8080\\@evil.example/p/0a", false},
+        {"http://share.example:8080/p/%zz", false},
+        {"http://share.example:99999/p/0a", false},
         {"javascript:alert(1)", false},
         {"file:///etc/passwd", false},
-        {"http://", false},
-        {"http:///p/1", false},
-        {"http://a/p/1\n", false},
-        {"http://a/p/1 http://b/p/2", false},
-        {"<html>http://a</html>", false},
+        {"<html>http://share.example:8080/p/0a</html>", false},
         {"", false},
     };
-    for (const auto& [text, page] : cases) EXPECT_EQ(PictureUploadService::isPageAddress(text), page) << text;
+    for (const auto& [text, page] : cases)
+        EXPECT_EQ(PictureUploadService::isPageAddress(text, *origin), page) << text;
+
+    // The scheme's own port may be left out on either side.
+    const auto plain = WebAddress::parse("https://share.example");
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(PictureUploadService::isPageAddress("https://share.example:443/p/1", *plain));
+    EXPECT_FALSE(PictureUploadService::isPageAddress("http://share.example:443/p/1", *plain));
 }
 
 }  // namespace

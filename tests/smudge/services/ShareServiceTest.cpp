@@ -1,12 +1,15 @@
 #include "smudge/services/ShareService.h"
 
-#include "host/Browser.h"
 #include "kestrel/navigation/Navigator.h"
 #include "smudge/controls/ParentalControlDialog.h"
 #include "smudge/services/IPictureUploadService.h"
-#include "smudge/services/WebHost.h"
-#include "smudge/views/GalleryFixture.h"
+#include "smudge/services/ShareFixture.h"
 #include "smudge/views/PolicyScreen.h"
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sstream>
 
 namespace smudge::testing {
 namespace {
@@ -36,49 +39,16 @@ private:
     signals::Signal<std::string> failed_;
 };
 
-class ShareServiceTest : public GalleryFixture {
+class ShareServiceTest : public ShareFixture {
 public:
     void SetUp() override {
-        GalleryFixture::SetUp();
+        ShareFixture::SetUp();
         upload = std::make_shared<ScriptedUpload>();
-        kestrel::Kestrel::locator()
-            ->RegisterConstant<IPictureUploadService>(upload)
-            // Nothing listens there: the terms page stays empty.
-            .RegisterConstant<WebHost>(std::make_shared<WebHost>("http://127.0.0.1:9"));
-        host::Browser::setOpener([this](const std::string& url) { opened.push_back(url); });
-        navigator()->push<ProbeScreen>();
-        advance(0.6);
-        picture = seed(1)[0];
-        tracker->events.clear();
-        share = std::make_shared<ShareService>();
-        share->shareSnapshot(picture);
-        advance(0.3);
-    }
-    void TearDown() override {
-        host::Browser::openNothing();
-        GalleryFixture::TearDown();
-    }
-
-    std::string text(const std::string& assetClass, const std::string& field) const {
-        auto p = panel(assetClass);
-        auto f = p ? p->getChildByNameAs<display::TextField>(field) : nullptr;
-        return f ? f->text() : "<none>";
-    }
-    // Types the sum the gate asks for, after ticking the box.
-    void passGate() {
-        auto gate = panel("ParentalControl");
-        ASSERT_TRUE(gate);
-        tap(*gate->getChildByName("policyCheck"));
-        const std::string question = gate->getChildByNameAs<display::TextField>("resultTxt")->text();
-        const int sum = std::stoi(question.substr(0, 1)) + std::stoi(question.substr(2, 1));
-        for (char digit : std::to_string(sum)) tap(*gate->getChildByName(std::string("btnCP_") + digit));
-        advance(0.6);
+        kestrel::Kestrel::locator()->RegisterConstant<IPictureUploadService>(upload);
+        beginShare();
     }
 
     std::shared_ptr<ScriptedUpload> upload;
-    std::shared_ptr<ShareService> share;
-    std::shared_ptr<SnapshotSummary> picture;
-    std::vector<std::string> opened;
     // The stored picture file {FF D8 FF D9} as Base64.
     const std::string imageData = "/9j/2Q==";
 };
@@ -203,12 +173,34 @@ TEST_F(ShareServiceTest, ThePolicyScreenHidesTheGateWhichComesBackAsItWas) {
     EXPECT_EQ(gate->getChildByNameAs<display::TextField>("resultTxt")->text().back(), '1');
 }
 
-TEST_F(ShareServiceTest, APictureWithoutItsFileIsToldOnceAndNotSent) {
-    std::filesystem::remove_all(storage / Constants::ContentFolder);
-    passGate();
-    EXPECT_TRUE(upload->calls.empty());
-    EXPECT_EQ(text("BasicAlert", "message"), ShareService::GeneralMessage);
-    EXPECT_FALSE(panel("LoadingDialog"));
+TEST_F(ShareServiceTest, APictureThatCannotBeReadIsToldOnceAndNotSentNorNamedInReports) {
+    struct Case {
+        const char* problem;
+        std::function<void()> damage;
+    };
+    const std::vector<Case> cases{
+        {"picture file unreadable",
+         [this] { std::filesystem::remove_all(storage / Constants::ContentFolder); }},
+        {"picture record missing", [this] { store->deleteObject(picture->id); }},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].problem);
+        if (i > 0) beginShare();
+        cases[i].damage();
+        std::ostringstream log;
+        auto* console = std::clog.rdbuf(log.rdbuf());
+        passGate();
+        std::clog.rdbuf(console);
+
+        EXPECT_TRUE(upload->calls.empty());
+        EXPECT_EQ(text("BasicAlert", "message"), ShareService::GeneralMessage);
+        EXPECT_FALSE(panel("LoadingDialog"));
+        ASSERT_FALSE(tracker->exceptions.empty());
+        EXPECT_EQ(tracker->exceptions.back(), std::string("non-fatal: ") + cases[i].problem);
+        EXPECT_EQ(log.str(), std::string("Share not started: ") + cases[i].problem + "\n");
+        tap(*panel("BasicAlert")->getChildByName("okButton"));
+        advance(0.3);
+    }
 }
 
 }  // namespace

@@ -1,66 +1,188 @@
 #!/usr/bin/env python3
-"""A stand-in share server for the upload tests. The first part of the path picks its answer:
-ok (200 and a page address), error500 (500 with an address), flaky (error500 the first time, then
-ok), notaddress (200 with an HTML
-page), hang (reads the form, never answers). Each form it receives is decoded with Python's own
-urllib.parse and appended to RECEIVED as one JSON object a line. GET /quit ends it.
+"""A stand-in share server for the upload tests, and a second server beside it, "elsewhere",
+which must never be reached. The first part of the path picks the answer:
 
-Usage: upload_peer.py RECEIVED PORTFILE
+  ok            200 and our page address
+  error500      500 with our page address
+  flaky         error500 the first time, then ok
+  notaddress    200 with an HTML page
+  hang          reads the form, never answers
+  reset         200 announcing 1000 bytes, 30 sent, then a reset
+  close         the same, then a clean close
+  chunkedcut    a chunked body whose last chunk never comes
+  huge          200 announcing 2 GB and sending it
+  hugechunked   2 GB in chunks, with no length announced
+  redirectNNN   status NNN (301, 302, 303, 307, 308) to elsewhere, our page address as its body
+  otherhost     200 and a page address on another host
+  otherport     200 and a page address on elsewhere's port
+  userinfo      200 and our address as user info before another host
+  trailing      200 and our page address followed by markup
+  trickle       200 announcing 100 bytes, one byte every 0.2 s
+
+Each form either server receives is decoded with Python's own urllib.parse and appended as one
+JSON object a line to RECEIVED or to RECEIVED.elsewhere. The path "current" takes the mode set by
+GET /mode/MODE. GET /quit ends both. The ports go to
+PORTFILE as "OURS ELSEWHERE".
+
+Usage: upload_peer.py RECEIVED PORTFILE OWNER_PID   (it ends by itself when its owner has gone)
 """
 
 import http.server
 import json
 import os
+import socket
+import struct
 import sys
 import threading
 import time
 import urllib.parse
 
-RECEIVED, PORTFILE = sys.argv[1], sys.argv[2]
+RECEIVED, PORTFILE, OWNER = sys.argv[1], sys.argv[2], int(sys.argv[3])
+PAGE = "/p/0123456789abcdef0123456789abcdef"
+servers = {}
+
+
+def origin(name):
+    return "http://127.0.0.1:%d" % servers[name].server_address[1]
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def answer(self, status, body):
+    def finish(self):
+        # The app may drop the connection first (a limit reached), or we reset it ourselves.
+        try:
+            super().finish()
+        except OSError:
+            pass
+
+    def answer(self, status, body, headers=()):
         data = body.encode()
         self.send_response(status)
         self.send_header("Content-Type", "text/plain; charset=utf-8")
         self.send_header("Content-Length", str(len(data)))
+        for name, value in headers:
+            self.send_header(name, value)
         self.end_headers()
         self.wfile.write(data)
 
-    def do_GET(self):
-        self.answer(200, "bye")
-        if self.path == "/quit":
-            threading.Thread(target=self.server.shutdown).start()
+    def begin(self, length=None):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        if length is None:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(length))
+        self.end_headers()
 
-    def do_POST(self):
-        body = self.rfile.read(int(self.headers["Content-Length"])).decode("ascii")
-        fields = urllib.parse.parse_qs(body, keep_blank_values=True, strict_parsing=True)
-        with open(RECEIVED, "a", encoding="utf-8") as f:
-            f.write(json.dumps({"path": self.path, "contentType": self.headers["Content-Type"],
+    def record(self, file):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length).decode("ascii")
+        fields = urllib.parse.parse_qs(body, keep_blank_values=True, strict_parsing=bool(body))
+        with open(file, "a", encoding="utf-8") as f:
+            f.write(json.dumps({"method": self.command, "path": self.path,
+                                "contentType": self.headers["Content-Type"],
                                 "cacheControl": self.headers["Cache-Control"], "fields": fields},
                                ensure_ascii=False) + "\n")
+
+    def do_GET(self):
+        if self.server is servers["elsewhere"]:
+            self.record(RECEIVED + ".elsewhere")
+            self.answer(200, origin("ours") + PAGE)
+            return
+        self.answer(200, "bye")
+        if self.path.startswith("/mode/"):
+            self.server.mode = self.path[len("/mode/"):]
+        if self.path == "/quit":
+            for server in servers.values():
+                threading.Thread(target=server.shutdown).start()
+
+    def do_POST(self):
+        if self.server is servers["elsewhere"]:
+            self.do_GET()
+            return
+        self.record(RECEIVED)
         mode = self.path.split("/")[1]
+        if mode == "current":
+            mode = self.server.mode
         if mode == "flaky":
             self.server.flaky += 1
             mode = "error500" if self.server.flaky == 1 else "ok"
+        try:
+            self.respond(mode)
+        except OSError:
+            pass  # the app has gone
+
+    def respond(self, mode):
+        page = origin("ours") + PAGE
         if mode == "ok":
-            self.answer(200, "http://127.0.0.1/p/0123456789abcdef0123456789abcdef")
+            self.answer(200, page)
         elif mode == "error500":
-            self.answer(500, "http://127.0.0.1/p/0123456789abcdef0123456789abcdef")
+            self.answer(500, page)
         elif mode == "notaddress":
             self.answer(200, "<html><body>Todo bien</body></html>")
         elif mode == "hang":
             time.sleep(20)
+        elif mode in ("reset", "close"):
+            self.begin(1000)
+            self.wfile.write(page[:30].encode())
+            self.wfile.flush()
+            time.sleep(0.2)
+            if mode == "reset":
+                self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                self.connection.close()
+            self.close_connection = True
+        elif mode == "chunkedcut":
+            self.begin()
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(page), page.encode()))
+            self.wfile.flush()
+            time.sleep(0.2)
+            self.close_connection = True
+        elif mode in ("huge", "hugechunked"):
+            self.begin(2 * 1024 ** 3 if mode == "huge" else None)
+            block = (page + "\n").encode() * 1024
+            chunk = block if mode == "huge" else b"%x\r\n%s\r\n" % (len(block), block)
+            for _ in range(2 * 1024 ** 3 // len(block)):
+                self.wfile.write(chunk)
+        elif mode.startswith("redirect"):
+            self.answer(int(mode[len("redirect"):]), page, [("Location", origin("elsewhere") + "/taken")])
+        elif mode == "otherhost":
+            self.answer(200, "http://ejemplo.invalid" + PAGE)
+        elif mode == "otherport":
+            self.answer(200, origin("elsewhere") + PAGE)
+        elif mode == "userinfo":
+            self.answer(200, "http://127.0.0.1:%d@ejemplo.invalid%s" % (servers["ours"].server_address[1], PAGE))
+        elif mode == "trailing":
+            self.answer(200, page + '"><script>alert(1)</script>')
+        elif mode == "trickle":
+            self.begin(100)
+            for _ in range(100):
+                self.wfile.write(b"x")
+                self.wfile.flush()
+                time.sleep(0.2)
 
 
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-server.daemon_threads = True
-server.flaky = 0
+for name in ("ours", "elsewhere"):
+    servers[name] = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    servers[name].daemon_threads = True
+    servers[name].flaky = 0
+    servers[name].mode = "ok"
+threading.Thread(target=servers["elsewhere"].serve_forever, daemon=True).start()
+
+
+def watch_owner():
+    # A test that crashed never says /quit.
+    while True:
+        time.sleep(1)
+        try:
+            os.kill(OWNER, 0)
+        except OSError:
+            os._exit(0)
+
+
+threading.Thread(target=watch_owner, daemon=True).start()
 with open(PORTFILE + ".part", "w") as f:
-    f.write(str(server.server_address[1]))
+    f.write("%d %d" % (servers["ours"].server_address[1], servers["elsewhere"].server_address[1]))
 os.rename(PORTFILE + ".part", PORTFILE)
-server.serve_forever()
+servers["ours"].serve_forever()

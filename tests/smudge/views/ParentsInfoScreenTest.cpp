@@ -11,7 +11,10 @@
 #include "smudge/views/IntroScreen.h"
 #include "smudge/views/ViewsFixture.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace smudge::testing {
 namespace {
@@ -144,6 +147,31 @@ TEST_F(ParentsInfoScreenTest, SalirAsksTheAppToEnd) {
     tapToolbarItem(page, ParentsToolbarChoices::QuitItem);
     EXPECT_TRUE(host::AppExit::requested());
     host::AppExit::clear();
+}
+
+TEST_F(ParentsInfoScreenTest, TheUsageLineSaysWhetherThisBuildSendsUsageData) {
+    struct Case {
+        const char* collector;  // the build's collector, overridden as the environment can
+        const char* line;
+    };
+    const Case cases[] = {
+        {"", ParentsInfoScreen::UsageKeptText},
+        {"https://collector.example/hits", ParentsInfoScreen::UsageSentText},
+    };
+    const char* built = std::getenv("SMUDGE_ANALYTICS_COLLECTOR");
+    const std::optional<std::string> saved = built ? std::optional<std::string>(built) : std::nullopt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collector);
+        setenv("SMUDGE_ANALYTICS_COLLECTOR", c.collector, 1);
+        start({});
+        auto content = std::dynamic_pointer_cast<display::DisplayObjectContainer>(
+            findAsset(*openFromHome(), "ParentsInfoContent"));
+        ASSERT_TRUE(content);
+        auto usage = content->getChildByNameAs<display::TextField>("usageTxt");
+        ASSERT_TRUE(usage);
+        EXPECT_EQ(usage->text(), c.line);
+    }
+    saved ? setenv("SMUDGE_ANALYTICS_COLLECTOR", saved->c_str(), 1) : unsetenv("SMUDGE_ANALYTICS_COLLECTOR");
 }
 
 }  // namespace
