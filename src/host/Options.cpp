@@ -86,6 +86,19 @@ Options Options::parse(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--web-host takes an http or https address, not " + *o.webHost);
         } else if (a == "--browser-log") {
             o.browserLog = value();
+        } else if (a == "--check-redraw") {
+            o.checkRedraw = true;
+        } else if (a == "--show-redraw") {
+            o.showRedraw = true;
+        } else if (a == "--script-scale") {
+            std::string v = value();
+            try {
+                o.scriptScale = std::stod(v);
+            } catch (const std::exception&) {
+                throw std::invalid_argument("--script-scale takes a number, not " + v);
+            }
+            if (!(o.scriptScale > 0) || o.scriptScale > 16)
+                throw std::invalid_argument("--script-scale takes a number above 0 and up to 16");
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -117,6 +130,12 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "                        build's setting)\n"
            "  --browser-log FILE    append each address the app would open in the browser to FILE, instead\n"
            "                        of opening it (headless runs never open a browser)\n"
+           "  --check-redraw        render every frame both where it changed and whole, and stop at the\n"
+           "                        first pixel that differs, naming the object drawn there (exit status 1)\n"
+           "  --show-redraw         outline the rectangles each frame draws again, over the picture and in\n"
+           "                        shots\n"
+           "  --script-scale F      with --script: multiply the script's X Y points by F (a script written\n"
+           "                        for 1024x768 run on --screen 2048x1536 takes 2)\n"
            "  --version             the app's name and version\n"
            "  --help                this list\n"
            "\n"

@@ -25,6 +25,9 @@ struct Options {
     bool photoLibrary = true;                       // false with --no-photo-library
     std::optional<std::string> webHost;             // --web-host URL
     std::optional<std::string> browserLog;          // --browser-log FILE
+    bool checkRedraw = false;                       // --check-redraw
+    bool showRedraw = false;                        // --show-redraw
+    double scriptScale = 1;                         // --script-scale F
     bool help = false;
     bool version = false;  // --version
 
