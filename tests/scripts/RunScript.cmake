@@ -1,14 +1,14 @@
 # Runs one headless script in an empty work folder; shots and trees land there, the app's data in
 # its data/ folder and the analytics hits in hits.jsonl. A script line "# screen views: A, B, C"
 # names the screens whose views the first property must have received, in that order; a line
-# "# flags: --cameras front,back" adds flags to the app's command line.
+# "# flags: --cameras front,back" adds flags to the app's command line, and so does the list EXTRA.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} flags ENCODING UTF-8 REGEX "^# flags:")
 string(REGEX REPLACE "^# flags: *" "" flags "${flags}")
 separate_arguments(flags UNIX_COMMAND "${flags}")
 execute_process(COMMAND ${APP} --headless --script ${SCRIPT} --data-dir ${WORK}/data --analytics-log ${WORK}/hits.jsonl
-                        ${flags}
+                        ${flags} ${EXTRA}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${SCRIPT} failed (${result})")
