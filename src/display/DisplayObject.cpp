@@ -391,9 +391,10 @@ void DisplayObject::markDirty() {
     // What a mask lets show is part of the object it masks.
     for (DisplayObject* p = this; p; p = p->parent_)
         if (p->isMask_ && p->maskOwner_) p->maskOwner_->markDirty();
-    Stage* stage = nullptr;
-    const Rect drawn = paintedStageBounds(&stage);
-    if (stage) stage->noteDirty(*this, drawn);
+    // Bounds cost a walk of the content: only the first change of a frame on a stage needs them.
+    Stage* on = stage();
+    if (!on || dirtyStamp_ == on->stamp_) return;
+    on->noteDirty(*this, paintedStageBounds());
 }
 
 void DisplayObject::transformWillChange() { markDirty(); }
