@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace display {
 namespace {
@@ -54,19 +55,19 @@ DisplayObject* findTarget(const DisplayObject& object, const Matrix& toStage, Po
     return nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 std::uint64_t nextStamp() {
     static std::uint64_t last = 0;
     return ++last;
 }
 
+// Whole pixels around `r`, held to a range that whole numbers can take (no stage is that large).
 QRect toPixels(const Rect& r) {
-    if (r.isEmpty()) return {};
+    if (!(r.width > 0 && r.height > 0) || !std::isfinite(r.x) || !std::isfinite(r.y)) return {};
+    constexpr double Far = 1 << 24;
     const Rect whole = outwardToPixels(r, 0);
-    return QRect(int(whole.x), int(whole.y), int(whole.width), int(whole.height));
+    const double l = std::clamp(whole.left(), -Far, Far), t = std::clamp(whole.top(), -Far, Far);
+    const double rr = std::clamp(whole.right(), -Far, Far), b = std::clamp(whole.bottom(), -Far, Far);
+    return QRect(int(l), int(t), int(rr - l), int(b - t));
 }
 
 }  // namespace
