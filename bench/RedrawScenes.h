@@ -30,10 +30,14 @@ enum class PainterScene { CollageDrag, SplatterStroke, PosterStroke, BloomGrowth
 
 inline const char* nameOf(PainterScene scene) {
     switch (scene) {
-        case PainterScene::CollageDrag: return "collage drag";
-        case PainterScene::SplatterStroke: return "splatter stroke";
-        case PainterScene::PosterStroke: return "poster stroke";
-        case PainterScene::BloomGrowth: return "bloom growth";
+        case PainterScene::CollageDrag:
+            return "collage drag";
+        case PainterScene::SplatterStroke:
+            return "splatter stroke";
+        case PainterScene::PosterStroke:
+            return "poster stroke";
+        case PainterScene::BloomGrowth:
+            return "bloom growth";
     }
     return "";
 }
@@ -56,7 +60,8 @@ struct RunningScene {
     }
 };
 
-inline std::shared_ptr<smudge::Canvas> placeCanvas(StartedApp& app, std::shared_ptr<smudge::ICanvasLayer> ground,
+inline std::shared_ptr<smudge::Canvas> placeCanvas(StartedApp& app,
+                                                   std::shared_ptr<smudge::ICanvasLayer> ground,
                                                    std::shared_ptr<smudge::ICanvasLayer> layer, bool scaled) {
     auto canvas = std::make_shared<smudge::Canvas>(smudge::ArtistScreen::canvasWidth(),
                                                    smudge::ArtistScreen::canvasHeight());
@@ -83,9 +88,10 @@ inline std::unique_ptr<RunningScene> startScene(PainterScene kind, int width) {
     if (kind == PainterScene::CollageDrag) {
         auto layer = std::make_shared<smudge::CollageLayer>();
         s->canvas = placeCanvas(s->app, std::make_shared<smudge::BackgroundLayer>(), layer, false);
-        const std::pair<const char*, display::Point> face[] = {
-            {"CollageFaces_1", s->at(0.5, 0.5)}, {"CollageEyes_1", s->at(0.4, 0.4)},
-            {"CollageEyes_1", s->at(0.6, 0.4)}, {"CollageMouths_1", s->at(0.5, 0.7)}};
+        const std::pair<const char*, display::Point> face[] = {{"CollageFaces_1", s->at(0.5, 0.5)},
+                                                               {"CollageEyes_1", s->at(0.4, 0.4)},
+                                                               {"CollageEyes_1", s->at(0.6, 0.4)},
+                                                               {"CollageMouths_1", s->at(0.5, 0.7)}};
         for (const auto& [part, where] : face) {
             stage.pointerDown(where);
             auto clip = s->app.library->createClip(part);
@@ -113,7 +119,8 @@ inline std::unique_ptr<RunningScene> startScene(PainterScene kind, int width) {
             layer = std::make_shared<smudge::PosterLayer>();
             s->canvas = placeCanvas(s->app, std::make_shared<smudge::BackgroundLayer>(), layer, true);
             const auto& b = s->canvas->defaultBounds();
-            auto print = std::make_shared<display::BitmapData>(int(b.width), int(b.height), false, 0xFFB0B0B0);
+            auto print =
+                std::make_shared<display::BitmapData>(int(b.width), int(b.height), false, 0xFFB0B0B0);
             layer->setBackgroundBitmapData(smudge::ColorEffectUtil::toBlackAndWhite(print), false);
         }
         layer->setBrushColor(0xE4312B);

@@ -340,6 +340,7 @@ int main(int argc, char** argv) {
     std::printf("idle frames per second: %llu\n", static_cast<unsigned long long>(idle.stage->framesDrawn() - before));
     const std::string drag = "BM_PainterFrame/0/2048/0/iterations:160";
     if (reporter.copy2048 > 0 && reporter.cpu.count(drag))
-        std::printf("nose drag frame at 2048x1536 / one frame memcpy: %.2f\n", reporter.cpu[drag] / reporter.copy2048);
+        std::printf("nose drag frame at 2048x1536 / one frame memcpy: %.2f\n",
+                    reporter.cpu[drag] / reporter.copy2048);
     return 0;
 }

@@ -259,7 +259,8 @@ Rect DisplayObject::landOnStage(const Rect& local, Stage** stageOut) const {
     Rect r = outwardToPixels(toStage.mapRect(local), effectReach() + 1);
     // Each ancestor's mask cuts what lies beneath it, and its filters spread what is left.
     for (const DisplayObject* p = parent_; p && !r.isEmpty(); p = p->parent_) {
-        if (p->mask_ && p->mask_->parent()) r = r.intersected(outwardToPixels(p->mask_->getBounds(nullptr), 1));
+        if (p->mask_ && p->mask_->parent())
+            r = r.intersected(outwardToPixels(p->mask_->getBounds(nullptr), 1));
         if (const double reach = p->ownReach(); reach > 0) r = outwardToPixels(r, reach);
     }
     return r;

@@ -51,9 +51,9 @@ std::optional<std::string> RedrawCheck::compare(const QImage& kept, const QImage
         const DisplayObject* there = nullptr;
         for (auto& child : stage.children())
             if (auto* found = topmostAt(*child, at)) there = found;
-        return "the frame redrawn where it changed differs from a full redraw at (" + std::to_string(x) + ", " +
-               std::to_string(y) + "): " + hex(a[x]) + " instead of " + hex(b[x]) + "; drawn there: " +
-               describe(there) + ", which changed without marking itself dirty";
+        return "the frame redrawn where it changed differs from a full redraw at (" + std::to_string(x) +
+               ", " + std::to_string(y) + "): " + hex(a[x]) + " instead of " + hex(b[x]) +
+               "; drawn there: " + describe(there) + ", which changed without marking itself dirty";
     }
     return std::nullopt;
 }

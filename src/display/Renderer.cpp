@@ -72,8 +72,8 @@ bool Renderer::reachesCull(const DisplayObject& object, const QTransform& transf
     const Rect local = object.visibleLocalBounds();
     if (local.isEmpty()) return false;
     const double pad = object.effectReach() + 1;
-    const QRectF device = transform.mapRect(QRectF(local.x, local.y, local.width, local.height))
-                              .adjusted(-pad, -pad, pad, pad);
+    const QRectF device =
+        transform.mapRect(QRectF(local.x, local.y, local.width, local.height)).adjusted(-pad, -pad, pad, pad);
     return device.intersects(QRectF(cull_));
 }
 

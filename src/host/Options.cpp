@@ -126,7 +126,8 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "  --cameras LIST        synthetic cameras instead of the real ones: none, or front and back\n"
            "                        separated by commas (e.g. front,back)\n"
            "  --no-photo-library    emulate a device without a photo library\n"
-           "  --web-host URL        the share server, e.g. http://127.0.0.1:8080 (else $SMUDGE_WEB_HOST, else the\n"
+           "  --web-host URL        the share server, e.g. http://127.0.0.1:8080 (else $SMUDGE_WEB_HOST, "
+           "else the\n"
            "                        build's setting)\n"
            "  --browser-log FILE    append each address the app would open in the browser to FILE, instead\n"
            "                        of opening it (headless runs never open a browser)\n"
@@ -139,7 +140,9 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "  --version             the app's name and version\n"
            "  --help                this list\n"
            "\n"
-           "Saved pictures are kept in " + defaultDataDir + "\n"
+           "Saved pictures are kept in " +
+           defaultDataDir +
+           "\n"
            "(the XDG data directory; --data-dir DIR keeps them elsewhere).\n";
 }
 

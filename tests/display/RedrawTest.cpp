@@ -61,7 +61,8 @@ struct Scene {
         text->setText("Hola");
         text->setPosition(20, 150);
         root->addChild(text);
-        clip->setFrames({{{box(0x119911, 0, 0, 10, 10)}, "one", {}}, {{box(0x991199, 5, 5, 15, 15)}, "two", {}}});
+        clip->setFrames(
+            {{{box(0x119911, 0, 0, 10, 10)}, "one", {}}, {{box(0x991199, 5, 5, 15, 15)}, "two", {}}});
         clip->setPosition(250, 20);
         root->addChild(clip);
         group->addChild(box(0x2222AA, 190, 110, 60, 60));
@@ -84,13 +85,20 @@ TEST(Redraw, EachKindOfChangeRedrawsOnlyWhereItWasAndIsAndMatchesAFullRedraw) {
         {"scale", [](Scene& s) { s.square->setScale(1.5); }, 33 * 33},
         {"alpha", [](Scene& s) { s.square->setAlpha(0.4); }, 23 * 23},
         {"visibility", [](Scene& s) { s.square->setVisible(false); }, 23 * 23},
-        {"filter with its spread", [](Scene& s) { s.square->setFilters({BlurFilter{8, 8, 2}}); }, 45 * 45},
-        {"colour transform", [](Scene& s) { s.square->setColorTransform(ColorTransform::tint(0x00FF00)); }, 23 * 23},
+        {"filter with its spread",
+         [](Scene& s) {
+             s.square->setFilters({BlurFilter{8, 8, 2}});
+         },
+         45 * 45},
+        {"colour transform", [](Scene& s) { s.square->setColorTransform(ColorTransform::tint(0x00FF00)); },
+         23 * 23},
         {"child added", [](Scene& s) { s.root->addChild(box(0x000000, 100, 100, 10, 10)); }, 13 * 13},
         {"child removed", [](Scene& s) { s.root->removeChild(*s.square); }, 23 * 23},
         {"child raised", [](Scene& s) { s.root->setChildIndex(*s.square, 0); }, 23 * 23},
         {"bitmap draw",
-         [](Scene& s) { s.pixels->fillRect({2, 2, 3, 3}, 0xFFFFFF00); },
+         [](Scene& s) {
+             s.pixels->fillRect({2, 2, 3, 3}, 0xFFFFFF00);
+         },
          // three picture pixels and their neighbours, twice as large on the stage
          14 * 14},
         {"text edit", [](Scene& s) { s.text->setText("Hola, niña"); }, 123 * 33},
@@ -176,7 +184,8 @@ TEST(Redraw, AChangeThatMarksNothingFailsTheCheckNamingWhatIsDrawnThere) {
     }
     scene.stage.render();
     ASSERT_TRUE(scene.stage.redrawFailure());
-    EXPECT_NE(scene.stage.redrawFailure()->find("(120, 20)"), std::string::npos) << *scene.stage.redrawFailure();
+    EXPECT_NE(scene.stage.redrawFailure()->find("(120, 20)"), std::string::npos)
+        << *scene.stage.redrawFailure();
     EXPECT_NE(scene.stage.redrawFailure()->find("Bitmap \"picture\" in Sprite"), std::string::npos)
         << *scene.stage.redrawFailure();
 }
