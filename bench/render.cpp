@@ -307,9 +307,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto& r : runs) {
-            const std::string run = r.benchmark_name();
-            if (run.find("BM_FrameCopy/2048") == 0) copy2048 = r.GetAdjustedCPUTime();
-            if (run.find("BM_PainterFrame/") == 0) cpu[run] = r.GetAdjustedCPUTime();
+            // One run, or the median of repeated ones.
+            const std::string run = r.run_name.str();
+            if (r.aggregate_name.empty() || r.aggregate_name == "median") {
+                if (run.find("BM_FrameCopy/2048") == 0) copy2048 = r.GetAdjustedCPUTime();
+                if (run.find("BM_PainterFrame/") == 0) cpu[run] = r.GetAdjustedCPUTime();
+            }
             if (r.aggregate_name != "median") continue;
             std::string name = r.benchmark_name();
             if (name.find("BM_Tree/2048") == 0) tree2048 = r.GetAdjustedRealTime();
