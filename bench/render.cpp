@@ -1,5 +1,10 @@
 // Renders a reference scene through the display tree and the same primitives straight through
-// QPainter, at two sizes, and counts the frames an idle stage draws in one second.
+// QPainter, at two sizes, and counts the frames an idle stage draws in one second. Then the four
+// painter modes at work, frame by frame, drawing only what changed against drawing every frame
+// whole: the CPU of a frame (input, clock and drawing), the pixels it draws again, and the pixels
+// that changed (those that differ from the frame before, and the rectangle around them); and one
+// memcpy of a whole frame to set them against.
+#include "RedrawScenes.h"
 #include "display/Bitmap.h"
 #include "display/BitmapData.h"
 #include "display/MovieClip.h"
@@ -19,7 +24,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace display;
@@ -221,13 +229,90 @@ void BM_Direct(benchmark::State& state) {
 BENCHMARK(BM_Tree)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Direct)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The pixels of `now` that differ from `before`, and the rectangle around them.
+std::pair<std::int64_t, std::int64_t> changedPixels(const QImage& before, const QImage& now) {
+    std::int64_t count = 0;
+    QRect around;
+    for (int y = 0; y < now.height(); ++y) {
+        auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        auto* b = reinterpret_cast<const QRgb*>(now.constScanLine(y));
+        if (std::memcmp(a, b, std::size_t(now.width()) * 4) == 0) continue;
+        for (int x = 0; x < now.width(); ++x)
+            if (a[x] != b[x]) {
+                ++count;
+                around |= QRect(x, y, 1, 1);
+            }
+    }
+    return {count, std::int64_t(around.width()) * around.height()};
+}
+
+// range(0): the scene, range(1): the screen's width, range(2): 1 to draw every frame whole.
+void BM_PainterFrame(benchmark::State& state) {
+    const auto kind = bench::PainterScene(state.range(0));
+    const bool whole = state.range(2) == 1;
+    auto scene = bench::startScene(kind, int(state.range(1)));
+    auto& stage = *scene->app.stage;
+    std::int64_t redrawn = 0, changed = 0, changedBox = 0;
+    QImage before = stage.keptFrame().copy();
+    int i = 0;
+    for (auto _ : state) {
+        scene->frame(i++);
+        if (whole) {
+            benchmark::DoNotOptimize(stage.renderNow().constBits());
+            redrawn += std::int64_t(stage.stageWidth()) * stage.stageHeight();
+            continue;
+        }
+        benchmark::DoNotOptimize(stage.render().constBits());
+        state.PauseTiming();
+        for (const QRect& r : stage.redrawnRects()) redrawn += std::int64_t(r.width()) * r.height();
+        const auto [count, box] = changedPixels(before, stage.keptFrame());
+        changed += count;
+        changedBox += box;
+        before = stage.keptFrame().copy();
+        state.ResumeTiming();
+    }
+    state.SetLabel(std::string(bench::nameOf(kind)) + (whole ? ", whole frames" : ", what changed"));
+    state.counters["redrawnPx"] = benchmark::Counter(double(redrawn), benchmark::Counter::kAvgIterations);
+    if (!whole) {
+        state.counters["changedPx"] = benchmark::Counter(double(changed), benchmark::Counter::kAvgIterations);
+        state.counters["changedBoxPx"] =
+            benchmark::Counter(double(changedBox), benchmark::Counter::kAvgIterations);
+    }
+}
+
+void painterFrames(benchmark::internal::Benchmark* b) {
+    for (int kind = 0; kind < 4; ++kind)
+        for (int width : {1024, 2048})
+            for (int whole : {0, 1}) b->Args({kind, width, whole});
+}
+BENCHMARK(BM_PainterFrame)->Apply(painterFrames)->Iterations(160)->Unit(benchmark::kMillisecond);
+
+// One copy of a whole frame of the screen's size.
+void BM_FrameCopy(benchmark::State& state) {
+    const std::size_t bytes = std::size_t(state.range(0)) * std::size_t(state.range(0)) * 3 / 4 * 4;
+    std::vector<char> from(bytes, 1), to(bytes, 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameCopy)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
+
 // Collects the medians for the closing lines.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
-    double tree2048 = 0, direct2048 = 0;
+    double tree2048 = 0, direct2048 = 0, copy2048 = 0;
+    std::map<std::string, double> cpu;  // CPU ms per frame of each painter frame run
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto& r : runs) {
+            // One run, or the median of repeated ones.
+            const std::string run = r.run_name.str();
+            if (r.aggregate_name.empty() || r.aggregate_name == "median") {
+                if (run.find("BM_FrameCopy/2048") == 0) copy2048 = r.GetAdjustedCPUTime();
+                if (run.find("BM_PainterFrame/") == 0) cpu[run] = r.GetAdjustedCPUTime();
+            }
             if (r.aggregate_name != "median") continue;
             std::string name = r.benchmark_name();
             if (name.find("BM_Tree/2048") == 0) tree2048 = r.GetAdjustedRealTime();
@@ -256,5 +341,9 @@ int main(int argc, char** argv) {
     }
     std::printf("tree/direct at 2048x1536: %.2f\n", reporter.direct2048 > 0 ? reporter.tree2048 / reporter.direct2048 : 0.0);
     std::printf("idle frames per second: %llu\n", static_cast<unsigned long long>(idle.stage->framesDrawn() - before));
+    const std::string drag = "BM_PainterFrame/0/2048/0/iterations:160";
+    if (reporter.copy2048 > 0 && reporter.cpu.count(drag))
+        std::printf("nose drag frame at 2048x1536 / one frame memcpy: %.2f\n",
+                    reporter.cpu[drag] / reporter.copy2048);
     return 0;
 }

@@ -13,13 +13,19 @@ Bitmap::~Bitmap() {
 }
 
 void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
+    if (data == data_) return;
+    invalidate();
     if (data_) data_->changed.unsubscribe(subscription_);
     data_ = std::move(data);
-    if (data_) subscription_ = data_->changed.subscribe([this] { invalidate(); });
-    invalidate();
+    // A smoothed or scaled bitmap spreads a pixel into its neighbours: one pixel more each way.
+    if (data_)
+        subscription_ = data_->changed.subscribe([this](const Rect& r) {
+            invalidateRect({r.x - 1, r.y - 1, r.width + 2, r.height + 2});
+        });
 }
 
 void Bitmap::setSmoothing(bool smoothing) {
+    if (smoothing_ == smoothing) return;
     smoothing_ = smoothing;
     invalidate();
 }

@@ -53,7 +53,12 @@ const std::uint32_t* BitmapData::premultipliedPixels() const {
     return reinterpret_cast<const std::uint32_t*>(image().constBits());
 }
 
-void BitmapData::markChanged() { changed.dispatch(); }
+void BitmapData::markChanged() { changed.dispatch(rect()); }
+
+void BitmapData::markChanged(const Rect& touched) {
+    const Rect inside = outwardToPixels(touched, 0).intersected(rect());
+    if (!inside.isEmpty()) changed.dispatch(inside);
+}
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {
     if (!image_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -65,17 +70,18 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
     if (!image_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     if (!transparent_) argb |= 0xFF000000;
     image_->setPixel(x, y, qPremultiply(argb));
-    markChanged();
+    markChanged({double(x), double(y), 1, 1});
 }
 
 void BitmapData::fillRect(const Rect& rect, std::uint32_t argb) {
     if (!image_) return;
     if (!transparent_) argb |= 0xFF000000;
+    const QRect filled = QRectF(rect.x, rect.y, rect.width, rect.height).toAlignedRect();
     QPainter p(image_.get());
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.fillRect(QRectF(rect.x, rect.y, rect.width, rect.height).toAlignedRect(), QColor::fromRgba(argb));
+    p.fillRect(filled, QColor::fromRgba(argb));
     p.end();
-    markChanged();
+    markChanged({double(filled.x()), double(filled.y()), double(filled.width()), double(filled.height())});
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Point destination) {
@@ -85,7 +91,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rect& sourceRect, Po
     p.drawImage(QPointF(destination.x, destination.y), source.image(),
                 QRectF(sourceRect.x, sourceRect.y, sourceRect.width, sourceRect.height));
     p.end();
-    markChanged();
+    markChanged({destination.x, destination.y, sourceRect.width, sourceRect.height});
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
@@ -99,6 +105,13 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
     if (!image_) throw std::logic_error("Invalid BitmapData.");
     QTransform placement = matrix ? toQTransform(*matrix) : QTransform();
     ColorTransform ct = colorTransform ? *colorTransform : ColorTransform{};
+    // Only where the source's pixels land changes; filters spread them further.
+    const Rect local = source.visibleLocalBounds();
+    if (local.isEmpty()) return;
+    Rect touched = outwardToPixels((matrix ? *matrix : Matrix{}).mapRect(local), source.effectReach() + 1);
+    if (clipRect) touched = touched.intersected(outwardToPixels(*clipRect, 0));
+    touched = touched.intersected(rect());
+    if (touched.isEmpty()) return;
     auto paint = [&](QImage& target) {
         QPainter p(&target);
         p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
@@ -116,7 +129,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix* matrix, const C
     } else {
         paint(*image_);
     }
-    markChanged();
+    markChanged(touched);
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, BlendMode blendMode, bool smoothing) {
@@ -127,7 +140,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, BlendMode 
     p.setCompositionMode(compositionFor(blendMode));
     p.drawImage(0, 0, source.image());
     p.end();
-    markChanged();
+    markChanged(outwardToPixels((matrix ? *matrix : Matrix{}).mapRect(source.rect()), 1));
 }
 
 void BitmapData::applyFilter(const Filter& filter) {
@@ -231,8 +244,10 @@ bool BitmapData::setOwnPixels(const Rect& rect, const std::vector<std::uint32_t>
 }
 
 void BitmapData::dispose() {
-    image_.reset();
+    if (!image_) return;
+    // Told first, so that bitmaps showing it still know where it was drawn.
     markChanged();
+    image_.reset();
 }
 
 }  // namespace display

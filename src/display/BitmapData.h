@@ -74,10 +74,13 @@ public:
     // The pixels (premultiplied ARGB32), for code that talks to Qt.
     const QImage& image() const;
     QImage& image();
-    // Call after changing image() directly.
+    // Call after changing image() directly: all of it, or only the pixels of `rect`.
     void markChanged();
+    void markChanged(const Rect& rect);
 
-    signals::Signal<> changed;  // pixels changed; bitmaps showing them draw again
+    // The pixels of a rectangle changed (all of them before dispose); bitmaps showing them draw
+    // that part again.
+    signals::Signal<Rect> changed;
 
 private:
     int width_;

@@ -29,7 +29,9 @@ Point PointerEvent::localPoint() const {
 }
 
 DisplayObject::DisplayObject() = default;
-DisplayObject::~DisplayObject() = default;
+DisplayObject::~DisplayObject() {
+    if (mask_) mask_->maskOwner_ = nullptr;
+}
 
 void DisplayObject::setRenderCache(std::unique_ptr<RenderCache> cache) const {
     renderCache_ = std::move(cache);
@@ -48,32 +50,38 @@ std::string DisplayObject::className() const {
 
 void DisplayObject::setX(double v) {
     if (x_ == v) return;
+    transformWillChange();
     x_ = v;
     transformChanged();
 }
 void DisplayObject::setY(double v) {
     if (y_ == v) return;
+    transformWillChange();
     y_ = v;
     transformChanged();
 }
 void DisplayObject::setPosition(double x, double y) {
     if (x_ == x && y_ == y) return;
+    transformWillChange();
     x_ = x;
     y_ = y;
     transformChanged();
 }
 void DisplayObject::setScaleX(double v) {
     if (scaleX_ == v) return;
+    transformWillChange();
     scaleX_ = v;
     transformChanged();
 }
 void DisplayObject::setScaleY(double v) {
     if (scaleY_ == v) return;
+    transformWillChange();
     scaleY_ = v;
     transformChanged();
 }
 void DisplayObject::setScale(double v) {
     if (scaleX_ == v && scaleY_ == v) return;
+    transformWillChange();
     scaleX_ = scaleY_ = v;
     transformChanged();
 }
@@ -82,17 +90,20 @@ void DisplayObject::setRotation(double degrees) {
     if (degrees > 180) degrees -= 360;
     if (degrees <= -180) degrees += 360;
     if (rotation_ == degrees) return;
+    transformWillChange();
     rotation_ = degrees;
     transformChanged();
 }
 void DisplayObject::setAlpha(double v) {
     v = std::clamp(v, 0.0, 1.0);
     if (alpha_ == v) return;
+    transformWillChange();
     alpha_ = v;
     transformChanged();
 }
 void DisplayObject::setVisible(bool v) {
     if (visible_ == v) return;
+    transformWillChange();
     visible_ = v;
     transformChanged();
 }
@@ -114,34 +125,44 @@ void DisplayObject::setHeight(double h) {
 
 void DisplayObject::setColorTransform(const ColorTransform& ct) {
     if (colorTransform_ == ct) return;
-    colorTransform_ = ct;
     invalidate();
+    colorTransform_ = ct;
 }
 void DisplayObject::setFilters(FilterList filters) {
     if (filters_ == filters) return;
-    filters_ = std::move(filters);
     invalidate();
+    filters_ = std::move(filters);
 }
 void DisplayObject::setBlendMode(BlendMode mode) {
     if (blendMode_ == mode) return;
-    blendMode_ = mode;
     invalidate();
+    blendMode_ = mode;
 }
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
-    if (mask_) mask_->isMask_ = false;
-    mask_ = std::move(mask);
-    if (mask_) mask_->isMask_ = true;
     invalidate();
+    // A mask is not drawn: where it stood among its parent's children shows again, or not.
+    if (mask_) {
+        mask_->invalidate();
+        mask_->isMask_ = false;
+        mask_->maskOwner_ = nullptr;
+    }
+    mask_ = std::move(mask);
+    if (mask_) {
+        mask_->invalidate();
+        mask_->isMask_ = true;
+        mask_->maskOwner_ = this;
+    }
 }
 void DisplayObject::setCacheAsBitmap(bool cache) {
     if (cacheAsBitmap_ == cache) return;
+    invalidate();
     cacheAsBitmap_ = cache;
     if (!cache) renderCache_.reset();
-    invalidate();
 }
 void DisplayObject::setOpaqueBackground(std::optional<std::uint32_t> rgb) {
-    opaqueBackground_ = rgb;
+    if (opaqueBackground_ == rgb) return;
     invalidate();
+    opaqueBackground_ = rgb;
 }
 
 Stage* DisplayObject::stage() const {
@@ -167,12 +188,18 @@ Matrix DisplayObject::transformMatrix() const {
 }
 
 void DisplayObject::setTransformMatrix(const Matrix& m) {
+    double scaleX = std::sqrt(m.a * m.a + m.b * m.b);
+    double scaleY = std::sqrt(m.c * m.c + m.d * m.d);
+    if (m.a * m.d - m.b * m.c < 0) scaleY = -scaleY;
+    const double rotation = std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+    // A timeline sets the same placement on every frame: only a new one is a change.
+    if (x_ == m.tx && y_ == m.ty && scaleX_ == scaleX && scaleY_ == scaleY && rotation_ == rotation) return;
+    transformWillChange();
     x_ = m.tx;
     y_ = m.ty;
-    scaleX_ = std::sqrt(m.a * m.a + m.b * m.b);
-    scaleY_ = std::sqrt(m.c * m.c + m.d * m.d);
-    if (m.a * m.d - m.b * m.c < 0) scaleY_ = -scaleY_;
-    rotation_ = std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    rotation_ = rotation;
     transformChanged();
 }
 
@@ -186,9 +213,57 @@ Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().
 Point DisplayObject::globalToLocal(Point p) const { return concatenatedMatrix().inverted().map(p); }
 
 Rect DisplayObject::visibleLocalBounds() const {
-    Rect local = localBounds();
-    if (mask_ && mask_->parent()) local = local.intersected(mask_->getBounds(this));
-    return local;
+    // Every change beneath an object moves its version on, so bounds of the same version hold.
+    if (boundsVersion_ != version_) {
+        bounds_ = localBounds();
+        boundsVersion_ = version_;
+    }
+    // Where a mask stands relative to this object can change without this object knowing.
+    if (mask_ && mask_->parent()) return bounds_.intersected(mask_->getBounds(this));
+    return bounds_;
+}
+
+double DisplayObject::ownReach() const {
+    double reach = 0;
+    for (auto& f : filters_) reach += filterMargin(f);
+    return reach;
+}
+
+double DisplayObject::effectReach() const {
+    if (reachVersion_ != version_) {
+        double below = 0;
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(this))
+            for (auto& child : c->children()) below = std::max(below, child->effectReach());
+        reach_ = ownReach() + below;
+        reachVersion_ = version_;
+    }
+    return reach_;
+}
+
+Rect DisplayObject::paintedStageBounds(Stage** stageOut) const {
+    return landOnStage(visibleLocalBounds(), stageOut);
+}
+
+Rect DisplayObject::landOnStage(const Rect& local, Stage** stageOut) const {
+    bool shown = visible_ && !isMask_;
+    Matrix toStage = transformMatrix();
+    const DisplayObject* top = this;
+    for (const DisplayObject* p = parent_; p; p = p->parent_) {
+        shown = shown && p->visible_ && !p->isMask_;
+        toStage = toStage.then(p->transformMatrix());
+        top = p;
+    }
+    Stage* stage = dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
+    if (stageOut) *stageOut = stage;
+    if (!stage || !shown || local.isEmpty()) return {};
+    Rect r = outwardToPixels(toStage.mapRect(local), effectReach() + 1);
+    // Each ancestor's mask cuts what lies beneath it, and its filters spread what is left.
+    for (const DisplayObject* p = parent_; p && !r.isEmpty(); p = p->parent_) {
+        if (p->mask_ && p->mask_->parent())
+            r = r.intersected(outwardToPixels(p->mask_->getBounds(nullptr), 1));
+        if (const double reach = p->ownReach(); reach > 0) r = outwardToPixels(r, reach);
+    }
+    return r;
 }
 
 Rect DisplayObject::getBounds(const DisplayObject* space) const {
@@ -292,8 +367,38 @@ bool DisplayObject::dispatchEvent(Event& event) {
 }
 
 void DisplayObject::invalidate() {
+    markDirty();
+    bumpVersions();
+}
+
+void DisplayObject::bumpVersions() {
     for (DisplayObject* p = this; p; p = p->parent_) ++p->version_;
 }
+
+void DisplayObject::invalidateRect(const Rect& local) {
+    bumpVersions();
+    for (DisplayObject* p = this; p; p = p->parent_) {
+        if (p->isMask_) {
+            if (p->maskOwner_) p->maskOwner_->invalidate();
+            return;
+        }
+    }
+    Stage* stage = nullptr;
+    const Rect drawn = landOnStage(local.intersected(visibleLocalBounds()), &stage);
+    if (stage && !drawn.isEmpty()) stage->addDirtyRect(drawn);
+}
+
+void DisplayObject::markDirty() {
+    // What a mask lets show is part of the object it masks.
+    for (DisplayObject* p = this; p; p = p->parent_)
+        if (p->isMask_ && p->maskOwner_) p->maskOwner_->markDirty();
+    // Bounds cost a walk of the content: only the first change of a frame on a stage needs them.
+    Stage* on = stage();
+    if (!on || dirtyStamp_ == on->stamp_) return;
+    on->noteDirty(*this, paintedStageBounds());
+}
+
+void DisplayObject::transformWillChange() { markDirty(); }
 
 void DisplayObject::transformChanged() {
     for (DisplayObject* p = parent_; p; p = p->parent_) ++p->version_;

@@ -97,8 +97,14 @@ public:
     Rect getBounds(const DisplayObject* space) const;
     // Bounds in this object's own space, without its own transform.
     virtual Rect localBounds() const = 0;
-    // The local bounds cut to what the mask lets show.
+    // The local bounds cut to what the mask lets show (kept until something under it changes).
     Rect visibleLocalBounds() const;
+    // How far, in device pixels, the filters of this object and of everything under it spread
+    // its pixels beyond its bounds.
+    double effectReach() const;
+    // Where this object's pixels fall on its stage, effects included and rounded out to whole
+    // pixels; empty when it is off a stage or hidden. The stage it is on, if any, goes to `stage`.
+    Rect paintedStageBounds(Stage** stage = nullptr) const;
 
     // Whether the stage point lies on the drawn shape (shapeFlag) or within the bounds.
     bool hitTestPoint(double stageX, double stageY, bool shapeFlag = true) const;
@@ -112,9 +118,12 @@ public:
     // Sends the event through capture, target and bubble phases; false when propagation stopped.
     bool dispatchEvent(Event& event);
 
-    // Something that shows changed: the stage draws again and caches of this object and its
-    // ancestors are rebuilt.
+    // Something that shows is about to change or has changed: the stage draws again where the
+    // object was and where it will be, and caches of this object and its ancestors are rebuilt.
+    // A change that moves the bounds calls it before it is made, so the old place is known.
     void invalidate();
+    // Only this part of the content (local space) changed: the stage draws only there again.
+    void invalidateRect(const Rect& local);
     std::uint64_t version() const { return version_; }
 
     // Draws the object's own content in its local space; the renderer has applied its transform.
@@ -127,6 +136,8 @@ public:
     void setRenderCache(std::unique_ptr<RenderCache> cache) const;
 
 protected:
+    // The transform is about to change: the stage draws again where the object was.
+    void transformWillChange();
     // The transform changed: the ancestors draw again, but a cache of this object stays good.
     void transformChanged();
     virtual void onStageChanged(Stage* stage);
@@ -136,10 +147,17 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    friend class Stage;
     struct Listener;
     void setParent(DisplayObjectContainer* parent);
     void handle(Event& event, EventPhase phase);
     void notifyStage(Stage* stage);
+    // Tells the stage this object is about to change, from where it is drawn now.
+    void markDirty();
+    void bumpVersions();
+    double ownReach() const;
+    // Where `local` (a part of this object) is drawn on its stage, effects included.
+    Rect landOnStage(const Rect& local, Stage** stage) const;
 
     std::string name_;
     std::string assetClass_;
@@ -157,6 +175,12 @@ private:
     DisplayObjectContainer* parent_ = nullptr;  // the parent owns this object
     std::vector<std::shared_ptr<Listener>> listeners_;
     std::uint64_t version_ = 1;
+    DisplayObject* maskOwner_ = nullptr;  // the object this one masks, while it is a mask
+    std::uint64_t dirtyStamp_ = 0;        // the stage render this object was marked dirty for
+    mutable std::uint64_t boundsVersion_ = 0;
+    mutable Rect bounds_;
+    mutable std::uint64_t reachVersion_ = 0;
+    mutable double reach_ = 0;
     mutable std::unique_ptr<RenderCache> renderCache_;
 };
 

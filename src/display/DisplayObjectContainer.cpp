@@ -48,10 +48,11 @@ DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
     if (child->parent()) {
         auto self = child;  // keep it alive while it moves
         if (child->parent() == this) {
+            child->markDirty();
             children_.erase(children_.begin() + getChildIndex(*child));
             index = std::clamp(index, 0, numChildren());
             children_.insert(children_.begin() + index, child);
-            invalidate();
+            bumpVersions();
             return *child;
         }
         child->parent()->removeChild(*child);
@@ -64,7 +65,9 @@ DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
 void DisplayObjectContainer::insert(std::shared_ptr<DisplayObject> child, int index) {
     children_.insert(children_.begin() + index, child);
     child->setParent(this);
-    invalidate();
+    // Only the child's place is drawn again, not the whole of this container.
+    child->markDirty();
+    bumpVersions();
     Event added(EventType::Added, true);
     child->dispatchEvent(added);
 }
@@ -82,9 +85,10 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) 
     // A listener may have moved it already.
     int now = getChildIndex(*child);
     if (now < 0) return child;
+    child->markDirty();
     children_.erase(children_.begin() + now);
     child->setParent(nullptr);
-    invalidate();
+    bumpVersions();
     return child;
 }
 
@@ -97,9 +101,10 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject& child, int index
     if (from < 0) throw std::invalid_argument("The supplied DisplayObject must be a child of the caller.");
     if (index < 0 || index >= numChildren()) throw std::out_of_range("The supplied index is out of bounds.");
     auto keep = children_[from];
+    keep->markDirty();
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, keep);
-    invalidate();
+    bumpVersions();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject& a, const DisplayObject& b) {
@@ -111,8 +116,10 @@ void DisplayObjectContainer::swapChildren(const DisplayObject& a, const DisplayO
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
     if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren())
         throw std::out_of_range("The supplied index is out of bounds.");
+    children_[a]->markDirty();
+    children_[b]->markDirty();
     std::swap(children_[a], children_[b]);
-    invalidate();
+    bumpVersions();
 }
 
 Rect DisplayObjectContainer::localBounds() const {

@@ -118,10 +118,18 @@ void applyFilterToImage(QImage& image, const Filter& filter) {
     if (auto* c = std::get_if<ColorMatrixFilter>(&filter)) colorMatrix(image, *c);
 }
 
+namespace {
+// Each box pass moves a pixel's colour at most half its whole-pixel width either way.
+double blurReach(double blurX, double blurY, int quality) {
+    const long widest = std::max({1L, std::lround(blurX), std::lround(blurY)});
+    return double(widest / 2 + 1) * std::max(1, quality);
+}
+}  // namespace
+
 double filterMargin(const Filter& filter) {
-    if (auto* b = std::get_if<BlurFilter>(&filter)) return std::max(b->blurX, b->blurY) / 2 * std::max(1, b->quality);
+    if (auto* b = std::get_if<BlurFilter>(&filter)) return blurReach(b->blurX, b->blurY, b->quality);
     if (auto* d = std::get_if<DropShadowFilter>(&filter))
-        return std::max(d->blurX, d->blurY) / 2 * std::max(1, d->quality) + d->distance;
+        return blurReach(d->blurX, d->blurY, d->quality) + std::ceil(std::abs(d->distance)) + 1;
     return 0;
 }
 

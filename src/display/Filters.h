@@ -45,4 +45,8 @@ using FilterList = std::vector<Filter>;
 
 enum class BlendMode { Normal, Layer, Multiply };
 
+// How far a filter spreads pixels beyond the object's bounds, in device pixels (whole pixels,
+// rounded up, so that a redraw of part of the picture reaches everything that spreads into it).
+double filterMargin(const Filter& filter);
+
 }  // namespace display

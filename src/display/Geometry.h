@@ -42,6 +42,12 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// The whole-pixel rectangle around `r` grown by `pad` on every side.
+inline Rect outwardToPixels(const Rect& r, double pad) {
+    const double l = std::floor(r.x - pad), t = std::floor(r.y - pad);
+    return {l, t, std::ceil(r.right() + pad) - l, std::ceil(r.bottom() + pad) - t};
+}
+
 // An affine transform: x' = a x + c y + tx, y' = b x + d y + ty.
 struct Matrix {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

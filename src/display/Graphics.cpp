@@ -30,18 +30,18 @@ Graphics::Graphics() = default;
 Graphics::~Graphics() = default;
 
 void Graphics::push(Command c) {
+    if (ownerChanged_) ownerChanged_();
     commands_.push_back(c);
     compiled_.reset();
     ++version_;
-    if (ownerChanged_) ownerChanged_();
 }
 
 void Graphics::clear() {
     if (commands_.empty()) return;
+    if (ownerChanged_) ownerChanged_();
     commands_.clear();
     compiled_.reset();
     ++version_;
-    if (ownerChanged_) ownerChanged_();
 }
 
 void Graphics::beginFill(std::uint32_t rgb, double alpha) {

@@ -46,7 +46,8 @@ public:
     const Compiled& compiled() const;
     std::uint64_t version() const { return version_; }
 
-    // Called on every change, so the owner can ask the stage to draw again.
+    // Called before every change, so the owner can ask the stage to draw again where the drawing
+    // was and where it will be.
     void setOwnerChanged(std::function<void()> changed) { ownerChanged_ = std::move(changed); }
 
 private:

@@ -120,7 +120,6 @@ void MovieClip::showFrame(int frame) {
         wanted[i]->setAlpha(placements[i].alpha);
     }
     currentFrame_ = frame;
-    invalidate();
     auto script = scripts_.find(frame);
     if (script != scripts_.end()) {
         auto run = script->second;

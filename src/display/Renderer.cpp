@@ -61,9 +61,20 @@ void clipToMask(QPainter& painter, const DisplayObject& object, const QTransform
 
 }  // namespace
 
-Renderer::Renderer(QPainter& painter, bool highQuality) : painter_(painter), highQuality_(highQuality) {
+Renderer::Renderer(QPainter& painter, bool highQuality, QRect cull)
+    : painter_(painter), highQuality_(highQuality), cull_(cull) {
+    if (cull_.isEmpty()) cull_ = QRect(0, 0, painter_.device()->width(), painter_.device()->height());
     painter_.setRenderHint(QPainter::Antialiasing, highQuality);
     painter_.setRenderHint(QPainter::TextAntialiasing, highQuality);
+}
+
+bool Renderer::reachesCull(const DisplayObject& object, const QTransform& transform) const {
+    const Rect local = object.visibleLocalBounds();
+    if (local.isEmpty()) return false;
+    const double pad = object.effectReach() + 1;
+    const QRectF device =
+        transform.mapRect(QRectF(local.x, local.y, local.width, local.height)).adjusted(-pad, -pad, pad, pad);
+    return device.intersects(QRectF(cull_));
 }
 
 QColor Renderer::color(std::uint32_t rgb, double alpha) const {
@@ -75,6 +86,7 @@ QColor Renderer::color(std::uint32_t rgb, double alpha) const {
 void Renderer::renderChild(const DisplayObject& object) {
     if (!object.visible() || object.isMask()) return;
     QTransform transform = toQTransform(object.transformMatrix()) * painter_.worldTransform();
+    if (!reachesCull(object, transform)) return;
     renderPlaced(object, transform, colorTransform_.concat(ownColorTransform(object)), false);
 }
 
@@ -138,10 +150,8 @@ void Renderer::renderGroup(const DisplayObject& object, const QTransform& transf
     QRectF device = transform.mapRect(QRectF(local.x, local.y, local.width, local.height));
     device.adjust(-margin - 1, -margin - 1, margin + 1, margin + 1);
     if (!cached) {
-        // Only what can reach the target surface needs drawing.
-        QRectF surface(-margin, -margin, painter_.device()->width() + 2 * margin,
-                       painter_.device()->height() + 2 * margin);
-        device = device.intersected(surface);
+        // Only what can reach the part of the surface being drawn needs drawing.
+        device = device.intersected(QRectF(cull_).adjusted(-margin, -margin, margin, margin));
     }
     QRect area = device.toAlignedRect();
     if (area.isEmpty()) return;

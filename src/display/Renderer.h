@@ -16,7 +16,9 @@ QTransform toQTransform(const Matrix& m);
 // blend mode, mask and bitmap cache. Objects draw their own content through it.
 class Renderer {
 public:
-    Renderer(QPainter& painter, bool highQuality);
+    // Objects whose pixels fall wholly outside `cull` (device pixels; the whole device when
+    // empty) are not drawn.
+    Renderer(QPainter& painter, bool highQuality, QRect cull = {});
 
     QPainter& painter() { return painter_; }
     const ColorTransform& colorTransform() const { return colorTransform_; }
@@ -39,8 +41,12 @@ private:
     bool needsGroup(const DisplayObject& object) const;
     void renderGroup(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct);
 
+    // Whether an object placed by `transform` can put a pixel inside the cull rectangle.
+    bool reachesCull(const DisplayObject& object, const QTransform& transform) const;
+
     QPainter& painter_;
     bool highQuality_;
+    QRect cull_;
     ColorTransform colorTransform_;
 };
 
@@ -48,7 +54,5 @@ private:
 void applyFilterToImage(QImage& image, const Filter& filter);
 void applyColorTransformToImage(QImage& image, const ColorTransform& ct);
 QPainter::CompositionMode compositionFor(BlendMode mode);
-// How far a filter spreads beyond the object's bounds, in device pixels.
-double filterMargin(const Filter& filter);
 
 }  // namespace display

@@ -2,6 +2,7 @@
 
 #include "display/MovieClip.h"
 #include "display/RasterBudget.h"
+#include "display/RedrawCheck.h"
 #include "display/Renderer.h"
 #include "display/TextField.h"
 
@@ -9,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace display {
 namespace {
@@ -53,14 +55,30 @@ DisplayObject* findTarget(const DisplayObject& object, const Matrix& toStage, Po
     return nullptr;
 }
 
+std::uint64_t nextStamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+// Whole pixels around `r`, held to a range that whole numbers can take (no stage is that large).
+QRect toPixels(const Rect& r) {
+    if (!(r.width > 0 && r.height > 0) || !std::isfinite(r.x) || !std::isfinite(r.y)) return {};
+    constexpr double Far = 1 << 24;
+    const Rect whole = outwardToPixels(r, 0);
+    const double l = std::clamp(whole.left(), -Far, Far), t = std::clamp(whole.top(), -Far, Far);
+    const double rr = std::clamp(whole.right(), -Far, Far), b = std::clamp(whole.bottom(), -Far, Far);
+    return QRect(int(l), int(t), int(rr - l), int(b - t));
+}
+
 }  // namespace
 
-Stage::Stage(int width, int height) : width_(width), height_(height) {
+Stage::Stage(int width, int height) : width_(width), height_(height), stamp_(nextStamp()) {
     RasterBudget::shared().setLimit(RasterBudget::forScreen(width, height));
 }
 Stage::~Stage() = default;
 
 void Stage::resize(int width, int height) {
+    if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
     RasterBudget::shared().setLimit(RasterBudget::forScreen(width, height));
@@ -68,6 +86,7 @@ void Stage::resize(int width, int height) {
 }
 
 void Stage::setColor(std::uint32_t rgb) {
+    if (color_ == (rgb & 0xFFFFFF)) return;
     color_ = rgb & 0xFFFFFF;
     forceRender_ = true;
 }
@@ -212,26 +231,87 @@ void Stage::advanceFrame() {
     enterFrame.dispatch();
 }
 
-bool Stage::needsRender() const { return forceRender_ || version() != renderedVersion_; }
+bool Stage::needsRender() const {
+    return forceRender_ || checkRedraw_ || !pending_.empty() || !dirty_.empty();
+}
+
+void Stage::noteDirty(DisplayObject& object, const Rect& drawn) {
+    if (object.dirtyStamp_ == stamp_) return;
+    object.dirtyStamp_ = stamp_;
+    dirty_.add(toPixels(drawn));
+    pending_.push_back(object.weak_from_this());
+}
+
+void Stage::addDirtyRect(const Rect& rect) { dirty_.add(toPixels(rect)); }
+
+void Stage::collectPending() {
+    for (auto& weak : pending_) {
+        auto object = weak.lock();
+        if (!object) continue;
+        Stage* on = nullptr;
+        const Rect now = object->paintedStageBounds(&on);
+        if (on == this) dirty_.add(toPixels(now));
+    }
+    pending_.clear();
+}
 
 const QImage& Stage::render() {
     if (!needsRender() && frame_) return *frame_;
-    return renderNow();
+    const QRect whole(0, 0, width_, height_);
+    if (!frame_ || frame_->size() != whole.size()) {
+        frame_ = std::make_unique<QImage>(width_, height_, QImage::Format_ARGB32_Premultiplied);
+        forceRender_ = true;
+    }
+    collectPending();
+    if (forceRender_) {
+        dirty_.clear();
+        dirty_.add(whole);
+    }
+    dirty_.clipTo(whole);
+    redrawn_ = dirty_.rects();
+    dirty_.clear();
+    // Changes made from here on belong to the next render.
+    stamp_ = nextStamp();
+    forceRender_ = false;
+    if (!redrawn_.empty()) {
+        draw(*frame_, redrawn_);
+        ++framesDrawn_;
+    }
+    if (checkRedraw_ && !redrawFailure_) checkAgainstFullRedraw();
+    return *frame_;
+}
+
+const QImage& Stage::keptFrame() const {
+    static const QImage none;
+    return frame_ ? *frame_ : none;
 }
 
 const QImage& Stage::renderNow() {
-    if (!frame_ || frame_->width() != width_ || frame_->height() != height_)
-        frame_ = std::make_unique<QImage>(width_, height_, QImage::Format_ARGB32_Premultiplied);
-    frame_->fill(QColor::fromRgb(color_));
-    {
-        QPainter p(frame_.get());
-        Renderer r(p, quality_ == StageQuality::High);
-        for (auto& c : children()) r.renderChild(*c);
+    forceRender_ = true;
+    return render();
+}
+
+void Stage::draw(QImage& target, const std::vector<QRect>& rects) {
+    QPainter p(&target);
+    for (const QRect& r : rects) {
+        p.setClipRect(r);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(r, QColor::fromRgb(color_));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        Renderer renderer(p, quality_ == StageQuality::High, r);
+        for (auto& c : children()) renderer.renderChild(*c);
     }
-    renderedVersion_ = version();
-    forceRender_ = false;
-    ++framesDrawn_;
-    return *frame_;
+}
+
+void Stage::checkAgainstFullRedraw() {
+    QImage whole(frame_->size(), frame_->format());
+    draw(whole, {QRect(0, 0, width_, height_)});
+    redrawFailure_ = RedrawCheck::compare(*frame_, whole, *this);
+}
+
+void Stage::setCheckRedraw(bool check) {
+    checkRedraw_ = check;
+    redrawFailure_.reset();
 }
 
 }  // namespace display

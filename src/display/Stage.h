@@ -1,12 +1,17 @@
 #pragma once
 
+#include "display/DirtyRegion.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Sprite.h"
 #include "signals/Signal.h"
 
+#include <QRect>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QImage;
 
@@ -17,7 +22,9 @@ class TextField;
 enum class StageQuality { High, Low };
 
 // The root of the display tree. It routes the one primary pointer and keys to the objects
-// under them, advances playing clips once per frame and draws only when something changed.
+// under them, advances playing clips once per frame and draws only what changed: it keeps its
+// frame, and every change marks where the object was and where it is now, so a render draws only
+// those rectangles again.
 class Stage final : public DisplayObjectContainer {
 public:
     Stage(int width, int height);
@@ -58,17 +65,38 @@ public:
     // One frame: advances playing clips and sends enterFrame. Then render() if needsRender().
     void advanceFrame();
     bool needsRender() const;
+    // Draws again what changed since the last render, over the frame it keeps.
     const QImage& render();
     using DisplayObjectContainer::render;  // drawing the stage into another renderer
     // Renders the whole stage now, whether it changed or not.
     const QImage& renderNow();
+    // The frame as the last render left it (an empty image before the first).
+    const QImage& keptFrame() const;
+    // Frames that drew at least one pixel.
     std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // The rectangles the last render drew (none when nothing had changed); the window shows
+    // these again.
+    const std::vector<QRect>& redrawnRects() const { return redrawn_; }
+    // Marks part of the stage (stage pixels) to be drawn again.
+    void addDirtyRect(const Rect& rect);
+
+    // With the check on, every frame is rendered, then rendered whole into a second picture and
+    // compared; the first pixel that differs is a failure, naming what is drawn there (an object
+    // that changed without marking itself dirty). The first failure stays.
+    void setCheckRedraw(bool check);
+    const std::optional<std::string>& redrawFailure() const { return redrawFailure_; }
 
     // Dragging, as started by Sprite::startDrag.
     void beginDrag(Sprite& sprite, bool lockCenter, std::optional<Rect> bounds);
     void endDrag(const Sprite& sprite);
 
 private:
+    friend class DisplayObject;
+    // `object` is about to change; `drawn` is where its pixels are now.
+    void noteDirty(DisplayObject& object, const Rect& drawn);
+    void collectPending();
+    void draw(QImage& target, const std::vector<QRect>& rects);
+    void checkAgainstFullRedraw();
     void dispatchPointer(const char* type, DisplayObject* target, Point p);
     void followDrag();
 
@@ -89,9 +117,15 @@ private:
     };
     std::optional<Drag> drag_;
     std::unique_ptr<QImage> frame_;
-    std::uint64_t renderedVersion_ = 0;
     bool forceRender_ = true;
     std::uint64_t framesDrawn_ = 0;
+    DirtyRegion dirty_;
+    // Objects changed since the last render: where they are at the next one is dirty too.
+    std::vector<std::weak_ptr<DisplayObject>> pending_;
+    std::uint64_t stamp_;  // this render's mark, unique among all stages
+    std::vector<QRect> redrawn_;
+    bool checkRedraw_ = false;
+    std::optional<std::string> redrawFailure_;
 };
 
 }  // namespace display

@@ -158,6 +158,9 @@ double TextField::height() const { return DisplayObject::height(); }
 void TextField::setWidth(double w) { setBox(w / (scaleX() == 0 ? 1 : scaleX()), boxHeight_); }
 void TextField::setHeight(double h) { setBox(boxWidth_, h / (scaleY() == 0 ? 1 : scaleY())); }
 void TextField::setBox(double w, double h) {
+    if (boxWidth_ == std::max(0.0, w) && boxHeight_ == std::max(0.0, h)) return;
+    // Marked before the box changes, so the old box is drawn again too.
+    invalidate();
     boxWidth_ = std::max(0.0, w);
     boxHeight_ = std::max(0.0, h);
     changed();

@@ -98,10 +98,9 @@ void VectorDrawing::render(Renderer& renderer) const {
     RenderCache& cache = *cache_;
     const bool moving = cache.scaleChanged(linear);
 
-    // Drawn once per scale and colour, then reused while the drawing only moves.
-    bool fresh = !cache.raster.empty() && cache.linear == linear && cache.colorTransform == inner &&
-                 std::abs(cache.fraction.x() - fraction.x()) < 0.02 &&
-                 std::abs(cache.fraction.y() - fraction.y()) < 0.02;
+    // Drawn once per scale and colour, then reused while the drawing only moves: a part dragged
+    // by a finger lands on whole pixels rather than being drawn again at every step.
+    bool fresh = !cache.raster.empty() && cache.linear == linear && cache.colorTransform == inner;
     QImage image;
     QPointF offset;
     if (fresh) {
@@ -128,14 +127,14 @@ void VectorDrawing::render(Renderer& renderer) const {
         if (!moving && cache.raster.keep(image)) {
             cache.offset = offset;
             cache.linear = linear;
-            cache.fraction = fraction;
             cache.colorTransform = inner;
         }
     }
     const double opacity = p.opacity();
     p.resetTransform();
     p.setOpacity(opacity * ct.alphaMultiplier);
-    p.drawImage(origin + offset, image);
+    const QPointF at = origin + offset;
+    p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), image);
     p.setOpacity(opacity);
     p.setWorldTransform(t);
 }

@@ -55,12 +55,15 @@ std::string HostApp::defaultStorageDir(const std::string& appId) {
 }
 
 int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hooks, InstanceLock& lock) {
+    stage.setCheckRedraw(options.checkRedraw);
     if (options.headless) {
         if (!options.script) {
             std::cerr << "--headless needs --script FILE\n";
             return 2;
         }
         ScriptRunner runner(stage, std::move(hooks));
+        runner.setPointScale(options.scriptScale);
+        runner.setShowRedraw(options.showRedraw);
         auto result = runner.runFile(*options.script);
         if (!result.ok) {
             std::cerr << *options.script << ":" << result.line << ": " << result.reason << "\n";
@@ -68,7 +71,7 @@ int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hook
         }
         return 0;
     }
-    StageWindow window(stage, std::move(hooks));
+    StageWindow window(stage, std::move(hooks), options.showRedraw);
     lock.listenForRaise([&window] {
         if (window.windowStates() & Qt::WindowMinimized)
             window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);

@@ -90,6 +90,19 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.browserLog = value();
         } else if (a == "--print-to") {
             o.printTo = value();
+        } else if (a == "--check-redraw") {
+            o.checkRedraw = true;
+        } else if (a == "--show-redraw") {
+            o.showRedraw = true;
+        } else if (a == "--script-scale") {
+            std::string v = value();
+            try {
+                o.scriptScale = std::stod(v);
+            } catch (const std::exception&) {
+                throw std::invalid_argument("--script-scale takes a number, not " + v);
+            }
+            if (!(o.scriptScale > 0) || o.scriptScale > 16)
+                throw std::invalid_argument("--script-scale takes a number above 0 and up to 16");
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
@@ -126,10 +139,18 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "                        of opening it (headless runs never open a browser)\n"
            "  --print-to FILE.pdf   print pictures into FILE.pdf instead of showing the print dialog (headless\n"
            "                        runs print nothing without it)\n"
+           "  --check-redraw        render every frame both where it changed and whole, and stop at the\n"
+           "                        first pixel that differs, naming the object drawn there (exit status 1)\n"
+           "  --show-redraw         outline the rectangles each frame draws again, over the picture and in\n"
+           "                        shots\n"
+           "  --script-scale F      with --script: multiply the script's X Y points by F (a script written\n"
+           "                        for 1024x768 run on --screen 2048x1536 takes 2)\n"
            "  --version             the app's name and version\n"
            "  --help                this list\n"
            "\n"
-           "Saved pictures are kept in " + defaultDataDir + "\n"
+           "Saved pictures are kept in " +
+           defaultDataDir +
+           "\n"
            "(the XDG data directory; --data-dir DIR keeps them elsewhere).\n";
 }
 

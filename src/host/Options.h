@@ -27,6 +27,9 @@ struct Options {
     std::optional<std::string> webHost;             // --web-host URL
     std::optional<std::string> browserLog;          // --browser-log FILE
     std::optional<std::string> printTo;             // --print-to FILE.pdf
+    bool checkRedraw = false;                       // --check-redraw
+    bool showRedraw = false;                        // --show-redraw
+    double scriptScale = 1;                         // --script-scale F
     bool help = false;
     bool version = false;  // --version
 

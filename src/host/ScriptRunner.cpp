@@ -4,6 +4,7 @@
 #include "display/PageView.h"
 #include "display/TextField.h"
 #include "host/AppExit.h"
+#include "host/RedrawOutlines.h"
 #include "host/UiThread.h"
 #include "host/media/ScriptedPicker.h"
 
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 
 #include <cmath>
 #include <fstream>
@@ -152,7 +154,10 @@ void ScriptRunner::frame() {
     if (hooks_.advanceClock) hooks_.advanceClock(ms);
     if (stage_.frameRate() > 0) {
         stage_.advanceFrame();
-        if (stage_.needsRender()) stage_.render();
+        if (stage_.needsRender()) {
+            stage_.render();
+            if (!stage_.redrawnRects().empty()) lastRedrawn_ = stage_.redrawnRects();
+        }
     }
 }
 
@@ -188,7 +193,7 @@ bool ScriptRunner::point(const std::vector<std::string>& w, std::size_t& at, dis
             error = "a point takes finite numbers, not " + w[at] + " " + w[at + 1];
             return false;
         }
-        out = {x, y};
+        out = {x * pointScale_, y * pointScale_};
         at += 2;
         return true;
     }
@@ -318,7 +323,13 @@ bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& qu
         std::string file = w[at++];
         if (!noMore()) return false;
         if (cmd == "shot") {
-            if (!stage_.renderNow().save(QString::fromStdString(file), "PNG")) {
+            // The frame as kept and shown, brought up to date where it changed.
+            QImage shot = stage_.render();
+            if (showRedraw_) {
+                QPainter painter(&shot);
+                paintRedrawOutlines(painter, lastRedrawn_);
+            }
+            if (!shot.save(QString::fromStdString(file), "PNG")) {
                 reason = "cannot write " + file;
                 return false;
             }
@@ -403,6 +414,10 @@ ScriptRunner::Result ScriptRunner::run(std::istream& script) {
         } catch (const std::exception& e) {
             // A failure of the script, not of the app: no crash record is kept for it.
             reason = std::string("error: ") + e.what();
+        }
+        if (ok && stage_.redrawFailure()) {
+            ok = false;
+            reason = *stage_.redrawFailure();
         }
         if (!ok) {
             r.ok = false;

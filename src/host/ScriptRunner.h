@@ -2,6 +2,8 @@
 
 #include "display/Stage.h"
 
+#include <QRect>
+
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -22,6 +24,12 @@ struct ScriptHooks {
 class ScriptRunner {
 public:
     ScriptRunner(display::Stage& stage, ScriptHooks hooks);
+
+    // X Y points in the script are multiplied by this (a script written for 1024 x 768 runs on a
+    // screen twice as large with 2).
+    void setPointScale(double scale) { pointScale_ = scale; }
+    // Shots show the rectangles the last drawn frame drew again, outlined.
+    void setShowRedraw(bool show) { showRedraw_ = show; }
 
     struct Result {
         bool ok = true;
@@ -48,6 +56,9 @@ private:
     display::Stage& stage_;
     ScriptHooks hooks_;
     std::string scriptFolder_;  // `pick` names files relative to it
+    double pointScale_ = 1;
+    bool showRedraw_ = false;
+    std::vector<QRect> lastRedrawn_;  // of the last frame that drew anything
 };
 
 }  // namespace host

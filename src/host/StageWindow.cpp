@@ -1,6 +1,7 @@
 #include "host/StageWindow.h"
 
 #include "display/TextField.h"
+#include "host/RedrawOutlines.h"
 #include "host/UiThread.h"
 #include "host/UncaughtErrors.h"
 
@@ -13,10 +14,12 @@
 #include <QTouchEvent>
 
 #include <cmath>
+#include <iostream>
 
 namespace host {
 
-StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks) : stage_(stage), hooks_(std::move(hooks)) {
+StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedraw)
+    : stage_(stage), hooks_(std::move(hooks)), showRedraw_(showRedraw) {
     resize(stage.stageWidth(), stage.stageHeight());
     setTitle("Smudge");
     clock_.start();
@@ -42,7 +45,21 @@ void StageWindow::tick() {
         int interval = int(std::lround(1000.0 / fps));
         if (timer_.interval() != interval) timer_.setInterval(interval);
         stage_.advanceFrame();
-        if (stage_.needsRender()) update();
+        if (stage_.needsRender()) {
+            stage_.render();
+            if (const auto& failure = stage_.redrawFailure()) {
+                std::cerr << "smudge: " << *failure << "\n";
+                QCoreApplication::exit(1);
+                return;
+            }
+            QRegion changed = toWindow(stage_.redrawnRects());
+            if (showRedraw_ && !changed.isEmpty()) {
+                // The outlines of the frame before go, the new ones come.
+                changed += toWindow(outlined_);
+                outlined_ = stage_.redrawnRects();
+            }
+            if (!changed.isEmpty()) update(changed);
+        }
     } else if (timer_.interval() != 250) {
         // While deactivated the app only keeps its clock going, slowly.
         timer_.setInterval(250);
@@ -68,12 +85,30 @@ display::Point StageWindow::toStage(QPointF p) const {
     return {p.x() * sx, p.y() * sy};
 }
 
-void StageWindow::paintEvent(QPaintEvent*) {
-    UncaughtErrors::guard("host::StageWindow::paintEvent", [this] {
-        const QImage& frame = stage_.render();
+QRegion StageWindow::toWindow(const std::vector<QRect>& rects) const {
+    const double sx = double(std::max(1, width())) / stage_.stageWidth();
+    const double sy = double(std::max(1, height())) / stage_.stageHeight();
+    QRegion region;
+    for (const QRect& r : rects) {
+        // A scaled picture smooths each pixel into its neighbours: one window pixel more.
+        QRectF mapped(r.x() * sx, r.y() * sy, r.width() * sx, r.height() * sy);
+        region += mapped.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    return region;
+}
+
+void StageWindow::paintEvent(QPaintEvent* event) {
+    UncaughtErrors::guard("host::StageWindow::paintEvent", [&] {
+        // A first show may come before any frame; after it the frame as the ticks left it is
+        // shown, so that nothing drawn stays off the screen.
+        const QImage& frame = stage_.framesDrawn() == 0 ? stage_.render() : stage_.keptFrame();
         QPainter p(this);
+        p.setClipRegion(event->region());
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRect(0, 0, width(), height()), frame);
+        if (showRedraw_)
+            paintRedrawOutlines(p, outlined_, double(width()) / stage_.stageWidth(),
+                                double(height()) / stage_.stageHeight());
     });
 }
 

@@ -4,16 +4,18 @@
 #include "host/ScriptRunner.h"
 
 #include <QElapsedTimer>
+#include <QRegion>
 #include <QRasterWindow>
 #include <QTimer>
 
 namespace host {
 
 // The window that shows the stage: it turns mouse, touch and keys into the stage's one pointer
-// and keys, and runs frames at the stage's frame rate on the monotonic clock.
+// and keys, and runs frames at the stage's frame rate on the monotonic clock. Only what a frame
+// drew again is painted and sent to the screen; with `showRedraw` it is outlined.
 class StageWindow final : public QRasterWindow {
 public:
-    StageWindow(display::Stage& stage, ScriptHooks hooks);
+    StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedraw = false);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,6 +30,8 @@ private:
     void tick();
     display::Point toStage(QPointF p) const;
     void updateSoftKeyboard();
+    // The window's pixels that show these stage rectangles.
+    QRegion toWindow(const std::vector<QRect>& rects) const;
 
     display::Stage& stage_;
     ScriptHooks hooks_;
@@ -35,6 +39,8 @@ private:
     QElapsedTimer clock_;
     qint64 lastTick_ = 0;
     bool keyboardShown_ = false;
+    bool showRedraw_;
+    std::vector<QRect> outlined_;  // the rectangles outlined on the screen now
 };
 
 }  // namespace host

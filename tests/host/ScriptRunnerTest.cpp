@@ -1,5 +1,7 @@
 #include "host/ScriptRunner.h"
 
+#include "display/Bitmap.h"
+#include "display/BitmapData.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
@@ -11,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -171,4 +174,28 @@ TEST_F(ScriptRunnerTest, SelectorsMatchVisibleObjectsTopmostFirst) {
     EXPECT_EQ(runner.select("class=Sprite", error).size(), 1u);
     EXPECT_EQ(runner.select("class^=Spr,parent=Stage", error).size(), 1u);
     EXPECT_TRUE(runner.select("class=Sprite#3", error).empty());
+}
+
+TEST_F(ScriptRunnerTest, PointsScaleToTheScreenAndAFrameUnlikeAFullRedrawFailsItsLine) {
+    auto pixels = std::make_shared<BitmapData>(50, 50, true, 0xFF00AA00);
+    auto picture = std::make_shared<Bitmap>(pixels);
+    picture->setName("picture");
+    picture->setPosition(300, 20);
+    stage.addChild(picture);
+    // The second tap changes the picture behind the stage's back.
+    button->addEventListener(EventType::Click, [&](Event&) {
+        if (taps < 2) return;
+        QPainter p(&pixels->image());
+        p.fillRect(0, 0, 10, 10, Qt::black);
+    });
+    stage.setCheckRedraw(true);
+    ScriptRunner runner(stage, {});
+    runner.setPointScale(2);
+    std::istringstream in("tap 35 20\nwait 100\ntap 35 20\nwait 100\n");
+    auto r = runner.run(in);
+    EXPECT_EQ(taps, 2);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 3);
+    EXPECT_NE(r.reason.find("differs from a full redraw at (300, 20)"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.find("Bitmap \"picture\""), std::string::npos) << r.reason;
 }

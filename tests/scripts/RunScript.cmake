@@ -3,7 +3,7 @@
 # analytics hits in hits.jsonl. A line "# files: a.pdf pictures/*.png" names what the run must
 # leave in the work folder. A script line "# screen views: A, B, C"
 # names the screens whose views the first property must have received, in that order; a line
-# "# flags: --cameras front,back" adds flags to the app's command line.
+# "# flags: --cameras front,back" adds flags to the app's command line, and so does the list EXTRA.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} flags ENCODING UTF-8 REGEX "^# flags:")
@@ -13,7 +13,7 @@ separate_arguments(flags UNIX_COMMAND "${flags}")
 # that the config folder's user-dirs.dirs names) go to its own folders, never the user's.
 file(WRITE ${WORK}/config/user-dirs.dirs "XDG_PICTURES_DIR=\"${WORK}/pictures\"\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${APP} --headless --script ${SCRIPT} --data-dir ${WORK}/data --analytics-log ${WORK}/hits.jsonl
-                        ${flags}
+                        ${flags} ${EXTRA}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${SCRIPT} failed (${result})")

@@ -3,7 +3,7 @@
 port with one upload a minute allowed; then checks what the browser was sent to and what the
 server serves there: the picture's exact bytes and its name as text.
 
-Usage: run_share_tour.py APP SERVER SCRIPT WORK
+Usage: run_share_tour.py APP SERVER SCRIPT WORK [APP FLAGS...]
 """
 
 import glob
@@ -17,6 +17,7 @@ import sys
 import urllib.request
 
 app, server_program, script, work = sys.argv[1:5]
+extra_flags = sys.argv[5:]
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(work)
 NAME = "Sol & <b>Luna</b>"
@@ -51,7 +52,8 @@ try:
     base = match.group(1)
     run = subprocess.run([app, "--headless", "--script", script, "--data-dir", os.path.join(work, "data"),
                           "--analytics-log", os.path.join(work, "hits.jsonl"), "--seed", "20",
-                          "--web-host", base, "--browser-log", os.path.join(work, "browser.log")], cwd=work)
+                          "--web-host", base, "--browser-log", os.path.join(work, "browser.log")] + extra_flags,
+                         cwd=work)
     if run.returncode != 0:
         fail(f"the app failed ({run.returncode})")
 

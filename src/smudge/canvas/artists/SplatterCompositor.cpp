@@ -67,7 +67,7 @@ void SplatterCompositor::end(display::BitmapData* drawing) {
                 catchUp(*drawing, *marks, bucket);
             }
         }
-        if (owed) drawing->markChanged();
+        if (owed) reportWritten(*drawing);
     }
     forget();
 }
@@ -151,7 +151,7 @@ void SplatterCompositor::nextRender(display::BitmapData& drawing, Marks& marks) 
         for (std::uint32_t index : oldest.pixels) marks.isLive[index] = 0;
         marks.live.pop_front();
     }
-    marks.live.push_back({{}, 0, ++marks.renders});
+    marks.live.push_back({{}, 0, ++marks.renders, {}});
 }
 
 void SplatterCompositor::blurLines(std::size_t boxWidth, const Area& changed) {
@@ -174,6 +174,7 @@ void SplatterCompositor::blurLines(std::size_t boxWidth, const Area& changed) {
 
 void SplatterCompositor::wake(const Area& area, Marks& marks) {
     const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
+    marks.live.back().bounds = marks.live.back().bounds.united(area);
     auto& bucket = marks.live.back().pixels;
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -191,11 +192,12 @@ void SplatterCompositor::composite(display::BitmapData& drawing, Marks& marks) {
         const std::uint32_t age = marks.renders - bucket.born;
         if (age % rendersPerCatchUp(age) == 0) catchUp(drawing, marks, bucket);
     }
-    drawing.markChanged();
+    reportWritten(drawing);
 }
 
 void SplatterCompositor::catchUp(display::BitmapData& drawing, Marks& marks, Bucket& bucket) {
     if (!bucket.pending) return;
+    if (!bucket.pixels.empty()) written_ = written_.united(bucket.bounds);
     std::uint32_t* pixels = drawing.premultipliedPixels();
     const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
     auto& live = bucket.pixels;
@@ -229,14 +231,13 @@ SplatterCompositor::Area SplatterCompositor::grown(const Area& area, int by) con
     return out;
 }
 
-void SplatterCompositor::touch(const Area& area) {
-    if (area.empty()) return;
-    if (touched_.empty()) {
-        touched_ = area;
-        return;
-    }
-    touched_ = {std::min(touched_.left, area.left), std::min(touched_.top, area.top),
-                std::max(touched_.right, area.right), std::max(touched_.bottom, area.bottom)};
+void SplatterCompositor::touch(const Area& area) { touched_ = touched_.united(area); }
+
+void SplatterCompositor::reportWritten(display::BitmapData& drawing) {
+    if (written_.empty()) return;
+    drawing.markChanged({double(written_.left), double(written_.top), double(written_.right - written_.left),
+                         double(written_.bottom - written_.top)});
+    written_ = {};
 }
 
 }  // namespace smudge

@@ -3,6 +3,7 @@
 #include "display/BitmapData.h"
 #include "smudge/canvas/artists/SplatterDrops.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -45,6 +46,12 @@ private:
     struct Area {
         int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom excluded
         bool empty() const { return right <= left || bottom <= top; }
+        Area united(const Area& other) const {
+            if (other.empty()) return *this;
+            if (empty()) return other;
+            return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                    std::max(bottom, other.bottom)};
+        }
     };
     // Marks of one kind and the pixels on which compositing them again still changes something,
     // in one bucket per render since they were woken: the oldest bucket is let go after
@@ -53,6 +60,7 @@ private:
         std::vector<std::uint32_t> pixels;  // indices in the drawing, row after row
         std::uint32_t pending = 0;          // renders not yet composited
         std::uint32_t born = 0;             // the render that woke them
+        Area bounds;                        // around every pixel it woke
     };
     struct Marks {
         std::unique_ptr<display::BitmapData> coverage;
@@ -71,6 +79,8 @@ private:
     // One more render of `marks` over the drawing: the young buckets are composited at once, the
     // old ones a few renders at a time.
     void composite(display::BitmapData& drawing, Marks& marks);
+    // Tells the drawing which part of it the catch-ups since the last call wrote.
+    void reportWritten(display::BitmapData& drawing);
     // Composites the renders the bucket is owed; the pixels that another render would leave as
     // they are, leave.
     void catchUp(display::BitmapData& drawing, Marks& marks, Bucket& bucket);
@@ -88,6 +98,7 @@ private:
     std::vector<Marks> lines_;
     std::vector<Marks*> all();
     Area touched_;  // by the marks of the stroke
+    Area written_;  // in the drawing, since it was last told
 };
 
 }  // namespace smudge

@@ -1,0 +1,216 @@
+#include "display/Bitmap.h"
+#include "display/BitmapData.h"
+#include "display/DirtyRegion.h"
+#include "display/MovieClip.h"
+#include "display/PageView.h"
+#include "display/Shape.h"
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "display/TextField.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace display;
+
+namespace {
+
+std::shared_ptr<Shape> box(std::uint32_t rgb, double x, double y, double w, double h) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(rgb);
+    s->graphics().drawRect(0, 0, w, h);
+    s->graphics().endFill();
+    s->setPosition(x, y);
+    return s;
+}
+
+std::int64_t redrawnArea(const Stage& stage) {
+    std::int64_t area = 0;
+    for (const QRect& r : stage.redrawnRects()) area += std::int64_t(r.width()) * r.height();
+    return area;
+}
+
+// A 300 x 200 stage with a striped ground, a blurred disc, a picture scaled twice, a text, a
+// two-frame clip and a masked group: something of every kind, apart and overlapping.
+struct Scene {
+    Stage stage{300, 200};
+    std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+    std::shared_ptr<Shape> square = box(0xCC3333, 40, 40, 20, 20);
+    std::shared_ptr<BitmapData> pixels = std::make_shared<BitmapData>(40, 30, true, 0xFF3366CC);
+    std::shared_ptr<Bitmap> picture = std::make_shared<Bitmap>(pixels);
+    std::shared_ptr<TextField> text = std::make_shared<TextField>();
+    std::shared_ptr<MovieClip> clip = std::make_shared<MovieClip>();
+    std::shared_ptr<Sprite> group = std::make_shared<Sprite>();
+    std::shared_ptr<Shape> groupMask = box(0, 200, 120, 40, 40);
+
+    Scene() {
+        stage.setCheckRedraw(true);
+        for (int i = 0; i < 6; ++i) root->addChild(box(i % 2 ? 0xEEEEDD : 0xDDEEEE, i * 50, 0, 50, 200));
+        root->addChild(square);
+        picture->setName("picture");
+        picture->setPosition(120, 20);
+        picture->setScale(2);
+        root->addChild(picture);
+        text->setBox(120, 30);
+        text->setText("Hola");
+        text->setPosition(20, 150);
+        root->addChild(text);
+        clip->setFrames(
+            {{{box(0x119911, 0, 0, 10, 10)}, "one", {}}, {{box(0x991199, 5, 5, 15, 15)}, "two", {}}});
+        clip->setPosition(250, 20);
+        root->addChild(clip);
+        group->addChild(box(0x2222AA, 190, 110, 60, 60));
+        group->addChild(groupMask);
+        group->setMask(groupMask);
+        root->addChild(group);
+        stage.addChild(root);
+        stage.render();
+    }
+};
+
+TEST(Redraw, EachKindOfChangeRedrawsOnlyWhereItWasAndIsAndMatchesAFullRedraw) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+        std::int64_t mostPixels;  // what the change covers, with a pixel or two of margin
+    };
+    const Case cases[] = {
+        {"move", [](Scene& s) { s.square->setPosition(45, 42); }, 26 * 25},
+        {"scale", [](Scene& s) { s.square->setScale(1.5); }, 33 * 33},
+        {"alpha", [](Scene& s) { s.square->setAlpha(0.4); }, 23 * 23},
+        {"visibility", [](Scene& s) { s.square->setVisible(false); }, 23 * 23},
+        {"filter with its spread",
+         [](Scene& s) {
+             s.square->setFilters({BlurFilter{8, 8, 2}});
+         },
+         45 * 45},
+        {"colour transform", [](Scene& s) { s.square->setColorTransform(ColorTransform::tint(0x00FF00)); },
+         23 * 23},
+        {"child added", [](Scene& s) { s.root->addChild(box(0x000000, 100, 100, 10, 10)); }, 13 * 13},
+        {"child removed", [](Scene& s) { s.root->removeChild(*s.square); }, 23 * 23},
+        {"child raised", [](Scene& s) { s.root->setChildIndex(*s.square, 0); }, 23 * 23},
+        {"bitmap draw",
+         [](Scene& s) {
+             s.pixels->fillRect({2, 2, 3, 3}, 0xFFFFFF00);
+         },
+         // three picture pixels and their neighbours, twice as large on the stage
+         14 * 14},
+        {"text edit", [](Scene& s) { s.text->setText("Hola, niña"); }, 123 * 33},
+        {"text box grown", [](Scene& s) { s.text->setBox(200, 40); }, 203 * 43},
+        {"movie clip frame", [](Scene& s) { s.clip->gotoAndStop(2); }, 23 * 23},
+        {"mask moved", [](Scene& s) { s.groupMask->setX(215); }, 58 * 43},
+        {"cached group's content",
+         [](Scene& s) {
+             s.group->setCacheAsBitmap(true);
+             s.stage.render();
+             std::static_pointer_cast<Shape>(s.group->getChildAt(0))->setAlpha(0.5);
+         },
+         43 * 43},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene scene;
+        c.change(scene);
+        scene.stage.render();
+        EXPECT_FALSE(scene.stage.redrawFailure()) << *scene.stage.redrawFailure();
+        EXPECT_GT(redrawnArea(scene.stage), 0);
+        EXPECT_LE(redrawnArea(scene.stage), c.mostPixels);
+    }
+}
+
+TEST(Redraw, AFrameWithNothingChangedDrawsNothing) {
+    Scene scene;
+    const auto drawn = scene.stage.framesDrawn();
+    scene.stage.advanceFrame();
+    scene.stage.render();
+    EXPECT_TRUE(scene.stage.redrawnRects().empty());
+    EXPECT_EQ(scene.stage.framesDrawn(), drawn);
+    // A change hidden under an invisible parent shows nowhere.
+    scene.group->setVisible(false);
+    scene.stage.render();
+    auto hiddenChild = std::static_pointer_cast<Shape>(scene.group->getChildAt(0));
+    hiddenChild->setX(10);
+    scene.stage.render();
+    EXPECT_TRUE(scene.stage.redrawnRects().empty());
+}
+
+TEST(Redraw, ABitmapDrawTouchesOnlyTheDab) {
+    auto data = std::make_shared<BitmapData>(400, 300, true, 0);
+    Rect touched;
+    data->changed.subscribe([&](const Rect& r) { touched = r; });
+    auto dab = box(0xFF0000, 0, 0, 10, 10);
+    dab->setFilters({BlurFilter{4, 4, 1}});
+    const Matrix at = Matrix::translation(100, 50);
+    data->draw(*dab, &at);
+    // The dab, its blur's spread and a pixel for edges.
+    EXPECT_GE(touched.x, 100 - 5);
+    EXPECT_LE(touched.right(), 110 + 5);
+    EXPECT_GT(data->getPixel32(105, 55) >> 24, 0u);
+    EXPECT_LE(touched.width * touched.height, 22 * 22);
+}
+
+TEST(Redraw, AScrolledPageIsDrawnAgain) {
+    Stage stage(300, 200);
+    stage.setCheckRedraw(true);
+    auto page = std::make_shared<PageView>(200, 150);
+    std::string html;
+    for (int i = 0; i < 40; ++i) html += "<p>Línea " + std::to_string(i) + "</p>";
+    page->setHtml(html);
+    page->setPosition(50, 25);
+    stage.addChild(box(0xEEEEEE, 0, 0, 300, 200));
+    stage.addChild(page);
+    stage.render();
+    stage.pointerDown({100, 150});
+    stage.pointerMove({100, 60});
+    stage.render();
+    EXPECT_FALSE(stage.redrawFailure()) << *stage.redrawFailure();
+    EXPECT_GT(redrawnArea(stage), 0);
+    EXPECT_LE(redrawnArea(stage), 203 * 153);
+    stage.pointerUp({100, 60});
+}
+
+TEST(Redraw, AChangeThatMarksNothingFailsTheCheckNamingWhatIsDrawnThere) {
+    Scene scene;
+    {
+        // Straight into the pixels, without telling anyone.
+        QPainter p(&scene.pixels->image());
+        p.fillRect(0, 0, 5, 5, Qt::black);
+    }
+    scene.stage.render();
+    ASSERT_TRUE(scene.stage.redrawFailure());
+    EXPECT_NE(scene.stage.redrawFailure()->find("(120, 20)"), std::string::npos)
+        << *scene.stage.redrawFailure();
+    EXPECT_NE(scene.stage.redrawFailure()->find("Bitmap \"picture\" in Sprite"), std::string::npos)
+        << *scene.stage.redrawFailure();
+}
+
+TEST(DirtyRegion, KeepsAFewRectanglesThatCoverEverythingAdded) {
+    DirtyRegion region;
+    region.add(QRect(0, 0, 10, 10));
+    region.add(QRect(2, 2, 4, 4));  // inside: nothing new
+    EXPECT_EQ(region.rects().size(), 1u);
+    region.add(QRect(1, 1, 10, 10));  // overlapping much: one rectangle around both
+    ASSERT_EQ(region.rects().size(), 1u);
+    EXPECT_EQ(region.rects()[0], QRect(0, 0, 11, 11));
+    region.add(QRect(100, 100, 5, 5));  // far away: its own
+    EXPECT_EQ(region.rects().size(), 2u);
+
+    DirtyRegion many;
+    std::vector<QRect> added;
+    for (int i = 0; i < 40; ++i) added.push_back(QRect((i * 37) % 500, (i * 71) % 400, 6, 6));
+    for (const QRect& r : added) many.add(r);
+    EXPECT_LE(many.rects().size(), DirtyRegion::MaxRects);
+    for (const QRect& r : added) {
+        bool covered = false;
+        for (const QRect& kept : many.rects()) covered = covered || kept.contains(r);
+        EXPECT_TRUE(covered) << r.x() << "," << r.y();
+    }
+}
+
+}  // namespace
