@@ -31,6 +31,7 @@
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/views/GalleryScreen.h"
 #include "smudge/views/IntroScreen.h"
+#include "smudge/views/PolicyScreen.h"
 #include "smudge/views/artists/BloomScreen.h"
 #include "smudge/views/artists/CollageScreen.h"
 #include "smudge/views/artists/PosterScreen.h"
@@ -148,6 +149,7 @@ void Main::startUp() {
     smudge::PosterScreen::registerScreen();
     smudge::SplatterScreen::registerScreen();
     smudge::GalleryScreen::registerScreen();
+    smudge::PolicyScreen::registerScreen();
     smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());
 
     purgeCache();

@@ -16,8 +16,8 @@
 #include "smudge/controls/ParentalControlDialog.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/PictureFileExport.h"
+#include "smudge/services/TermsPage.h"
 #include "smudge/utils/BitmapDataUtil.h"
-#include "smudge/views/PolicyScreen.h"
 
 #include <filesystem>
 
@@ -43,14 +43,7 @@ void PictureForAdults::start(std::shared_ptr<SnapshotSummary> summary) {
     auto gate = std::make_shared<ParentalControlDialog>();
     // The terms are read as during sharing: the gate waits hidden beneath them.
     gate->openPolicyRequested.subscribe([weak = weak_from_this()] {
-        auto self = weak.lock();
-        if (!self) return;
-        auto navigator = kestrel::Kestrel::navigator();
-        self->dialogs_->setContainerVisible(false);
-        navigator->pushModal<PolicyScreen>();
-        navigator->onNavigatedTo().subscribeOnce([weak](const std::shared_ptr<kestrel::IViewScreen>&) {
-            if (auto back = weak.lock()) back->dialogs_->setContainerVisible(true);
-        });
+        if (auto self = weak.lock()) TermsPage::openOverDialogs(self->dialogs_);
     });
     dialogs_->presentDialog(gate, 0x000000, Backdrop, true, GateHeightPercent, true)
         ->onResult()

@@ -16,8 +16,8 @@
 #include "smudge/services/IPictureUploadService.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
+#include "smudge/services/TermsPage.h"
 #include "smudge/utils/BitmapDataUtil.h"
-#include "smudge/views/PolicyScreen.h"
 
 #include <stdexcept>
 
@@ -65,14 +65,7 @@ void ShareService::shareSnapshot(std::shared_ptr<SnapshotSummary> summary) {
         .subscribeOnce([this](bool passed, const std::optional<std::string>&) { onGateResult(passed); });
 }
 
-void ShareService::openPolicy() {
-    auto navigator = kestrel::Kestrel::navigator();
-    dialogService_->setContainerVisible(false);
-    navigator->pushModal<PolicyScreen>();
-    // The arrival at the policy screen is reported during the push; the next one is the return.
-    navigator->onNavigatedTo().subscribeOnce(
-        [this](const std::shared_ptr<kestrel::IViewScreen>&) { dialogService_->setContainerVisible(true); });
-}
+void ShareService::openPolicy() { TermsPage::openOverDialogs(dialogService_); }
 
 void ShareService::onGateResult(bool passed) {
     if (!passed) return;

@@ -1,5 +1,7 @@
 #include "smudge/views/PolicyScreen.h"
 
+#include "smudge/views/ScreenRegistry.h"
+
 #include "assets/Library.h"
 #include "display/PageView.h"
 #include "display/Stage.h"
@@ -19,6 +21,13 @@ constexpr std::chrono::milliseconds PageStallLimit{30000};
 }  // namespace
 
 PolicyScreen::PolicyScreen() = default;
+
+void PolicyScreen::registerScreen() {
+    ScreenRegistry::add(ScreenRegistry::PolicyScreen,
+                        [](kestrel::INavigator& navigator, const std::optional<std::string>&) {
+                            navigator.pushModal<PolicyScreen>();
+                        });
+}
 
 PolicyScreen::~PolicyScreen() { closePage(); }
 

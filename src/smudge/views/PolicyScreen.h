@@ -26,6 +26,9 @@ public:
     PolicyScreen();
     ~PolicyScreen() override;
 
+    // Lets the parental gates open it by name, sliding up over the screen below.
+    static void registerScreen();
+
     std::string trackingName() const override { return "Terms and conditions"; }
 
     void create() override;

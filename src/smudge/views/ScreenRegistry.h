@@ -9,8 +9,8 @@
 namespace smudge {
 
 // The screens that are opened by class name: the four painter screens (from the home screen with
-// a new picture, from the gallery with a saved one, by the name the gallery list stores) and the
-// gallery. Each of them adds itself at start-up, so the screens that open them never have to know
+// a new picture, from the gallery with a saved one, by the name the gallery list stores), the
+// gallery and the terms of use (from the parental gate). Each of them adds itself at start-up, so the screens that open them never have to know
 // their classes; a name that nothing has added opens nothing, and the current screen stays.
 class ScreenRegistry final {
 public:
@@ -21,6 +21,7 @@ public:
     static constexpr const char* PosterScreen = "PosterScreen";
     static constexpr const char* BloomScreen = "BloomScreen";
     static constexpr const char* GalleryScreen = "GalleryScreen";
+    static constexpr const char* PolicyScreen = "PolicyScreen";
 
     // Pushes the screen; a painter screen opens the saved picture of that id, or a new one.
     using Opener = std::function<void(kestrel::INavigator&, const std::optional<std::string>& snapshotId)>;

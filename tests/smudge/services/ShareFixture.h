@@ -4,6 +4,8 @@
 #include "smudge/services/ShareService.h"
 #include "smudge/services/WebHost.h"
 #include "smudge/views/GalleryFixture.h"
+#include "smudge/views/PolicyScreen.h"
+#include "smudge/views/ScreenRegistry.h"
 
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@ public:
         kestrel::Kestrel::locator()->RegisterConstant<WebHost>(
             std::make_shared<WebHost>("http://127.0.0.1:9"));
         host::Browser::setOpener([this](const std::string& url) { opened.push_back(url); });
+        PolicyScreen::registerScreen();
         navigator()->push<ProbeScreen>();
         advance(0.6);
         picture = seed(1)[0];
@@ -28,6 +31,7 @@ public:
     }
     void TearDown() override {
         host::Browser::openNothing();
+        ScreenRegistry::remove(ScreenRegistry::PolicyScreen);
         GalleryFixture::TearDown();
     }
 
