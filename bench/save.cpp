@@ -112,7 +112,7 @@ struct Picture {
 void BM_Save_UiThread(benchmark::State& state) {
     Picture picture(int(state.range(0)));
     for (auto _ : state) {
-        picture.canvas->state()->save("Mi cara", [](bool) {});
+        picture.canvas->state()->save("Mi cara", "CollageScreen", [](bool) {});
         state.PauseTiming();
         picture.forgetSaves();
         state.ResumeTiming();
@@ -127,7 +127,7 @@ BENCHMARK(BM_Save_UiThread)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)
 void BM_TakeSnapshot(benchmark::State& state) {
     Picture picture(int(state.range(0)));
     for (auto _ : state) {
-        smudge::SnapshotManager manager(*picture.canvas);
+        smudge::SnapshotManager manager(*picture.canvas, "CollageScreen");
         manager.takeSnapshot("Mi cara");
         state.PauseTiming();
         manager.dispose();
@@ -141,7 +141,7 @@ void BM_StoreSnapshot(benchmark::State& state) {
     Picture picture(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        smudge::SnapshotManager manager(*picture.canvas);
+        smudge::SnapshotManager manager(*picture.canvas, "CollageScreen");
         manager.takeSnapshot("Mi cara");
         state.ResumeTiming();
         manager.save([](const std::string&) {});

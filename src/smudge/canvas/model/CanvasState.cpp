@@ -46,13 +46,14 @@ CanvasState::CanvasState(Canvas& canvas)
     kestrel::SoundManager::Instance().addLibrarySound("SaveCanvasSound", SaveSound);
 }
 
-void CanvasState::save(const std::string& name, std::function<void(bool saved)> done) {
+void CanvasState::save(const std::string& name, const std::string& screen,
+                       std::function<void(bool saved)> done) {
     if (!dirty_) {
         done(true);
         return;
     }
     // The outcome may arrive after this state is gone (the screen left meanwhile).
-    SnapshotManager(*canvas_)
+    SnapshotManager(*canvas_, screen)
         .takeSnapshot(name)
         .save([tracker = tracker_, done = std::move(done)](const std::string& error) {
             if (error.empty()) {

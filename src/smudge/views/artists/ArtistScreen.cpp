@@ -26,9 +26,9 @@
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/HomeScreen.h"
+#include "smudge/views/ScreenRegistry.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace smudge {
@@ -60,16 +60,10 @@ constexpr double CanvasGrowDelay = 1;
 // The gallery's toolbar scales its items to its height: this much room above and below the face.
 constexpr double BackItemExtraHeight = 36;
 
-ArtistScreen::GalleryOpener& galleryOpenerSlot() {
-    static ArtistScreen::GalleryOpener opener;
-    return opener;
-}
-
 }  // namespace
 
-void ArtistScreen::setGalleryOpener(GalleryOpener opener) { galleryOpenerSlot() = std::move(opener); }
-
-ArtistScreen::ArtistScreen(std::optional<std::string> snapshotId) : snapshotId(std::move(snapshotId)) {}
+ArtistScreen::ArtistScreen(std::string screenName, std::optional<std::string> snapshotId)
+    : snapshotId(std::move(snapshotId)), screenName_(std::move(screenName)) {}
 
 void ArtistScreen::create() {
     ViewScreen::create();
@@ -174,10 +168,7 @@ void ArtistScreen::createInfoButton() {
     const double s = Device::scaleFactor();
     auto face = getInfoButtonAsset();
     face->gotoAndStop(1);
-    double size = layout_.toolSize * (Device::isTablet() ? 0.7 : 0.8);
-    // These two faces are drawn smaller within their clips.
-    if (trackingName() == "Bloom") size += 20 * s;
-    if (trackingName() == "Poster") size += 5 * s;
+    const double size = layout_.toolSize * (Device::isTablet() ? 0.7 : 0.8) + infoFaceAllowance() * s;
     infoButton = std::make_shared<Tool>(face);
     infoButton->Create(size);
     infoButton->setPosition(layout_.toolHorizontalMargin + layout_.toolSize / 2,
@@ -284,7 +275,7 @@ void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
             }
             // No taps while the files are written: the answer comes a few milliseconds later.
             setMouseChildren(false);
-            canvas->state()->save(name.value_or(""),
+            canvas->state()->save(name.value_or(""), screenName_,
                                   [this, weakSelf = weak_from_this(), stillHere, then](bool saved) {
                                       if (weakSelf.expired()) return;
                                       setMouseChildren(true);
@@ -313,12 +304,9 @@ std::shared_ptr<kestrel::Dialog> ArtistScreen::problemDialog(const std::string& 
 }
 
 void ArtistScreen::openGallery() {
-    const auto& opener = galleryOpenerSlot();
-    if (!opener) {
-        kestrel::Log::line("No screen for: GalleryScreen");
-        return;
-    }
-    opener(*navigator(), makeGalleryBackItem());
+    if (!ScreenRegistry::open(ScreenRegistry::GalleryScreen, *navigator(),
+                              ScreenRegistry::Arguments::withBackItem(makeGalleryBackItem())))
+        kestrel::Log::line(std::string("No screen for: ") + ScreenRegistry::GalleryScreen);
 }
 
 std::shared_ptr<display::DisplayObjectContainer> ArtistScreen::makeGalleryBackItem() {
@@ -369,18 +357,6 @@ void ArtistScreen::toggleToolById(const std::string& id, bool enabled, bool dim)
     auto found =
         std::find_if(tools.begin(), tools.end(), [&id](const auto& tool) { return tool->id() == id; });
     if (found != tools.end()) (*found)->toggleEnabled(enabled, dim);
-}
-
-void ArtistScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>&) {
-    throw std::logic_error("This method needs to be overriden");
-}
-
-std::vector<std::shared_ptr<Tool>> ArtistScreen::getTools() {
-    throw std::logic_error("This method needs to be overriden");
-}
-
-std::shared_ptr<display::MovieClip> ArtistScreen::getInfoButtonAsset() {
-    throw std::logic_error("This method needs to be overriden");
 }
 
 void ArtistScreen::stopAnimations() {

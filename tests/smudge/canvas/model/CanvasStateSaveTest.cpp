@@ -47,7 +47,7 @@ protected:
     // Saves and waits for the outcome; nullopt when none came.
     std::optional<bool> save(const std::string& name) {
         std::optional<bool> outcome;
-        state->save(name, [&outcome](bool saved) { outcome = saved; });
+        state->save(name, "CollageScreen", [&outcome](bool saved) { outcome = saved; });
         settle();
         return outcome;
     }
@@ -94,7 +94,7 @@ TEST_F(CanvasStateSaveTest, ADirtyPictureIsSavedReportedAndStaysDirty) {
 TEST_F(CanvasStateSaveTest, ThePictureIsListedOnlyOnceAllItsFilesAreOnTheDisk) {
     background->setBackgroundColor(0x123456);
     std::vector<std::string> seenWhenDone;
-    state->save("Mi cara", [&](bool) {
+    state->save("Mi cara", "CollageScreen", [&](bool) {
         auto list = gallery();
         ASSERT_EQ(list.size(), 1u);
         auto record = store->getObject(list[0]->id).record<Snapshot>();
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, SaveUnderDamageTest, ::testing::ValuesIn(damag
 TEST_F(CanvasStateSaveTest, AWriterStoppedBeforeTheFilesLandedListsNothing) {
     background->setBackgroundColor(0x123456);
     std::optional<bool> outcome;
-    state->save("a medias", [&outcome](bool saved) { outcome = saved; });
+    state->save("a medias", "CollageScreen", [&outcome](bool saved) { outcome = saved; });
     // The app ends here: the writer is dropped with the files still queued.
     kestrel::Kestrel::locator()->RegisterSingleton<FileStreamAsyncWritterQueue>();
     settle();

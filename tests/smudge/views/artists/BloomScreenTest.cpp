@@ -127,7 +127,7 @@ TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndCle
         EXPECT_EQ(record->shapes[i]->y, onCanvas[i].y);
     }
 
-    ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::BloomScreen, *navigator(), list[0]->id));
+    ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::BloomScreen, *navigator(), {list[0]->id}));
     auto reopened = current<BloomScreen>();
     ASSERT_TRUE(reopened);
     advance(2);

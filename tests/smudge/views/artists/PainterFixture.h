@@ -47,10 +47,10 @@ public:
     void TearDown() override {
         settle();
         motion::Juggler::main().reset();
-        ArtistScreen::setGalleryOpener(nullptr);
-        for (const char* painter : {ScreenRegistry::CollageScreen, ScreenRegistry::BloomScreen,
-                                    ScreenRegistry::PosterScreen, ScreenRegistry::SplatterScreen})
-            ScreenRegistry::remove(painter);
+        for (const char* screen :
+             {ScreenRegistry::CollageScreen, ScreenRegistry::BloomScreen, ScreenRegistry::PosterScreen,
+              ScreenRegistry::SplatterScreen, ScreenRegistry::GalleryScreen})
+            ScreenRegistry::remove(screen);
         store.reset();
         stage.reset();
         root.reset();
