@@ -25,6 +25,7 @@
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/views/artists/ArtistScreen.h"
+#include "smudge/views/artists/PictureSaver.h"
 
 #include "BenchSupport.h"
 
@@ -111,8 +112,10 @@ struct Picture {
 
 void BM_Save_UiThread(benchmark::State& state) {
     Picture picture(int(state.range(0)));
+    const smudge::PictureSaver saver("CollageScreen",
+                                     kestrel::Kestrel::locator()->GetService<smudge::ITrackerService>());
     for (auto _ : state) {
-        picture.canvas->state()->save("Mi cara", "CollageScreen", [](bool) {});
+        saver.save(*picture.canvas, "Mi cara", [](const smudge::WriteOutcome&) {});
         state.PauseTiming();
         picture.forgetSaves();
         state.ResumeTiming();
@@ -144,7 +147,7 @@ void BM_StoreSnapshot(benchmark::State& state) {
         smudge::SnapshotManager manager(*picture.canvas, "CollageScreen");
         manager.takeSnapshot("Mi cara");
         state.ResumeTiming();
-        manager.save([](const std::string&) {});
+        manager.save([](const smudge::WriteOutcome&) {});
         picture.settle();
         state.PauseTiming();
         manager.dispose();

@@ -27,7 +27,7 @@ class Snapshot;
 // background), and its entry at the front of the gallery list.
 class SnapshotManager final : public kestrel::IDisposable {
 public:
-    // Empty when the picture was saved; else why it was not.
+    // Written when the picture was saved; else what kept it from being saved.
     using Done = SnapshotCommit::Done;
 
     // `screen` is the registered name of the painter screen that shows the canvas: the gallery

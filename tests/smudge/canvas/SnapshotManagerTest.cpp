@@ -44,12 +44,12 @@ protected:
     // Saves the canvas and waits until the save has ended.
     std::shared_ptr<ShapeCanvasSnapshot> saveAs(const std::string& name) {
         SnapshotManager manager(*canvas, Screen);
-        std::optional<std::string> outcome;
-        manager.takeSnapshot(name).save([&outcome](const std::string& error) { outcome = error; });
+        std::optional<WriteOutcome::Kind> outcome;
+        manager.takeSnapshot(name).save([&outcome](const WriteOutcome& ended) { outcome = ended.kind; });
         auto record = std::dynamic_pointer_cast<ShapeCanvasSnapshot>(manager.snapshot());
         manager.dispose();
         settle();
-        EXPECT_EQ(outcome, std::string());
+        EXPECT_EQ(outcome, WriteOutcome::Kind::Written);
         return record;
     }
 

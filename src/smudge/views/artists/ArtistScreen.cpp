@@ -23,6 +23,7 @@
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
 #include "smudge/services/IStorage.h"
+#include "smudge/services/ITrackerService.h"
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/HomeScreen.h"
@@ -71,6 +72,7 @@ void ArtistScreen::create() {
     historyStepCount_ = 0;
     lastAnimatedFaceFrame_ = 0;
     dialogService = GetService<kestrel::IDialogService>();
+    saver_.emplace(screenName_, GetService<ITrackerService>());
     auto library = GetService<assets::Library>();
 
     navigationToolbar()
@@ -275,28 +277,35 @@ void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
             }
             // No taps while the files are written: the answer comes a few milliseconds later.
             setMouseChildren(false);
-            canvas->state()->save(name.value_or(""), screenName_,
-                                  [this, weakSelf = weak_from_this(), stillHere, then](bool saved) {
-                                      if (weakSelf.expired()) return;
-                                      setMouseChildren(true);
-                                      if (!stillHere()) return;
-                                      auto outcome = saveOutcomeDialog(saved);
-                                      // After a failed save the child stays with the picture, which keeps its
-                                      // changes. Subscribed before it is presented: the dialog service lets
-                                      // the dialog go on close.
-                                      if (saved)
-                                          outcome->onClose().subscribeOnce([stillHere, then] {
-                                              if (stillHere()) then();
-                                          });
-                                      dialogService->presentDialog(outcome);
-                                  });
+            saver_->save(*canvas, name.value_or(""),
+                         [this, weakSelf = weak_from_this(), stillHere, then](const WriteOutcome& outcome) {
+                             if (weakSelf.expired()) return;
+                             setMouseChildren(true);
+                             if (!stillHere()) return;
+                             auto shown = saveOutcomeDialog(outcome);
+                             // After a failed save the child stays with the picture, which keeps its
+                             // changes. Subscribed before it is presented: the dialog service lets
+                             // the dialog go on close.
+                             if (outcome.written())
+                                 shown->onClose().subscribeOnce([stillHere, then] {
+                                     if (stillHere()) then();
+                                 });
+                             dialogService->presentDialog(shown);
+                         });
         });
 }
 
-std::shared_ptr<kestrel::Dialog> ArtistScreen::saveOutcomeDialog(bool saved) {
-    if (!saved) return problemDialog("No se pudo guardar el cuadro. Inténtalo de nuevo por favor");
-    return std::make_shared<kestrel::Dialog>(GetService<assets::Library>()->createClip("BasicAlert"),
-                                             "Cuadro guardado correctamente", "Ok");
+std::shared_ptr<kestrel::Dialog> ArtistScreen::saveOutcomeDialog(const WriteOutcome& outcome) {
+    switch (outcome.kind) {
+        case WriteOutcome::Kind::Written:
+            return std::make_shared<kestrel::Dialog>(GetService<assets::Library>()->createClip("BasicAlert"),
+                                                     "Cuadro guardado correctamente", "Ok");
+        // Whatever the disk refused, the child can only try again.
+        case WriteOutcome::Kind::DiskFull:
+        case WriteOutcome::Kind::IoError:
+            break;
+    }
+    return problemDialog("No se pudo guardar el cuadro. Inténtalo de nuevo por favor");
 }
 
 std::shared_ptr<kestrel::Dialog> ArtistScreen::problemDialog(const std::string& message) {
@@ -394,6 +403,7 @@ void ArtistScreen::dispose() {
         toolbarSubsetManager.reset();
     }
     dialogService.reset();
+    saver_.reset();
     snapshotId.reset();
 }
 

@@ -6,6 +6,8 @@
 #include "display/MovieClip.h"
 #include "kestrel/navigation/ViewScreen.h"
 #include "smudge/canvas/PainterLayout.h"
+#include "smudge/utils/WriteOutcome.h"
+#include "smudge/views/artists/PictureSaver.h"
 
 #include <cstdint>
 #include <functional>
@@ -104,7 +106,7 @@ private:
     std::shared_ptr<Tool> newTool(const std::string& id, const std::string& assetClass);
     void createInfoButton();
     // "Saved", or the problem that kept the picture from being saved.
-    std::shared_ptr<kestrel::Dialog> saveOutcomeDialog(bool saved);
+    std::shared_ptr<kestrel::Dialog> saveOutcomeDialog(const WriteOutcome& outcome);
     void onDirtyChanged(bool dirty);
     void onHistoryStep();
     void playEntrance();
@@ -114,6 +116,7 @@ private:
     void stopAnimations();
 
     std::string screenName_;
+    std::optional<PictureSaver> saver_;  // from create
     PainterLayout layout_{};
     std::shared_ptr<display::FitArea> area_;
     std::vector<display::ListenerId> historyListeners_;  // on the canvas, one per history type
