@@ -31,15 +31,6 @@ protected:
         host::IMediaPlatform::install(nullptr);
     }
 
-    // The picture as a save captures it.
-    static std::vector<std::uint8_t> capture(const ArtistScreen& screen) {
-        auto canvas = canvasOf(screen);
-        const display::Rect& bounds = canvas->defaultBounds();
-        display::BitmapData bitmap(int(bounds.width), int(bounds.height), false, 0xFFFFFFFF);
-        bitmap.draw(*canvas);
-        return bitmap.getPixels();
-    }
-
 public:
     // A stroke of red.
     void paint(const ArtistScreen& screen) {
