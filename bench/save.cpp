@@ -25,6 +25,7 @@
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/views/artists/ArtistScreen.h"
+#include "smudge/views/artists/PictureSaver.h"
 
 #include "BenchSupport.h"
 
@@ -111,8 +112,10 @@ struct Picture {
 
 void BM_Save_UiThread(benchmark::State& state) {
     Picture picture(int(state.range(0)));
+    const smudge::PictureSaver saver("CollageScreen",
+                                     kestrel::Kestrel::locator()->GetService<smudge::ITrackerService>());
     for (auto _ : state) {
-        picture.canvas->state()->save("Mi cara", [](bool) {});
+        saver.save(*picture.canvas, "Mi cara", [](const smudge::WriteOutcome&) {});
         state.PauseTiming();
         picture.forgetSaves();
         state.ResumeTiming();
@@ -127,7 +130,7 @@ BENCHMARK(BM_Save_UiThread)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)
 void BM_TakeSnapshot(benchmark::State& state) {
     Picture picture(int(state.range(0)));
     for (auto _ : state) {
-        smudge::SnapshotManager manager(*picture.canvas);
+        smudge::SnapshotManager manager(*picture.canvas, "CollageScreen");
         manager.takeSnapshot("Mi cara");
         state.PauseTiming();
         manager.dispose();
@@ -141,10 +144,10 @@ void BM_StoreSnapshot(benchmark::State& state) {
     Picture picture(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        smudge::SnapshotManager manager(*picture.canvas);
+        smudge::SnapshotManager manager(*picture.canvas, "CollageScreen");
         manager.takeSnapshot("Mi cara");
         state.ResumeTiming();
-        manager.save([](const std::string&) {});
+        manager.save([](const smudge::WriteOutcome&) {});
         picture.settle();
         state.PauseTiming();
         manager.dispose();

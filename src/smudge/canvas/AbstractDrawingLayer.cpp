@@ -1,6 +1,7 @@
 #include "smudge/canvas/AbstractDrawingLayer.h"
 
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/steps/DrawingStep.h"
 
@@ -152,5 +153,7 @@ void AbstractDrawingLayer::releaseBackground() {
     backgroundBitmapData_.reset();
     if (backgroundBitmap_) backgroundBitmap_->setBitmapData(nullptr);
 }
+
+void AbstractDrawingLayer::recordIn(SnapshotManager& snapshot) const { snapshot.recordDrawing(*this); }
 
 }  // namespace smudge

@@ -31,6 +31,7 @@ public:
     std::shared_ptr<display::DisplayObject> container() override { return shared(); }
     // Once only: a second call throws "This drawing layer has been already initialized".
     void init() override;
+    void recordIn(SnapshotManager& snapshot) const override;
     // No background picture, a fresh transparent drawing; the brush stays as it was.
     void reset() override;
     void dispose() override;

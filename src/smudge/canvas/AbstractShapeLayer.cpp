@@ -6,6 +6,7 @@
 #include "motion/Ease.h"
 #include "motion/Juggler.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/steps/ShapeDeleteStep.h"
 
@@ -170,5 +171,7 @@ void AbstractShapeLayer::clear(bool notify) {
             removeShapeMouseListeners(shape);
     }
 }
+
+void AbstractShapeLayer::recordIn(SnapshotManager& snapshot) const { snapshot.recordShapes(*this); }
 
 }  // namespace smudge

@@ -33,6 +33,7 @@ public:
     std::shared_ptr<display::DisplayObject> container() override { return shared(); }
     // The canvas must have its background layer by now: its clicks clear the selection.
     void init() override;
+    void recordIn(SnapshotManager& snapshot) const override;
     void reset() override;
     void dispose() override;
 

@@ -2,6 +2,7 @@
 
 #include "motion/Juggler.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/SnapshotManager.h"
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/steps/BackgroundStep.h"
@@ -45,6 +46,10 @@ void BackgroundLayer::setBackgroundColor(std::uint32_t color, bool record) {
     else
         vars.tint(color);
     motion::Juggler::main().to(shared(), FadeSeconds, vars);
+}
+
+void BackgroundLayer::recordIn(SnapshotManager& snapshot) const {
+    snapshot.recordBackgroundColor(currentBackgroundColor());
 }
 
 }  // namespace smudge

@@ -31,22 +31,23 @@ void SnapshotCommit::start(FileStreamAsyncWritterQueue& queue, Done done) {
         auto job = std::make_shared<FileStreamAsyncWritter>(file.path, std::move(file.bytes));
         // The job holds this save until it ends; a job dropped unwritten lets it go silently.
         job->completed.subscribeOnce([self = shared_from_this()] { self->fileEnded({}); });
-        job->onError.subscribeOnce([self = shared_from_this()](const std::string&, const std::string& text) {
-            self->fileEnded(text.empty() ? "the file could not be written" : text);
-        });
+        job->onError.subscribeOnce(
+            [self = shared_from_this()](WriteOutcome::Kind kind, const std::string& text) {
+                self->fileEnded({kind, text.empty() ? "the file could not be written" : text});
+            });
         queue.enqueue(job);
     }
 }
 
-void SnapshotCommit::fileEnded(const std::string& error) {
-    if (!error.empty() && firstError_.empty()) firstError_ = error;
+void SnapshotCommit::fileEnded(const WriteOutcome& outcome) {
+    if (!outcome.written() && firstFailure_.written()) firstFailure_ = outcome;
     // A failure is acted on only once every write of this save has ended, so that no file of it
     // lands after the clean-up.
     if (--writing_ > 0) return;
-    if (firstError_.empty()) {
+    if (firstFailure_.written()) {
         commit();
     } else {
-        fail(firstError_);
+        fail(firstFailure_);
     }
 }
 
@@ -55,18 +56,18 @@ void SnapshotCommit::commit() {
     summaries.insert(summaries.begin(), summary_);
     if (!storage_->saveObjects({{record_->id, StoredValue(record_)},
                                 {Constants::SnapshotSummaryListKey, StoredValue(summaries)}})) {
-        fail("the store could not be written");
+        fail({WriteOutcome::Kind::IoError, "the store could not be written"});
         return;
     }
     auto done = std::move(done_);
     done({});
 }
 
-void SnapshotCommit::fail(const std::string& error) {
+void SnapshotCommit::fail(const WriteOutcome& outcome) {
     // The record names every file of this save.
     record_->dispose();
     auto done = std::move(done_);
-    done(error);
+    done(outcome);
 }
 
 }  // namespace smudge

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "smudge/utils/WriteOutcome.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -25,8 +27,8 @@ public:
         std::filesystem::path path;
         std::vector<std::uint8_t> bytes;
     };
-    // Empty when the picture was saved; else why it was not.
-    using Done = std::function<void(const std::string& error)>;
+    // Written when the picture is in the gallery; else what kept it out.
+    using Done = std::function<void(const WriteOutcome&)>;
 
     SnapshotCommit(std::shared_ptr<IStorage> storage, std::shared_ptr<Snapshot> record,
                    std::shared_ptr<SnapshotSummary> summary, std::vector<PendingFile> files);
@@ -37,16 +39,16 @@ public:
     void start(FileStreamAsyncWritterQueue& queue, Done done);
 
 private:
-    void fileEnded(const std::string& error);
+    void fileEnded(const WriteOutcome& outcome);
     void commit();
-    void fail(const std::string& error);
+    void fail(const WriteOutcome& outcome);
 
     std::shared_ptr<IStorage> storage_;
     std::shared_ptr<Snapshot> record_;
     std::shared_ptr<SnapshotSummary> summary_;
     std::vector<PendingFile> pending_;  // handed to the writer by start
     std::size_t writing_ = 0;
-    std::string firstError_;
+    WriteOutcome firstFailure_;
     Done done_;
 };
 

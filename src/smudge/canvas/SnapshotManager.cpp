@@ -3,12 +3,10 @@
 #include "display/BitmapData.h"
 #include "kestrel/Device.h"
 #include "kestrel/Kestrel.h"
-#include "kestrel/navigation/IViewScreen.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/AbstractShapeLayer.h"
 #include "smudge/canvas/PainterLayout.h"
-#include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
@@ -28,8 +26,10 @@ constexpr int PictureQuality = 95;
 
 }  // namespace
 
-SnapshotManager::SnapshotManager(Canvas& canvas)
-    : canvas_(&canvas), storage_(kestrel::Kestrel::locator()->GetService<IStorage>()) {}
+SnapshotManager::SnapshotManager(Canvas& canvas, std::string screen)
+    : canvas_(&canvas),
+      screen_(std::move(screen)),
+      storage_(kestrel::Kestrel::locator()->GetService<IStorage>()) {}
 
 display::Rect SnapshotManager::thumbnailBounds() {
     using kestrel::Device;
@@ -42,41 +42,42 @@ display::Rect SnapshotManager::thumbnailBounds() {
 }
 
 SnapshotManager& SnapshotManager::takeSnapshot(const std::string& name) {
-    for (const auto& layer : canvas_->layers()) {
-        if (auto* background = dynamic_cast<BackgroundLayer*>(layer.get())) {
-            backgroundColor_ = background->currentBackgroundColor();
-        } else if (auto* shapes = dynamic_cast<AbstractShapeLayer*>(layer.get())) {
-            auto record = std::make_shared<ShapeCanvasSnapshot>();
-            startRecord(*record, name);
-            record->backgroundColor = backgroundColor_;
-            record->canvasWidth = canvas_->defaultBounds().width;
-            record->canvasHeight = canvas_->defaultBounds().height;
-            // Bottom-most first: the stacking order of the picture.
-            for (const auto& shape : shapes->children()) {
-                auto spec = std::make_shared<ShapeSpec>(shape->className(), shapes->savedScaleOf(*shape),
-                                                        shape->x(), shape->y());
-                spec->setColors(shapes->savedColorsOf(*shape));
-                record->shapes.push_back(std::move(spec));
-            }
-            snapshot_ = record;
-        } else if (auto* drawing = dynamic_cast<AbstractDrawingLayer*>(layer.get())) {
-            auto record = std::make_shared<DrawingCanvasSnapshot>();
-            startRecord(*record, name);
-            // Raw pixels of the canvas's size, as the painter screen reads them back.
-            if (const auto& photo = drawing->backgroundBitmapData())
-                record->backgroundBitmapDataFile = addFile(*photo, Constants::ContentFolder);
-            if (const auto& paint = drawing->currentDrawingBitmapData())
-                record->drawingBitmapDataFile = addFile(*paint, Constants::ContentFolder);
-            snapshot_ = record;
-        }
-    }
+    name_ = name;
+    for (const auto& layer : canvas_->layers()) layer->recordIn(*this);
     return *this;
+}
+
+void SnapshotManager::recordShapes(const AbstractShapeLayer& layer) {
+    auto record = std::make_shared<ShapeCanvasSnapshot>();
+    startRecord(*record, name_);
+    record->backgroundColor = backgroundColor_;
+    record->canvasWidth = canvas_->defaultBounds().width;
+    record->canvasHeight = canvas_->defaultBounds().height;
+    // Bottom-most first: the stacking order of the picture.
+    for (const auto& shape : layer.children()) {
+        auto spec = std::make_shared<ShapeSpec>(shape->className(), layer.savedScaleOf(*shape), shape->x(),
+                                                shape->y());
+        spec->setColors(layer.savedColorsOf(*shape));
+        record->shapes.push_back(std::move(spec));
+    }
+    snapshot_ = record;
+}
+
+void SnapshotManager::recordDrawing(const AbstractDrawingLayer& layer) {
+    auto record = std::make_shared<DrawingCanvasSnapshot>();
+    startRecord(*record, name_);
+    // Raw pixels of the canvas's size, as the painter screen reads them back.
+    if (const auto& photo = layer.backgroundBitmapData())
+        record->backgroundBitmapDataFile = addFile(*photo, Constants::ContentFolder);
+    if (const auto& paint = layer.currentDrawingBitmapData())
+        record->drawingBitmapDataFile = addFile(*paint, Constants::ContentFolder);
+    snapshot_ = record;
 }
 
 SnapshotManager& SnapshotManager::save(Done done) {
     if (!snapshot_) throw std::logic_error("There is no snapshot to save");
     auto summary = std::make_shared<SnapshotSummary>(snapshot_->id, snapshot_->date, snapshot_->name,
-                                                     snapshot_->thumbnail, screenName());
+                                                     snapshot_->thumbnail, screen_);
     auto queue = kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>();
     std::make_shared<SnapshotCommit>(storage_, snapshot_, std::move(summary), std::move(files_))
         ->start(*queue, std::move(done));
@@ -115,12 +116,6 @@ void SnapshotManager::startRecord(Snapshot& record, const std::string& name) {
     record.thumbnail = addFile(*BitmapDataUtil::resizeBitmapData(picture, size.width, size.height, false),
                                Constants::ThumbnailFolder);
     record.picture = addFile(*picture, Constants::ContentFolder, "jpg", PictureQuality);
-}
-
-std::string SnapshotManager::screenName() const {
-    for (const display::DisplayObject* holder = canvas_->parent(); holder; holder = holder->parent())
-        if (dynamic_cast<const kestrel::IViewScreen*>(holder)) return holder->className();
-    return {};
 }
 
 }  // namespace smudge

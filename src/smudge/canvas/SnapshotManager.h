@@ -16,6 +16,8 @@ class BitmapData;
 
 namespace smudge {
 
+class AbstractDrawingLayer;
+class AbstractShapeLayer;
 class Canvas;
 class IStorage;
 class Snapshot;
@@ -25,13 +27,23 @@ class Snapshot;
 // background), and its entry at the front of the gallery list.
 class SnapshotManager final : public kestrel::IDisposable {
 public:
-    // Empty when the picture was saved; else why it was not.
+    // Written when the picture was saved; else what kept it from being saved.
     using Done = SnapshotCommit::Done;
 
-    explicit SnapshotManager(Canvas& canvas);
+    // `screen` is the registered name of the painter screen that shows the canvas: the gallery
+    // list stores it, and reopens the picture by it.
+    SnapshotManager(Canvas& canvas, std::string screen);
 
-    // Builds the record and prepares every file of the picture.
+    // Builds the record and prepares every file of the picture: each layer of the canvas, bottom
+    // first, records what it keeps of the picture through the three calls below.
     SnapshotManager& takeSnapshot(const std::string& name);
+    // The colour of the plain background; a canvas has its background before the layer that
+    // makes the record, so the colour is known when the record is built.
+    void recordBackgroundColor(std::int32_t color) { backgroundColor_ = color; }
+    // The record of a canvas of shapes, bottom-most first.
+    void recordShapes(const AbstractShapeLayer& layer);
+    // The record of a painted canvas, with its photo and its paint as raw pixel files.
+    void recordDrawing(const AbstractDrawingLayer& layer);
     // Writes the files; once all of them are on the disk, stores the record and puts its summary
     // first in the gallery list. `done` runs on the UI thread when that has ended, either way,
     // never within this call; the manager may be disposed before.
@@ -58,10 +70,9 @@ private:
     // A new record of that name with the files every picture has: its thumbnail and its JPEG,
     // both from one capture of the canvas.
     void startRecord(Snapshot& record, const std::string& name);
-    // The class of the painter screen that shows the canvas.
-    std::string screenName() const;
-
     Canvas* canvas_;  // the painter screen owns the canvas for longer than a save
+    std::string screen_;
+    std::string name_;  // of the picture being taken
     std::int32_t backgroundColor_ = -1;
     std::shared_ptr<Snapshot> snapshot_;
     std::vector<SnapshotCommit::PendingFile> files_;  // in the order they are to be written

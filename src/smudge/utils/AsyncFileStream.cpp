@@ -12,8 +12,10 @@ namespace smudge {
 namespace {
 
 AsyncFileStream::Outcome failure(int error, const std::string& what, const std::filesystem::path& path) {
-    std::string kind = (error == ENOSPC || error == EDQUOT) ? "diskError" : "ioError";
-    return {kind, what + " " + path.string() + ": " + std::generic_category().message(error)};
+    // A file past the largest size allowed finds no room either.
+    const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
+    return {full ? WriteOutcome::Kind::DiskFull : WriteOutcome::Kind::IoError,
+            what + " " + path.string() + ": " + std::generic_category().message(error)};
 }
 
 bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "smudge/utils/WriteOutcome.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -19,12 +21,7 @@ namespace smudge {
 // shows half a file, and a failed write leaves an earlier file of that name as it was.
 class AsyncFileStream {
 public:
-    // How a write ended: an empty kind means success.
-    struct Outcome {
-        std::string errorKind;  // "ioError", or "diskError" when the disk is full
-        std::string errorText;
-        bool ok() const { return errorKind.empty(); }
-    };
+    using Outcome = WriteOutcome;
     using Done = std::function<void(const Outcome&)>;
 
     AsyncFileStream();

@@ -12,10 +12,10 @@ void FileStreamAsyncWritter::start(AsyncFileStream& stream) {
     stream.write(file_, bytes_, [self](const AsyncFileStream::Outcome& outcome) {
         auto job = self.lock();
         if (!job || job->disposed_) return;
-        if (outcome.ok()) {
+        if (outcome.written()) {
             job->completed.dispatch();
         } else {
-            job->onError.dispatch(outcome.errorKind, outcome.errorText);
+            job->onError.dispatch(outcome.kind, outcome.text);
         }
     });
 }

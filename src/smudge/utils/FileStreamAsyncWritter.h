@@ -2,6 +2,7 @@
 
 #include "kestrel/IDisposable.h"
 #include "signals/Signal.h"
+#include "smudge/utils/WriteOutcome.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -30,7 +31,7 @@ public:
     void dispose() override;
 
     signals::Signal<> completed;
-    signals::Signal<std::string, std::string> onError;  // kind, text
+    signals::Signal<WriteOutcome::Kind, std::string> onError;  // never Written; the text for the log
 
 private:
     std::filesystem::path file_;

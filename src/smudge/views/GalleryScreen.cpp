@@ -29,7 +29,6 @@
 #include "smudge/services/PictureForAdults.h"
 #include "smudge/views/HomeScreen.h"
 #include "smudge/views/ScreenRegistry.h"
-#include "smudge/views/artists/ArtistScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,13 +58,9 @@ constexpr double IndicatorBottom = 32;       // design pixels from the bottom of
 
 void GalleryScreen::registerScreen() {
     ScreenRegistry::add(ScreenRegistry::GalleryScreen,
-                        [](kestrel::INavigator& navigator, const std::optional<std::string>&) {
-                            navigator.push<GalleryScreen>();
+                        [](kestrel::INavigator& navigator, const ScreenRegistry::Arguments& arguments) {
+                            navigator.push<GalleryScreen>(arguments.backItem);
                         });
-    ArtistScreen::setGalleryOpener(
-        [](kestrel::INavigator& navigator, std::shared_ptr<display::DisplayObjectContainer> backItem) {
-            navigator.push<GalleryScreen>(std::shared_ptr<display::DisplayObject>(std::move(backItem)));
-        });
 }
 
 GalleryScreen::GalleryScreen(std::shared_ptr<display::DisplayObject> backItemAsset)
@@ -306,7 +301,7 @@ void GalleryScreen::showProblem(const std::string& message) {
 void GalleryScreen::openPicture() {
     const auto summary = selectedItem_->summary();
     tracker_->trackEvent(TrackingCategory, OpenEvent, OpenEvent);
-    if (!ScreenRegistry::open(summary->screen, *navigator(), summary->id))
+    if (!ScreenRegistry::open(summary->screen, *navigator(), {summary->id}))
         kestrel::Log::line("No screen for: " + summary->screen);
 }
 

@@ -24,7 +24,7 @@ PolicyScreen::PolicyScreen() = default;
 
 void PolicyScreen::registerScreen() {
     ScreenRegistry::add(ScreenRegistry::PolicyScreen,
-                        [](kestrel::INavigator& navigator, const std::optional<std::string>&) {
+                        [](kestrel::INavigator& navigator, const ScreenRegistry::Arguments&) {
                             navigator.pushModal<PolicyScreen>();
                         });
 }

@@ -24,12 +24,12 @@ void ScreenRegistry::remove(const std::string& screenClass) { openers().erase(sc
 bool ScreenRegistry::has(const std::string& screenClass) { return openers().count(screenClass) > 0; }
 
 bool ScreenRegistry::open(const std::string& screenClass, kestrel::INavigator& navigator,
-                          const std::optional<std::string>& snapshotId) {
+                          const Arguments& arguments) {
     auto it = openers().find(screenClass);
     if (it == openers().end()) return false;
     // A copy: the opener may change the table while it runs.
     auto opener = it->second;
-    opener(navigator, snapshotId);
+    opener(navigator, arguments);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "smudge/canvas/SnapshotManager.h"
 
 #include "display/BitmapData.h"
-#include "kestrel/navigation/ViewScreen.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/CanvasFixture.h"
 #include "smudge/canvas/PainterLayout.h"
@@ -12,7 +11,6 @@
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
-#include "smudge/views/artists/ArtistScreen.h"
 
 #include <QByteArray>
 
@@ -23,10 +21,10 @@
 namespace smudge::testing {
 namespace {
 
-// The painter screen a canvas is shown on, as far as a save can tell.
-class PainterScreenProbe final : public kestrel::ViewScreen {};
+// The name of the painter screen the canvas is saved from, as the gallery list keeps it.
+constexpr const char* Screen = "CollageScreen";
 
-// The Collage canvas of the fixture on a painter screen, with the app's store and writer queue in
+// The Collage canvas of the fixture, with the app's store and writer queue in
 // the fixture's storage folder.
 class SnapshotManagerTest : public CanvasFixture {
 protected:
@@ -34,9 +32,6 @@ protected:
         CanvasFixture::SetUp();
         useRealStore();
         makeCanvas();
-        screen = std::make_shared<PainterScreenProbe>();
-        root->addChild(screen);
-        screen->addChild(canvas);
     }
 
     void TearDown() override {
@@ -48,13 +43,13 @@ protected:
 
     // Saves the canvas and waits until the save has ended.
     std::shared_ptr<ShapeCanvasSnapshot> saveAs(const std::string& name) {
-        SnapshotManager manager(*canvas);
-        std::optional<std::string> outcome;
-        manager.takeSnapshot(name).save([&outcome](const std::string& error) { outcome = error; });
+        SnapshotManager manager(*canvas, Screen);
+        std::optional<WriteOutcome::Kind> outcome;
+        manager.takeSnapshot(name).save([&outcome](const WriteOutcome& ended) { outcome = ended.kind; });
         auto record = std::dynamic_pointer_cast<ShapeCanvasSnapshot>(manager.snapshot());
         manager.dispose();
         settle();
-        EXPECT_EQ(outcome, std::string());
+        EXPECT_EQ(outcome, WriteOutcome::Kind::Written);
         return record;
     }
 
@@ -66,8 +61,6 @@ protected:
         std::ifstream in(storage / folder / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-
-    std::shared_ptr<PainterScreenProbe> screen;
 };
 
 TEST_F(SnapshotManagerTest, ThumbnailsAreAFourthOfTheGalleryInTheCanvasProportions) {
@@ -154,7 +147,7 @@ TEST_F(SnapshotManagerTest, EachSaveGoesToTheFrontOfTheGalleryAsItsOwnPicture) {
         EXPECT_EQ(list[i]->date, records[i]->date);
         EXPECT_EQ(list[i]->name, records[i]->name);
         EXPECT_EQ(list[i]->thumbnail, records[i]->thumbnail);
-        EXPECT_EQ(list[i]->screen, "PainterScreenProbe");
+        EXPECT_EQ(list[i]->screen, Screen);
     }
     EXPECT_NE(first->id, second->id);
     EXPECT_NE(first->thumbnail, second->thumbnail);

@@ -44,7 +44,8 @@ TEST_F(FileStreamAsyncWritterQueueTest, WritesQueuedJobsOneAfterAnotherInOrder) 
             for (const auto& f : files) seen += std::filesystem::exists(f) ? "x" : "-";
             events.push_back(seen);
         });
-        queued->onError.subscribe([&](std::string kind, std::string) { events.push_back("error " + kind); });
+        queued->onError.subscribe(
+            [&](WriteOutcome::Kind, std::string text) { events.push_back("error " + text); });
         jobs.push_back(queued);
     }
     EXPECT_TRUE(queue_->processing()) << "a job enqueued on an idle queue starts at once";
@@ -81,8 +82,9 @@ TEST_F(FileStreamAsyncWritterQueueTest, AJobThatCannotBeWrittenEndsWithAnErrorAn
         std::vector<std::string> events;
         auto bad = queue_->enqueue(job(c.target, Bytes(10, 7)));
         bad->completed.subscribe([&] { events.push_back("bad completed"); });
-        bad->onError.subscribe([&](std::string kind, std::string text) {
-            events.push_back("bad " + kind);
+        bad->onError.subscribe([&](WriteOutcome::Kind kind, std::string text) {
+            events.push_back(kind == WriteOutcome::Kind::IoError ? "bad io error"
+                                                                 : "bad, but not an io error");
             EXPECT_FALSE(text.empty());
         });
         auto good = queue_->enqueue(job(dir_ / "good.ba", Bytes(10, 8)));
@@ -90,7 +92,7 @@ TEST_F(FileStreamAsyncWritterQueueTest, AJobThatCannotBeWrittenEndsWithAnErrorAn
 
         settle();
 
-        EXPECT_EQ(events, (std::vector<std::string>{"bad ioError", "good completed"}));
+        EXPECT_EQ(events, (std::vector<std::string>{"bad io error", "good completed"}));
         EXPECT_EQ(readFile(dir_ / "good.ba"), Bytes(10, 8));
         std::filesystem::remove(dir_ / "good.ba");
     }

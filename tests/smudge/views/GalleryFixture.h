@@ -64,10 +64,11 @@ public:
     // Reopening a picture of that painter pushes a probe; `reopened` lists the ids.
     void provideOpener(const std::string& screen) {
         openers_.push_back(screen);
-        ScreenRegistry::add(screen, [this](kestrel::INavigator& navigator, const std::optional<std::string>& id) {
-            reopened.push_back(id.value_or(""));
-            navigator.push<ProbeScreen>();
-        });
+        ScreenRegistry::add(
+            screen, [this](kestrel::INavigator& navigator, const ScreenRegistry::Arguments& arguments) {
+                reopened.push_back(arguments.snapshotId.value_or(""));
+                navigator.push<ProbeScreen>();
+            });
     }
 
     // `count` saved pictures, newest first as in the list; picture i is named "Picture i", made by

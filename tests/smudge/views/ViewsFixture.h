@@ -93,7 +93,7 @@ public:
     void provide(const std::string& screenClass) {
         registered_.push_back(screenClass);
         ScreenRegistry::add(screenClass, [this, screenClass](kestrel::INavigator& navigator,
-                                                             const std::optional<std::string>&) {
+                                                             const ScreenRegistry::Arguments&) {
             opened.push_back(screenClass);
             navigator.push<ProbeScreen>();
         });

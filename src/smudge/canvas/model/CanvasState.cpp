@@ -2,18 +2,15 @@
 
 #include "kestrel/Device.h"
 #include "kestrel/Kestrel.h"
-#include "kestrel/media/SoundManager.h"
 #include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/Canvas.h"
-#include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/IStep.h"
 #include "smudge/services/ITrackerService.h"
 
 #include <filesystem>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -22,8 +19,6 @@ namespace {
 
 constexpr const char* Category = "Canvas";
 constexpr const char* EditAction = "Edit canvas";
-constexpr const char* SaveAction = "Save canvas";
-constexpr const char* SaveSound = "saveCanvas";
 
 // Each history type carries one kind of step, so the type names the edit.
 const std::map<std::string, std::string>& editLabels() {
@@ -43,28 +38,6 @@ CanvasState::CanvasState(Canvas& canvas)
     : canvas_(&canvas), tracker_(kestrel::Kestrel::locator()->GetService<ITrackerService>()) {
     for (const auto& type : HistoryEvent::Types)
         listeners_.push_back(canvas.addEventListener(type, [this](display::Event& event) { record(event); }));
-    kestrel::SoundManager::Instance().addLibrarySound("SaveCanvasSound", SaveSound);
-}
-
-void CanvasState::save(const std::string& name, std::function<void(bool saved)> done) {
-    if (!dirty_) {
-        done(true);
-        return;
-    }
-    // The outcome may arrive after this state is gone (the screen left meanwhile).
-    SnapshotManager(*canvas_)
-        .takeSnapshot(name)
-        .save([tracker = tracker_, done = std::move(done)](const std::string& error) {
-            if (error.empty()) {
-                tracker->trackEvent(Category, SaveAction, std::string(SaveAction));
-                kestrel::SoundManager::Instance().playSound(SaveSound);
-            } else {
-                kestrel::Log::line("Picture not saved: " + error);
-                tracker->trackException(std::runtime_error("Picture not saved: " + error), false);
-            }
-            done(error.empty());
-        })
-        .dispose();
 }
 
 void CanvasState::stepBack() {

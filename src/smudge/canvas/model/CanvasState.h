@@ -4,7 +4,6 @@
 #include "kestrel/IDisposable.h"
 #include "signals/Signal.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +15,8 @@ class IStep;
 class ITrackerService;
 
 // The undo history of one canvas and whether its picture holds unsaved work. It records every
-// history event that reaches the canvas and reports each edit to the trackers.
+// history event that reaches the canvas and reports each edit to the trackers; saving is the
+// painter screen's.
 class CanvasState final : public kestrel::IDisposable {
 public:
     explicit CanvasState(Canvas& canvas);
@@ -24,11 +24,6 @@ public:
     bool dirty() const { return dirty_; }
     signals::Signal<bool> changed;  // the new value of dirty, on every change and only then
 
-    // Stores the picture under `name` as a new gallery entry. `done` runs once on the UI thread
-    // when the save has ended (at once for a clean picture, which has nothing to save): true
-    // when the picture is in the gallery, false when nothing of it was kept. Either way the
-    // picture stays dirty: leaving it asks again.
-    void save(const std::string& name, std::function<void(bool saved)> done);
     // Undoes and forgets the newest step; nothing at all when there is none.
     void stepBack();
     // Forgets every step: a new picture.

@@ -23,12 +23,13 @@
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
 #include "smudge/services/IStorage.h"
+#include "smudge/services/ITrackerService.h"
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/HomeScreen.h"
+#include "smudge/views/ScreenRegistry.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace smudge {
@@ -60,16 +61,10 @@ constexpr double CanvasGrowDelay = 1;
 // The gallery's toolbar scales its items to its height: this much room above and below the face.
 constexpr double BackItemExtraHeight = 36;
 
-ArtistScreen::GalleryOpener& galleryOpenerSlot() {
-    static ArtistScreen::GalleryOpener opener;
-    return opener;
-}
-
 }  // namespace
 
-void ArtistScreen::setGalleryOpener(GalleryOpener opener) { galleryOpenerSlot() = std::move(opener); }
-
-ArtistScreen::ArtistScreen(std::optional<std::string> snapshotId) : snapshotId(std::move(snapshotId)) {}
+ArtistScreen::ArtistScreen(std::string screenName, std::optional<std::string> snapshotId)
+    : snapshotId(std::move(snapshotId)), screenName_(std::move(screenName)) {}
 
 void ArtistScreen::create() {
     ViewScreen::create();
@@ -77,6 +72,7 @@ void ArtistScreen::create() {
     historyStepCount_ = 0;
     lastAnimatedFaceFrame_ = 0;
     dialogService = GetService<kestrel::IDialogService>();
+    saver_.emplace(screenName_, GetService<ITrackerService>());
     auto library = GetService<assets::Library>();
 
     navigationToolbar()
@@ -174,10 +170,7 @@ void ArtistScreen::createInfoButton() {
     const double s = Device::scaleFactor();
     auto face = getInfoButtonAsset();
     face->gotoAndStop(1);
-    double size = layout_.toolSize * (Device::isTablet() ? 0.7 : 0.8);
-    // These two faces are drawn smaller within their clips.
-    if (trackingName() == "Bloom") size += 20 * s;
-    if (trackingName() == "Poster") size += 5 * s;
+    const double size = layout_.toolSize * (Device::isTablet() ? 0.7 : 0.8) + infoFaceAllowance() * s;
     infoButton = std::make_shared<Tool>(face);
     infoButton->Create(size);
     infoButton->setPosition(layout_.toolHorizontalMargin + layout_.toolSize / 2,
@@ -284,28 +277,35 @@ void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
             }
             // No taps while the files are written: the answer comes a few milliseconds later.
             setMouseChildren(false);
-            canvas->state()->save(name.value_or(""),
-                                  [this, weakSelf = weak_from_this(), stillHere, then](bool saved) {
-                                      if (weakSelf.expired()) return;
-                                      setMouseChildren(true);
-                                      if (!stillHere()) return;
-                                      auto outcome = saveOutcomeDialog(saved);
-                                      // After a failed save the child stays with the picture, which keeps its
-                                      // changes. Subscribed before it is presented: the dialog service lets
-                                      // the dialog go on close.
-                                      if (saved)
-                                          outcome->onClose().subscribeOnce([stillHere, then] {
-                                              if (stillHere()) then();
-                                          });
-                                      dialogService->presentDialog(outcome);
-                                  });
+            saver_->save(*canvas, name.value_or(""),
+                         [this, weakSelf = weak_from_this(), stillHere, then](const WriteOutcome& outcome) {
+                             if (weakSelf.expired()) return;
+                             setMouseChildren(true);
+                             if (!stillHere()) return;
+                             auto shown = saveOutcomeDialog(outcome);
+                             // After a failed save the child stays with the picture, which keeps its
+                             // changes. Subscribed before it is presented: the dialog service lets
+                             // the dialog go on close.
+                             if (outcome.written())
+                                 shown->onClose().subscribeOnce([stillHere, then] {
+                                     if (stillHere()) then();
+                                 });
+                             dialogService->presentDialog(shown);
+                         });
         });
 }
 
-std::shared_ptr<kestrel::Dialog> ArtistScreen::saveOutcomeDialog(bool saved) {
-    if (!saved) return problemDialog("No se pudo guardar el cuadro. Inténtalo de nuevo por favor");
-    return std::make_shared<kestrel::Dialog>(GetService<assets::Library>()->createClip("BasicAlert"),
-                                             "Cuadro guardado correctamente", "Ok");
+std::shared_ptr<kestrel::Dialog> ArtistScreen::saveOutcomeDialog(const WriteOutcome& outcome) {
+    switch (outcome.kind) {
+        case WriteOutcome::Kind::Written:
+            return std::make_shared<kestrel::Dialog>(GetService<assets::Library>()->createClip("BasicAlert"),
+                                                     "Cuadro guardado correctamente", "Ok");
+        // Whatever the disk refused, the child can only try again.
+        case WriteOutcome::Kind::DiskFull:
+        case WriteOutcome::Kind::IoError:
+            break;
+    }
+    return problemDialog("No se pudo guardar el cuadro. Inténtalo de nuevo por favor");
 }
 
 std::shared_ptr<kestrel::Dialog> ArtistScreen::problemDialog(const std::string& message) {
@@ -313,12 +313,9 @@ std::shared_ptr<kestrel::Dialog> ArtistScreen::problemDialog(const std::string& 
 }
 
 void ArtistScreen::openGallery() {
-    const auto& opener = galleryOpenerSlot();
-    if (!opener) {
-        kestrel::Log::line("No screen for: GalleryScreen");
-        return;
-    }
-    opener(*navigator(), makeGalleryBackItem());
+    if (!ScreenRegistry::open(ScreenRegistry::GalleryScreen, *navigator(),
+                              ScreenRegistry::Arguments::withBackItem(makeGalleryBackItem())))
+        kestrel::Log::line(std::string("No screen for: ") + ScreenRegistry::GalleryScreen);
 }
 
 std::shared_ptr<display::DisplayObjectContainer> ArtistScreen::makeGalleryBackItem() {
@@ -371,18 +368,6 @@ void ArtistScreen::toggleToolById(const std::string& id, bool enabled, bool dim)
     if (found != tools.end()) (*found)->toggleEnabled(enabled, dim);
 }
 
-void ArtistScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>&) {
-    throw std::logic_error("This method needs to be overriden");
-}
-
-std::vector<std::shared_ptr<Tool>> ArtistScreen::getTools() {
-    throw std::logic_error("This method needs to be overriden");
-}
-
-std::shared_ptr<display::MovieClip> ArtistScreen::getInfoButtonAsset() {
-    throw std::logic_error("This method needs to be overriden");
-}
-
 void ArtistScreen::stopAnimations() {
     auto& juggler = motion::Juggler::main();
     if (auto bar = toolbarView()) juggler.killTweensOf(bar.get());
@@ -418,6 +403,7 @@ void ArtistScreen::dispose() {
         toolbarSubsetManager.reset();
     }
     dialogService.reset();
+    saver_.reset();
     snapshotId.reset();
 }
 

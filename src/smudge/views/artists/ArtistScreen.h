@@ -6,6 +6,8 @@
 #include "display/MovieClip.h"
 #include "kestrel/navigation/ViewScreen.h"
 #include "smudge/canvas/PainterLayout.h"
+#include "smudge/utils/WriteOutcome.h"
+#include "smudge/views/artists/PictureSaver.h"
 
 #include <cstdint>
 #include <functional>
@@ -40,15 +42,11 @@ class Tool;
 // adds its layers to canvas, initialises it and reopens snapshotId when it is set.
 class ArtistScreen : public kestrel::ViewScreen {
 public:
-    // How the gallery is opened from a painter screen, with the back item for its toolbar. The
-    // gallery sets it when it joins the app; until then the gallery button only offers to save.
-    using GalleryOpener =
-        std::function<void(kestrel::INavigator&, std::shared_ptr<display::DisplayObjectContainer> backItem)>;
-    static void setGalleryOpener(GalleryOpener opener);
+    // `screenName`: the name the screen is registered under, stored with each picture it saves
+    // so that the gallery reopens the picture by it. `snapshotId` is null for a new picture.
+    ArtistScreen(std::string screenName, std::optional<std::string> snapshotId);
 
-    // Null for a new picture.
-    explicit ArtistScreen(std::optional<std::string> snapshotId = std::nullopt);
-
+    const std::string& screenName() const { return screenName_; }
     std::string trackingName() const override { return artistName; }
     void create() override;
     void show(const std::string& action) override;
@@ -64,9 +62,9 @@ protected:
     void shouldWeSaveWork(std::function<void()> then);
 
     // The three that each painter must supply.
-    virtual void onPrimaryToolClicked(const std::shared_ptr<Tool>& tool);
+    virtual void onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) = 0;
     // The list in hand once there is one, else new tools, top to bottom.
-    virtual std::vector<std::shared_ptr<Tool>> getTools();
+    virtual std::vector<std::shared_ptr<Tool>> getTools() = 0;
     // getTools for a table of tools, top to bottom, each with an `id` and an `asset` class.
     template <class Spec, std::size_t N>
     std::vector<std::shared_ptr<Tool>> toolsFrom(const Spec (&specs)[N]) {
@@ -75,7 +73,9 @@ protected:
         for (const auto& spec : specs) made.push_back(newTool(spec.id, spec.asset));
         return made;
     }
-    virtual std::shared_ptr<display::MovieClip> getInfoButtonAsset();
+    virtual std::shared_ptr<display::MovieClip> getInfoButtonAsset() = 0;
+    // Design pixels added to the size of the info button, for a face drawn smaller within its clip.
+    virtual double infoFaceAllowance() const { return 0; }
 
     // For the drawing painters: the palette `paletteClass` beside `tool`, whose picks colour the
     // layer's brush.
@@ -106,7 +106,7 @@ private:
     std::shared_ptr<Tool> newTool(const std::string& id, const std::string& assetClass);
     void createInfoButton();
     // "Saved", or the problem that kept the picture from being saved.
-    std::shared_ptr<kestrel::Dialog> saveOutcomeDialog(bool saved);
+    std::shared_ptr<kestrel::Dialog> saveOutcomeDialog(const WriteOutcome& outcome);
     void onDirtyChanged(bool dirty);
     void onHistoryStep();
     void playEntrance();
@@ -115,6 +115,8 @@ private:
     std::shared_ptr<display::DisplayObject> toolbarView() const;
     void stopAnimations();
 
+    std::string screenName_;
+    std::optional<PictureSaver> saver_;  // from create
     PainterLayout layout_{};
     std::shared_ptr<display::FitArea> area_;
     std::vector<display::ListenerId> historyListeners_;  // on the canvas, one per history type

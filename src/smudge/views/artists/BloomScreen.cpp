@@ -32,7 +32,8 @@ constexpr ToolSpec Tools[] = {
 
 void BloomScreen::registerScreen() { ScreenRegistry::addPainter<BloomScreen>(ScreenRegistry::BloomScreen); }
 
-BloomScreen::BloomScreen(std::optional<std::string> snapshotId) : ShapeArtistScreen(std::move(snapshotId)) {}
+BloomScreen::BloomScreen(std::optional<std::string> snapshotId)
+    : ShapeArtistScreen(ScreenRegistry::BloomScreen, std::move(snapshotId)) {}
 
 void BloomScreen::create() {
     backgroundColor = Constants::BloomColor;

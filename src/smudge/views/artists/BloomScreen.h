@@ -30,6 +30,8 @@ protected:
     void onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) override;
     std::vector<std::shared_ptr<Tool>> getTools() override;
     std::shared_ptr<display::MovieClip> getInfoButtonAsset() override;
+    // The face is drawn smaller within its clip than the other painters'.
+    double infoFaceAllowance() const override { return 20; }
 
     // Flowers stay where they stood on the painting, which covers every canvas in its own way.
     Mapping mappingFrom(const display::Rect& saved, const display::Rect& area) const override;

@@ -41,7 +41,7 @@ void CollageScreen::registerScreen() {
 }
 
 CollageScreen::CollageScreen(std::optional<std::string> snapshotId)
-    : ShapeArtistScreen(std::move(snapshotId)) {}
+    : ShapeArtistScreen(ScreenRegistry::CollageScreen, std::move(snapshotId)) {}
 
 void CollageScreen::create() {
     backgroundColor = Constants::CollageColor;

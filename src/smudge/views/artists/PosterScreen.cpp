@@ -49,7 +49,8 @@ void PosterScreen::registerScreen() {
     ScreenRegistry::addPainter<PosterScreen>(ScreenRegistry::PosterScreen);
 }
 
-PosterScreen::PosterScreen(std::optional<std::string> snapshotId) : ArtistScreen(std::move(snapshotId)) {}
+PosterScreen::PosterScreen(std::optional<std::string> snapshotId)
+    : ArtistScreen(ScreenRegistry::PosterScreen, std::move(snapshotId)) {}
 
 void PosterScreen::create() {
     backgroundColor = Constants::PosterColor;

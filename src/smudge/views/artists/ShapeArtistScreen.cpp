@@ -18,8 +18,8 @@ constexpr const char* DeleteSound = "delete";
 
 }  // namespace
 
-ShapeArtistScreen::ShapeArtistScreen(std::optional<std::string> snapshotId)
-    : ArtistScreen(std::move(snapshotId)) {}
+ShapeArtistScreen::ShapeArtistScreen(std::string screenName, std::optional<std::string> snapshotId)
+    : ArtistScreen(std::move(screenName), std::move(snapshotId)) {}
 
 void ShapeArtistScreen::watchSelection(std::shared_ptr<AbstractShapeLayer> layer) {
     shapeLayer_ = std::move(layer);

@@ -21,7 +21,7 @@ public:
     void dispose() override;
 
 protected:
-    explicit ShapeArtistScreen(std::optional<std::string> snapshotId);
+    ShapeArtistScreen(std::string screenName, std::optional<std::string> snapshotId);
 
     void onNavigationToolbarAction(const std::string& itemId) override;
 

@@ -29,7 +29,8 @@ constexpr ToolSpec Tools[] = {{BrushTool, "Splatter_tool02"}};
 
 void SplatterScreen::registerScreen() { ScreenRegistry::addPainter<SplatterScreen>(ScreenRegistry::SplatterScreen); }
 
-SplatterScreen::SplatterScreen(std::optional<std::string> snapshotId) : ArtistScreen(std::move(snapshotId)) {}
+SplatterScreen::SplatterScreen(std::optional<std::string> snapshotId)
+    : ArtistScreen(ScreenRegistry::SplatterScreen, std::move(snapshotId)) {}
 
 void SplatterScreen::create() {
     backgroundColor = Constants::SplatterColor;

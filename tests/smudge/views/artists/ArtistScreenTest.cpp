@@ -170,10 +170,11 @@ TEST_F(ArtistScreenTest, ACleanPictureIsLeftAtOnce) {
     for (const auto& c : {Case{"home", true}, Case{"startNew", false}, Case{"gallery", true}}) {
         SCOPED_TRACE(c.action);
         int galleries = 0;
-        ArtistScreen::setGalleryOpener([&galleries](kestrel::INavigator& navigator, auto) {
-            ++galleries;
-            navigator.push<ProbeScreen>();
-        });
+        ScreenRegistry::add(ScreenRegistry::GalleryScreen,
+                            [&galleries](kestrel::INavigator& navigator, auto&) {
+                                ++galleries;
+                                navigator.push<ProbeScreen>();
+                            });
         auto screen = openCollage();
         tapItem(*screen, c.action);
         EXPECT_TRUE(dialogs().empty());
@@ -320,8 +321,8 @@ TEST_F(ArtistScreenTest, TheFaceOpensThePaintersPageOverThePicture) {
 }
 
 TEST_F(ArtistScreenTest, BackFromTheGalleryIsANewPictureOfTheSamePainter) {
-    ArtistScreen::setGalleryOpener(
-        [](kestrel::INavigator& navigator, auto) { navigator.push<ProbeScreen>(); });
+    ScreenRegistry::add(ScreenRegistry::GalleryScreen,
+                        [](kestrel::INavigator& navigator, auto&) { navigator.push<ProbeScreen>(); });
     auto screen = openCollage(storePicture(0xFFB347, {ShapeSpec("CollageEyes_1", 1, 100, 100)}));
     tapItem(*screen, "gallery");
     advance(1);
@@ -345,10 +346,12 @@ TEST_F(ArtistScreenTest, BackFromTheGalleryIsANewPictureOfTheSamePainter) {
 
 TEST_F(ArtistScreenTest, TheGalleryGetsAWayBackMadeOfThePaintersFace) {
     std::shared_ptr<display::DisplayObjectContainer> backItem;
-    ArtistScreen::setGalleryOpener([&backItem](kestrel::INavigator& navigator, auto item) {
-        backItem = item;
-        navigator.push<ProbeScreen>();
-    });
+    ScreenRegistry::add(
+        ScreenRegistry::GalleryScreen,
+        [&backItem](kestrel::INavigator& navigator, const ScreenRegistry::Arguments& arguments) {
+            backItem = std::dynamic_pointer_cast<display::DisplayObjectContainer>(arguments.backItem);
+            navigator.push<ProbeScreen>();
+        });
     auto screen = openCollage();
     tapItem(*screen, "gallery");
     ASSERT_TRUE(backItem);

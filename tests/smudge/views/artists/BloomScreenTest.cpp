@@ -24,15 +24,6 @@ protected:
         return out;
     }
 
-    // The picture as a save captures it.
-    static std::vector<std::uint8_t> capture(const BloomScreen& screen) {
-        auto canvas = canvasOf(screen);
-        const display::Rect& bounds = canvas->defaultBounds();
-        display::BitmapData bitmap(int(bounds.width), int(bounds.height), false, 0xFFFFFFFF);
-        bitmap.draw(*canvas);
-        return bitmap.getPixels();
-    }
-
     // In the sky above the fence of the 1024 x 768 picture, where flowers may be planted.
     static constexpr display::Point Sky[] = {{300, 200}, {500, 160}, {700, 220}, {850, 300}};
 };
@@ -127,7 +118,7 @@ TEST_F(BloomScreenTest, ASavedPictureKeepsEachFlowerAndReopensWithItsStemsAndCle
         EXPECT_EQ(record->shapes[i]->y, onCanvas[i].y);
     }
 
-    ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::BloomScreen, *navigator(), list[0]->id));
+    ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::BloomScreen, *navigator(), {list[0]->id}));
     auto reopened = current<BloomScreen>();
     ASSERT_TRUE(reopened);
     advance(2);

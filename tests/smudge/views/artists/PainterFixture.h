@@ -2,6 +2,7 @@
 
 #include "smudge/ShellStart.h"
 
+#include "display/BitmapData.h"
 #include "display/TextField.h"
 #include "host/UiThread.h"
 #include "kestrel/dialogs/Dialog.h"
@@ -47,10 +48,10 @@ public:
     void TearDown() override {
         settle();
         motion::Juggler::main().reset();
-        ArtistScreen::setGalleryOpener(nullptr);
-        for (const char* painter : {ScreenRegistry::CollageScreen, ScreenRegistry::BloomScreen,
-                                    ScreenRegistry::PosterScreen, ScreenRegistry::SplatterScreen})
-            ScreenRegistry::remove(painter);
+        for (const char* screen :
+             {ScreenRegistry::CollageScreen, ScreenRegistry::BloomScreen, ScreenRegistry::PosterScreen,
+              ScreenRegistry::SplatterScreen, ScreenRegistry::GalleryScreen})
+            ScreenRegistry::remove(screen);
         store.reset();
         stage.reset();
         root.reset();
@@ -192,6 +193,14 @@ public:
         return nullptr;
     }
     static std::shared_ptr<Canvas> canvasOf(const ArtistScreen& screen) { return find<Canvas>(screen); }
+    // The picture as a save captures it.
+    static std::vector<std::uint8_t> capture(const ArtistScreen& screen) {
+        auto canvas = canvasOf(screen);
+        const display::Rect& bounds = canvas->defaultBounds();
+        display::BitmapData bitmap(int(bounds.width), int(bounds.height), false, 0xFFFFFFFF);
+        bitmap.draw(*canvas);
+        return bitmap.getPixels();
+    }
     static std::shared_ptr<BackgroundLayer> backgroundOf(const ArtistScreen& screen) {
         return find<BackgroundLayer>(screen);
     }

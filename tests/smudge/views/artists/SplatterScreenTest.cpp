@@ -21,7 +21,7 @@ protected:
         if (navigator()->stack().empty()) navigator()->push<ProbeScreen>();
         advance(1);
         SplatterScreen::registerScreen();
-        ScreenRegistry::open(ScreenRegistry::SplatterScreen, *navigator(), id);
+        ScreenRegistry::open(ScreenRegistry::SplatterScreen, *navigator(), {id});
         auto screen = current<SplatterScreen>();
         advance(2);
         return screen;
@@ -101,7 +101,7 @@ TEST_F(SplatterScreenTest, ASavedPictureKeepsItsStrokesAndReopensClean) {
         std::filesystem::file_size(storage / "contents" / *record->drawingBitmapDataFile),
         BitmapDataUtil::RawHeaderBytes + std::uintmax_t(bounds.width) * std::uintmax_t(bounds.height) * 4);
 
-    ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::SplatterScreen, *navigator(), list[0]->id));
+    ASSERT_TRUE(ScreenRegistry::open(ScreenRegistry::SplatterScreen, *navigator(), {list[0]->id}));
     auto reopened = current<SplatterScreen>();
     advance(2);
     EXPECT_EQ(drawingOf(*reopened)->currentDrawingBitmapData()->getPixels(), strokes);

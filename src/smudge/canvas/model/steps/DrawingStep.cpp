@@ -45,7 +45,7 @@ void DrawingStep::strokeEnded(const display::BitmapData& after) {
         write->completed.subscribeOnce([weak = weak_from_this()] {
             if (auto step = weak.lock()) step->writeLanded();
         });
-        write->onError.subscribeOnce([](const std::string&, const std::string& text) {
+        write->onError.subscribeOnce([](WriteOutcome::Kind, const std::string& text) {
             // The pixels stay in memory: the step back still works.
             kestrel::Log::line("Undo copy not written: " + text);
         });

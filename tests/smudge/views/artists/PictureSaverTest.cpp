@@ -1,6 +1,7 @@
-#include "smudge/canvas/model/CanvasState.h"
+#include "smudge/views/artists/PictureSaver.h"
 
 #include "smudge/Constants.h"
+#include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/CanvasFixture.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
@@ -24,7 +25,7 @@
 namespace smudge::testing {
 namespace {
 
-class CanvasStateSaveTest : public CanvasFixture {
+class PictureSaverTest : public CanvasFixture {
 protected:
     void SetUp() override {
         CanvasFixture::SetUp();
@@ -33,6 +34,7 @@ protected:
         kestrel::SoundManager::Instance().addSound(
             host::Sound::fromSamples(std::vector<float>(4410, 0.f), 1, 44100), "saveCanvas");
         makeCanvas();
+        saver.emplace("CollageScreen", tracker);
         state = canvas->state();
         state->changed.subscribe([this](bool dirty) { changes.push_back(dirty); });
     }
@@ -45,9 +47,9 @@ protected:
     }
 
     // Saves and waits for the outcome; nullopt when none came.
-    std::optional<bool> save(const std::string& name) {
-        std::optional<bool> outcome;
-        state->save(name, [&outcome](bool saved) { outcome = saved; });
+    std::optional<WriteOutcome::Kind> save(const std::string& name) {
+        std::optional<WriteOutcome::Kind> outcome;
+        saver->save(*canvas, name, [&outcome](const WriteOutcome& ended) { outcome = ended.kind; });
         settle();
         return outcome;
     }
@@ -56,26 +58,27 @@ protected:
         return store->getObject(Constants::SnapshotSummaryListKey).records<SnapshotSummary>();
     }
 
+    std::optional<PictureSaver> saver;
     CanvasState* state = nullptr;
     std::vector<bool> changes;
 };
 
-TEST_F(CanvasStateSaveTest, ACleanPictureIsNotSavedAndNothingIsReported) {
+TEST_F(PictureSaverTest, ACleanPictureIsNotSavedAndNothingIsReported) {
     recovered("CollageFaces_1", 10, 10);
     const auto before = plays();
-    EXPECT_EQ(save("nada"), true);
+    EXPECT_EQ(save("nada"), WriteOutcome::Kind::Written);
     EXPECT_TRUE(gallery().empty());
     EXPECT_TRUE(files().empty());
     EXPECT_TRUE(tracker->events.empty());
     EXPECT_EQ(plays(), before);
 }
 
-TEST_F(CanvasStateSaveTest, ADirtyPictureIsSavedReportedAndStaysDirty) {
+TEST_F(PictureSaverTest, ADirtyPictureIsSavedReportedAndStaysDirty) {
     background->setBackgroundColor(0x123456);
     tracker->events.clear();
     const auto before = plays();
 
-    EXPECT_EQ(save("Mi cara"), true);
+    EXPECT_EQ(save("Mi cara"), WriteOutcome::Kind::Written);
     EXPECT_EQ(gallery().size(), 1u);
     EXPECT_EQ(tracker->events, (std::vector<std::string>{"Canvas/Save canvas/Save canvas"}));
     EXPECT_TRUE(tracker->exceptions.empty());
@@ -84,17 +87,17 @@ TEST_F(CanvasStateSaveTest, ADirtyPictureIsSavedReportedAndStaysDirty) {
     EXPECT_EQ(changes, (std::vector<bool>{true}));
 
     // The history is untouched: stepping back still undoes the change.
-    EXPECT_EQ(save("Mi cara otra vez"), true);
+    EXPECT_EQ(save("Mi cara otra vez"), WriteOutcome::Kind::Written);
     EXPECT_EQ(gallery().size(), 2u);
     state->stepBack();
     EXPECT_FALSE(state->dirty());
     EXPECT_EQ(background->currentBackgroundColor(), -1);
 }
 
-TEST_F(CanvasStateSaveTest, ThePictureIsListedOnlyOnceAllItsFilesAreOnTheDisk) {
+TEST_F(PictureSaverTest, ThePictureIsListedOnlyOnceAllItsFilesAreOnTheDisk) {
     background->setBackgroundColor(0x123456);
     std::vector<std::string> seenWhenDone;
-    state->save("Mi cara", [&](bool) {
+    saver->save(*canvas, "Mi cara", [&](const WriteOutcome&) {
         auto list = gallery();
         ASSERT_EQ(list.size(), 1u);
         auto record = store->getObject(list[0]->id).record<Snapshot>();
@@ -112,12 +115,13 @@ TEST_F(CanvasStateSaveTest, ThePictureIsListedOnlyOnceAllItsFilesAreOnTheDisk) {
 // something, saves again and mends it.
 struct Damage {
     const char* what;
-    std::function<void(CanvasStateSaveTest&)> breakIt;
-    std::function<void(CanvasStateSaveTest&)> mend;
+    std::function<void(PictureSaverTest&)> breakIt;
+    std::function<void(PictureSaverTest&)> mend;
     bool storeReadableAfter;
+    WriteOutcome::Kind told;
 };
 
-class SaveUnderDamageTest : public CanvasStateSaveTest, public ::testing::WithParamInterface<Damage> {};
+class SaveUnderDamageTest : public PictureSaverTest, public ::testing::WithParamInterface<Damage> {};
 
 // As root, permissions do not stop a write: the file is also made immutable.
 bool setImmutable(const std::filesystem::path& file, bool on) {
@@ -142,10 +146,10 @@ void makeReadOnly(const std::filesystem::path& file, bool readOnly) {
 rlimit previousFileSize{};
 
 const Damage damages[] = {
-    {"a read-only database", [](CanvasStateSaveTest& t) { makeReadOnly(t.store->file(), true); },
-     [](CanvasStateSaveTest& t) { makeReadOnly(t.store->file(), false); }, true},
+    {"a read-only database", [](PictureSaverTest& t) { makeReadOnly(t.store->file(), true); },
+     [](PictureSaverTest& t) { makeReadOnly(t.store->file(), false); }, true, WriteOutcome::Kind::IoError},
     {"a database overwritten with random bytes",
-     [](CanvasStateSaveTest& t) {
+     [](PictureSaverTest& t) {
          auto file = t.store->file();
          std::vector<std::uint8_t> noise(std::filesystem::file_size(file));
          std::uint32_t x = 12345;
@@ -153,27 +157,27 @@ const Damage damages[] = {
          std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out)
              .write(reinterpret_cast<const char*>(noise.data()), std::streamsize(noise.size()));
      },
-     [](CanvasStateSaveTest&) {}, false},
+     [](PictureSaverTest&) {}, false, WriteOutcome::Kind::IoError},
     // No file may grow past 64 KB: the thumbnail, 194 x 145 pixels of 4 bytes, does not fit.
     {"a full disk",
-     [](CanvasStateSaveTest&) {
+     [](PictureSaverTest&) {
          ::signal(SIGXFSZ, SIG_IGN);
          ::getrlimit(RLIMIT_FSIZE, &previousFileSize);
          rlimit small = previousFileSize;
          small.rlim_cur = 64 * 1024;
          ::setrlimit(RLIMIT_FSIZE, &small);
      },
-     [](CanvasStateSaveTest&) {
+     [](PictureSaverTest&) {
          ::setrlimit(RLIMIT_FSIZE, &previousFileSize);
          ::signal(SIGXFSZ, SIG_DFL);
      },
-     true},
+     true, WriteOutcome::Kind::DiskFull},
 };
 
 TEST_P(SaveUnderDamageTest, NothingIsListedNoFileIsLeftAndTheChildIsTold) {
     const Damage& damage = GetParam();
     background->setBackgroundColor(0x123456);
-    ASSERT_EQ(save("el primero"), true);
+    ASSERT_EQ(save("el primero"), WriteOutcome::Kind::Written);
     const auto firstFiles = files();
     const auto firstList = gallery();
     ASSERT_EQ(firstList.size(), 1u);
@@ -185,7 +189,7 @@ TEST_P(SaveUnderDamageTest, NothingIsListedNoFileIsLeftAndTheChildIsTold) {
     const auto outcome = save("el segundo");
     damage.mend(*this);
 
-    EXPECT_EQ(outcome, false);
+    EXPECT_EQ(outcome, damage.told);
     EXPECT_EQ(files(), firstFiles);
     EXPECT_TRUE(state->dirty());
     EXPECT_TRUE(tracker->events.empty());
@@ -198,7 +202,7 @@ TEST_P(SaveUnderDamageTest, NothingIsListedNoFileIsLeftAndTheChildIsTold) {
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0]->id, firstList[0]->id);
         // Once mended, saving works again.
-        EXPECT_EQ(save("el segundo otra vez"), true);
+        EXPECT_EQ(save("el segundo otra vez"), WriteOutcome::Kind::Written);
         EXPECT_EQ(gallery().size(), 2u);
     }
 }
@@ -210,10 +214,10 @@ INSTANTIATE_TEST_SUITE_P(Damages, SaveUnderDamageTest, ::testing::ValuesIn(damag
     return name;
 });
 
-TEST_F(CanvasStateSaveTest, AWriterStoppedBeforeTheFilesLandedListsNothing) {
+TEST_F(PictureSaverTest, AWriterStoppedBeforeTheFilesLandedListsNothing) {
     background->setBackgroundColor(0x123456);
-    std::optional<bool> outcome;
-    state->save("a medias", [&outcome](bool saved) { outcome = saved; });
+    std::optional<WriteOutcome::Kind> outcome;
+    saver->save(*canvas, "a medias", [&outcome](const WriteOutcome& ended) { outcome = ended.kind; });
     // The app ends here: the writer is dropped with the files still queued.
     kestrel::Kestrel::locator()->RegisterSingleton<FileStreamAsyncWritterQueue>();
     settle();
