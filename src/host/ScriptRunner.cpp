@@ -16,8 +16,8 @@
 #include <QJsonObject>
 #include <QPainter>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
