@@ -78,116 +78,125 @@ void Graphics::drawEllipse(double x, double y, double w, double h) { push({Comma
 
 bool Graphics::empty() const { return commands_.empty(); }
 
-const Graphics::Compiled& Graphics::compiled() const {
-    if (compiled_) return *compiled_;
-    auto out = std::make_unique<Compiled>();
-    std::optional<std::uint32_t> fill;
-    std::optional<QPen> pen;
-    std::uint32_t penArgb = 0;
-    QPainterPath fillPath, strokePath;
-    QPointF cursor(0, 0);
+// Turns the commands into filled and stroked paths, one item each: a fill ends where the next
+// fill begins or at endFill, a stroke where the line style changes or a fill begins or ends.
+class Graphics::Compiler {
+public:
+    Compiler() { fillPath_.setFillRule(Qt::OddEvenFill); }
 
-    auto flushStroke = [&] {
-        if (pen && !strokePath.isEmpty()) {
-            QPainterPathStroker stroker(*pen);
-            if (pen->widthF() == 0) stroker.setWidth(1);
-            out->items.push_back({strokePath, false, penArgb, *pen, stroker.createStroke(strokePath)});
-        }
-        strokePath = QPainterPath();
-        strokePath.moveTo(cursor);
-    };
-    auto flushFill = [&] {
-        if (fill && !fillPath.isEmpty()) {
-            fillPath.closeSubpath();
-            out->items.push_back({fillPath, true, *fill, QPen(), QPainterPath()});
-        }
-        fillPath = QPainterPath();
-        fillPath.setFillRule(Qt::OddEvenFill);
-        fillPath.moveTo(cursor);
-    };
-    fillPath.setFillRule(Qt::OddEvenFill);
-
-    for (const Command& c : commands_) {
+    void add(const Command& c) {
+        using Kind = Command::Kind;
         switch (c.kind) {
-            case Command::Kind::BeginFill:
-                flushFill();
-                flushStroke();
-                fill = c.argb;
-                break;
-            case Command::Kind::EndFill:
-                flushFill();
-                flushStroke();
-                fill.reset();
-                break;
-            case Command::Kind::LineStyle: {
-                flushStroke();
-                QPen p;
-                p.setWidthF(c.v[0]);
-                p.setMiterLimit(c.v[1]);
-                p.setCapStyle(c.caps == CapsStyle::Round ? Qt::RoundCap
-                              : c.caps == CapsStyle::None ? Qt::FlatCap
-                                                          : Qt::SquareCap);
-                p.setJoinStyle(c.joints == JointStyle::Round ? Qt::RoundJoin
-                               : c.joints == JointStyle::Miter ? Qt::MiterJoin
-                                                               : Qt::BevelJoin);
-                pen = p;
-                penArgb = c.argb;
-                break;
-            }
-            case Command::Kind::NoLine:
-                flushStroke();
-                pen.reset();
-                break;
-            case Command::Kind::MoveTo:
-                cursor = {c.v[0], c.v[1]};
-                fillPath.moveTo(cursor);
-                strokePath.moveTo(cursor);
-                break;
-            case Command::Kind::LineTo:
-                cursor = {c.v[0], c.v[1]};
-                fillPath.lineTo(cursor);
-                strokePath.lineTo(cursor);
-                break;
-            case Command::Kind::CurveTo:
-                cursor = {c.v[2], c.v[3]};
-                fillPath.quadTo({c.v[0], c.v[1]}, cursor);
-                strokePath.quadTo({c.v[0], c.v[1]}, cursor);
-                break;
-            case Command::Kind::CubicTo:
-                cursor = {c.v[4], c.v[5]};
-                fillPath.cubicTo({c.v[0], c.v[1]}, {c.v[2], c.v[3]}, cursor);
-                strokePath.cubicTo({c.v[0], c.v[1]}, {c.v[2], c.v[3]}, cursor);
-                break;
-            case Command::Kind::Rect: {
-                QRectF r(c.v[0], c.v[1], c.v[2], c.v[3]);
-                fillPath.addRect(r);
-                strokePath.addRect(r);
-                break;
-            }
-            case Command::Kind::RoundRect: {
-                QRectF r(c.v[0], c.v[1], c.v[2], c.v[3]);
-                fillPath.addRoundedRect(r, c.v[4] / 2, c.v[5] / 2);
-                strokePath.addRoundedRect(r, c.v[4] / 2, c.v[5] / 2);
-                break;
-            }
-            case Command::Kind::Ellipse: {
-                QRectF r(c.v[0], c.v[1], c.v[2], c.v[3]);
-                fillPath.addEllipse(r);
-                strokePath.addEllipse(r);
-                break;
-            }
+            case Kind::BeginFill:
+                return startFill(c.argb);
+            case Kind::EndFill:
+                return startFill(std::nullopt);
+            case Kind::LineStyle:
+                return startStroke(penOf(c.v[0], c.v[1], c.caps, c.joints), c.argb);
+            case Kind::NoLine:
+                return startStroke(std::nullopt, 0);
+            case Kind::MoveTo:
+                return goTo({c.v[0], c.v[1]}, [&](QPainterPath& p) { p.moveTo(cursor_); });
+            case Kind::LineTo:
+                return goTo({c.v[0], c.v[1]}, [&](QPainterPath& p) { p.lineTo(cursor_); });
+            case Kind::CurveTo:
+                return goTo({c.v[2], c.v[3]}, [&](QPainterPath& p) { p.quadTo({c.v[0], c.v[1]}, cursor_); });
+            case Kind::CubicTo:
+                return goTo({c.v[4], c.v[5]}, [&](QPainterPath& p) {
+                    p.cubicTo({c.v[0], c.v[1]}, {c.v[2], c.v[3]}, cursor_);
+                });
+            case Kind::Rect:
+                return addToBoth([&](QPainterPath& p) { p.addRect(boxOf(c)); });
+            case Kind::RoundRect:
+                return addToBoth(
+                    [&](QPainterPath& p) { p.addRoundedRect(boxOf(c), c.v[4] / 2, c.v[5] / 2); });
+            case Kind::Ellipse:
+                return addToBoth([&](QPainterPath& p) { p.addEllipse(boxOf(c)); });
         }
     }
-    flushFill();
-    flushStroke();
 
-    QRectF b;
-    for (auto& item : out->items) {
-        QRectF r = item.isFill ? item.path.boundingRect() : item.outline.boundingRect();
-        b = b.isNull() ? r : b.united(r);
+    std::unique_ptr<Compiled> finish() {
+        flushFill();
+        flushStroke();
+        QRectF b;
+        for (auto& item : out_->items) {
+            QRectF r = item.isFill ? item.path.boundingRect() : item.outline.boundingRect();
+            b = b.isNull() ? r : b.united(r);
+        }
+        out_->bounds = {b.x(), b.y(), b.width(), b.height()};
+        return std::move(out_);
     }
-    out->bounds = {b.x(), b.y(), b.width(), b.height()};
-    compiled_ = std::move(out);
+
+private:
+    static QPen penOf(double width, double miterLimit, CapsStyle caps, JointStyle joints) {
+        QPen p;
+        p.setWidthF(width);
+        p.setMiterLimit(miterLimit);
+        p.setCapStyle(caps == CapsStyle::Round  ? Qt::RoundCap
+                      : caps == CapsStyle::None ? Qt::FlatCap
+                                                : Qt::SquareCap);
+        p.setJoinStyle(joints == JointStyle::Round   ? Qt::RoundJoin
+                       : joints == JointStyle::Miter ? Qt::MiterJoin
+                                                     : Qt::BevelJoin);
+        return p;
+    }
+    static QRectF boxOf(const Command& c) { return QRectF(c.v[0], c.v[1], c.v[2], c.v[3]); }
+
+    void startFill(std::optional<std::uint32_t> argb) {
+        flushFill();
+        flushStroke();
+        fill_ = argb;
+    }
+    void startStroke(std::optional<QPen> pen, std::uint32_t argb) {
+        flushStroke();
+        pen_ = std::move(pen);
+        penArgb_ = argb;
+    }
+    // A path command goes into the fill and the stroke alike.
+    template <class Add>
+    void addToBoth(const Add& add) {
+        add(fillPath_);
+        add(strokePath_);
+    }
+    template <class Add>
+    void goTo(QPointF end, const Add& add) {
+        cursor_ = end;
+        addToBoth(add);
+    }
+
+    void flushStroke() {
+        if (pen_ && !strokePath_.isEmpty()) {
+            QPainterPathStroker stroker(*pen_);
+            if (pen_->widthF() == 0) stroker.setWidth(1);
+            out_->items.push_back({strokePath_, false, penArgb_, *pen_, stroker.createStroke(strokePath_)});
+        }
+        strokePath_ = QPainterPath();
+        strokePath_.moveTo(cursor_);
+    }
+    void flushFill() {
+        if (fill_ && !fillPath_.isEmpty()) {
+            fillPath_.closeSubpath();
+            out_->items.push_back({fillPath_, true, *fill_, QPen(), QPainterPath()});
+        }
+        fillPath_ = QPainterPath();
+        fillPath_.setFillRule(Qt::OddEvenFill);
+        fillPath_.moveTo(cursor_);
+    }
+
+    std::unique_ptr<Compiled> out_ = std::make_unique<Compiled>();
+    std::optional<std::uint32_t> fill_;
+    std::optional<QPen> pen_;
+    std::uint32_t penArgb_ = 0;
+    QPainterPath fillPath_, strokePath_;
+    QPointF cursor_{0, 0};
+};
+
+const Graphics::Compiled& Graphics::compiled() const {
+    if (!compiled_) {
+        Compiler compiler;
+        for (const Command& c : commands_) compiler.add(c);
+        compiled_ = compiler.finish();
+    }
     return *compiled_;
 }
 

@@ -52,6 +52,7 @@ public:
 
 private:
     struct Command;
+    class Compiler;
     void push(Command c);
     std::vector<Command> commands_;
     mutable std::unique_ptr<Compiled> compiled_;

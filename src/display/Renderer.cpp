@@ -59,6 +59,49 @@ void clipToMask(QPainter& painter, const DisplayObject& object, const QTransform
     painter.setWorldTransform(saved);
 }
 
+// What a group's image depends on besides its content: how it is placed and coloured.
+struct GroupLook {
+    QTransform linear;      // the device transform, translation removed
+    QPointF origin;         // the device position of the object's origin
+    QPointF fraction;       // the sub-pixel part of the origin
+    ColorTransform colors;  // without the group's alpha, which applies to its image as a whole
+};
+
+GroupLook groupLook(const QTransform& transform, const ColorTransform& ct) {
+    GroupLook look;
+    look.linear = QTransform(transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0);
+    look.origin = QPointF(transform.dx(), transform.dy());
+    look.fraction = look.origin - QPointF(std::floor(look.origin.x()), std::floor(look.origin.y()));
+    look.colors = ct;
+    look.colors.alphaMultiplier = 1;
+    return look;
+}
+
+// The raster cache of an object, made at its first draw as a bitmap; null while it has none.
+DisplayObject::RenderCache* groupCacheOf(const DisplayObject& object) {
+    if (object.cacheAsBitmap() && !object.renderCache())
+        object.setRenderCache(std::make_unique<DisplayObject::RenderCache>());
+    return object.renderCache();
+}
+
+// Whether the kept raster shows the object as this draw would.
+bool rasterFits(const DisplayObject::RenderCache& cache, const DisplayObject& object, const GroupLook& look) {
+    return !cache.raster.empty() && cache.version == object.version() && cache.linear == look.linear &&
+           cache.colorTransform == look.colors && std::abs(cache.fraction.x() - look.fraction.x()) < 0.01 &&
+           std::abs(cache.fraction.y() - look.fraction.y()) < 0.01;
+}
+
+// Keeps the image of the whole object, wherever it is on the surface, for the draws to come.
+void keepRaster(DisplayObject::RenderCache& cache, const DisplayObject& object, const QImage& image,
+                QPointF offset, const GroupLook& look) {
+    if (!cache.raster.keep(image)) return;
+    cache.offset = offset;
+    cache.linear = look.linear;
+    cache.fraction = look.fraction;
+    cache.version = object.version();
+    cache.colorTransform = look.colors;
+}
+
 }  // namespace
 
 Renderer::Renderer(QPainter& painter, bool highQuality, QRect cull)
@@ -128,83 +171,67 @@ void Renderer::renderPlaced(const DisplayObject& object, const QTransform& trans
 
 void Renderer::renderGroup(const DisplayObject& object, const QTransform& transform,
                            const ColorTransform& ct) {
-    Rect local = object.localBounds();
+    const Rect local = object.localBounds();
     if (local.isEmpty()) return;
-    double margin = 0;
-    for (auto& f : object.filters()) margin += filterMargin(f);
-    QTransform linear(transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0);
-    QPointF origin(transform.dx(), transform.dy());
-    QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
-    QPointF fraction = origin - whole;
-
-    auto* cache = object.renderCache();
-    if (object.cacheAsBitmap() && !cache) {
-        object.setRenderCache(std::make_unique<DisplayObject::RenderCache>());
-        cache = object.renderCache();
-    }
+    const GroupLook look = groupLook(transform, ct);
+    auto* cache = groupCacheOf(object);
     // An object cached as a bitmap while its scale changes is drawn like any group until it
     // rests: a raster per frame would only be thrown away at the next one.
-    const bool moving = cache && cache->scaleChanged(linear);
-    const bool cached = cache && !moving;
+    const bool cached = cache && !cache->scaleChanged(look.linear);
+    const QRect area = groupArea(object, local, transform, cached);
+    if (area.isEmpty()) return;
+    if (cached && rasterFits(*cache, object, look)) {
+        cache->raster.touch();
+        compositeGroup(object, cache->raster.image(), look.origin + cache->offset, ct.alphaMultiplier);
+        return;
+    }
+    const QImage image = drawGroupImage(object, local, transform, area, look.colors);
+    const QPointF offset = QPointF(area.topLeft()) - look.origin;
+    if (cache) cache->raster.clear();
+    if (cached) keepRaster(*cache, object, image, offset, look);
+    compositeGroup(object, image, look.origin + offset, ct.alphaMultiplier);
+}
 
+QRect Renderer::groupArea(const DisplayObject& object, const Rect& local, const QTransform& transform,
+                          bool whole) const {
+    double margin = 0;
+    for (auto& f : object.filters()) margin += filterMargin(f);
     QRectF device = transform.mapRect(QRectF(local.x, local.y, local.width, local.height));
     device.adjust(-margin - 1, -margin - 1, margin + 1, margin + 1);
-    if (!cached) {
-        // Only what can reach the part of the surface being drawn needs drawing.
-        device = device.intersected(QRectF(cull_).adjusted(-margin, -margin, margin, margin));
-    }
+    // Only what can reach the part of the surface being drawn needs drawing.
+    if (!whole) device = device.intersected(QRectF(cull_).adjusted(-margin, -margin, margin, margin));
     QRect area = device.toAlignedRect();
-    if (area.isEmpty()) return;
     area.setWidth(std::min(area.width(), 8192));
     area.setHeight(std::min(area.height(), 8192));
+    return area;
+}
 
-    double groupAlpha = ct.alphaMultiplier;
-    ColorTransform inner = ct;
-    inner.alphaMultiplier = 1;
-
-    bool reuse = cached && !cache->raster.empty() && cache->version == object.version() &&
-                 cache->linear == linear && cache->colorTransform == inner &&
-                 std::abs(cache->fraction.x() - fraction.x()) < 0.01 &&
-                 std::abs(cache->fraction.y() - fraction.y()) < 0.01;
-    QImage image;
-    QPointF offset;
-    if (reuse) {
-        cache->raster.touch();
-        image = cache->raster.image();
-        offset = cache->offset;
-    } else {
-        image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter p(&image);
-            Renderer sub(p, highQuality_);
-            sub.colorTransform_ = inner;
-            QTransform toImage = transform * QTransform::fromTranslate(-area.x(), -area.y());
-            p.setWorldTransform(toImage);
-            if (object.mask()) clipToMask(p, object, toImage);
-            if (auto bg = object.opaqueBackground())
-                p.fillRect(QRectF(local.x, local.y, local.width, local.height), sub.color(*bg, 1));
-            object.render(sub);
-        }
-        for (auto& f : object.filters()) applyFilterToImage(image, f);
-        offset = QPointF(area.topLeft()) - origin;
-        if (cache) cache->raster.clear();
-        // A cache holds the whole object, wherever it is on the surface.
-        if (cached && cache->raster.keep(image)) {
-            cache->offset = offset;
-            cache->linear = linear;
-            cache->fraction = fraction;
-            cache->version = object.version();
-            cache->colorTransform = inner;
-        }
+QImage Renderer::drawGroupImage(const DisplayObject& object, const Rect& local, const QTransform& transform,
+                                QRect area, const ColorTransform& colors) const {
+    QImage image(area.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        Renderer sub(p, highQuality_);
+        sub.colorTransform_ = colors;
+        const QTransform toImage = transform * QTransform::fromTranslate(-area.x(), -area.y());
+        p.setWorldTransform(toImage);
+        if (object.mask()) clipToMask(p, object, toImage);
+        if (auto bg = object.opaqueBackground())
+            p.fillRect(QRectF(local.x, local.y, local.width, local.height), sub.color(*bg, 1));
+        object.render(sub);
     }
+    for (auto& f : object.filters()) applyFilterToImage(image, f);
+    return image;
+}
 
+void Renderer::compositeGroup(const DisplayObject& object, const QImage& image, QPointF at, double alpha) {
     const QTransform outer = painter_.worldTransform();
     const double opacity = painter_.opacity();
     painter_.resetTransform();
-    painter_.setOpacity(opacity * groupAlpha);
+    painter_.setOpacity(opacity * alpha);
     painter_.setCompositionMode(compositionFor(object.blendMode()));
-    painter_.drawImage(origin + offset, image);
+    painter_.drawImage(at, image);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.setOpacity(opacity);
     painter_.setWorldTransform(outer);

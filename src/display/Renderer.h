@@ -39,7 +39,17 @@ private:
     void renderPlaced(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct,
                       bool asRoot);
     bool needsGroup(const DisplayObject& object) const;
+    // Draws an object alone into an image, or takes the one its bitmap cache kept, and puts the
+    // image on the surface with the object's alpha and blend mode.
     void renderGroup(const DisplayObject& object, const QTransform& transform, const ColorTransform& ct);
+    // The device pixels the image of a group covers: all of it when `whole`, otherwise what can
+    // reach the cull rectangle.
+    QRect groupArea(const DisplayObject& object, const Rect& local, const QTransform& transform,
+                    bool whole) const;
+    // The object drawn alone into an image covering `area`, its mask and filters applied.
+    QImage drawGroupImage(const DisplayObject& object, const Rect& local, const QTransform& transform,
+                          QRect area, const ColorTransform& colors) const;
+    void compositeGroup(const DisplayObject& object, const QImage& image, QPointF at, double alpha);
 
     // Whether an object placed by `transform` can put a pixel inside the cull rectangle.
     bool reachesCull(const DisplayObject& object, const QTransform& transform) const;

@@ -5,6 +5,7 @@
 #include "display/TextField.h"
 #include "host/AppExit.h"
 #include "host/RedrawOutlines.h"
+#include "host/ScriptSelector.h"
 #include "host/UiThread.h"
 #include "host/media/ScriptedPicker.h"
 
@@ -15,6 +16,7 @@
 #include <QJsonObject>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -33,87 +35,8 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
-bool isNumber(const std::string& s) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    return end && *end == 0;
-}
-
 // Waits and durations longer than this are mistakes in a script, not tests.
 constexpr double LongestWaitMs = 60.0 * 60.0 * 1000.0;
-
-bool visibleOnStage(const display::DisplayObject& o) {
-    for (const display::DisplayObject* p = &o; p; p = p->parent())
-        if (!p->visible() || p->isMask()) return false;
-    return true;
-}
-
-struct Selector {
-    std::map<std::string, std::string> keys;
-    int index = 0;
-};
-
-bool parseSelector(const std::string& text, Selector& out, std::string& error) {
-    std::string body = text;
-    auto hash = text.rfind('#');
-    if (hash != std::string::npos) {
-        std::string n = text.substr(hash + 1);
-        if (!isNumber(n)) {
-            error = "bad index in selector " + text;
-            return false;
-        }
-        out.index = std::stoi(n);
-        body = text.substr(0, hash);
-    }
-    std::istringstream in(body);
-    for (std::string part; std::getline(in, part, ',');) {
-        auto eq = part.find('=');
-        if (eq == std::string::npos) {
-            error = "selector part without '=': " + part;
-            return false;
-        }
-        std::string key = part.substr(0, eq);
-        if (key != "name" && key != "id" && key != "class" && key != "class^" && key != "parent" &&
-            key != "under") {
-            error = "unknown selector key " + key;
-            return false;
-        }
-        out.keys[key] = part.substr(eq + 1);
-    }
-    if (out.keys.empty()) {
-        error = "empty selector";
-        return false;
-    }
-    return true;
-}
-
-bool matches(const display::DisplayObject& o, const Selector& s) {
-    for (auto& [key, value] : s.keys) {
-        if (key == "name" && o.name() != value) return false;
-        if (key == "id" && o.scriptId() != value) return false;
-        if (key == "class" && o.className() != value) return false;
-        if (key == "class^" && o.className().rfind(value, 0) != 0) return false;
-        if (key == "parent") {
-            auto* p = o.parent();
-            if (!p || (p->name() != value && p->className() != value)) return false;
-        }
-        if (key == "under") {
-            bool found = false;
-            for (auto* p = o.parent(); p && !found; p = p->parent())
-                found = p->name() == value || p->className() == value;
-            if (!found) return false;
-        }
-    }
-    return true;
-}
-
-void collect(display::DisplayObject& o, std::vector<display::DisplayObject*>& out) {
-    if (!o.visible() || o.isMask()) return;
-    out.push_back(&o);
-    if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
-        for (auto& child : c->children()) collect(*child, out);
-}
 
 QJsonObject dump(const display::DisplayObject& o) {
     QJsonObject j;
@@ -167,235 +90,281 @@ void ScriptRunner::wait(double ms) {
 }
 
 std::vector<display::DisplayObject*> ScriptRunner::select(const std::string& text, std::string& error) const {
-    Selector s;
-    std::vector<display::DisplayObject*> found;
-    if (!parseSelector(text, s, error)) return found;
-    std::vector<display::DisplayObject*> all;
-    for (auto& child : stage_.children()) collect(*child, all);
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (matches(**it, s) && visibleOnStage(**it)) found.push_back(*it);
-    if (s.index > 0) {
-        if (s.index >= int(found.size())) return {};
-        return {found[s.index]};
-    }
-    return found;
+    return ScriptSelector::select(stage_, text, error);
 }
 
-bool ScriptRunner::point(const std::vector<std::string>& w, std::size_t& at, display::Point& out,
-                         std::string& error) const {
-    if (at < w.size() && isNumber(w[at])) {
-        if (at + 1 >= w.size() || !isNumber(w[at + 1])) {
-            error = "a point takes X Y";
-            return false;
-        }
+struct ScriptRunner::Line {
+    const std::string& text;
+    std::vector<std::string> words;  // the command first
+    std::string& reason;
+    bool& quit;
+    std::size_t at = 1;  // the next word to read
+
+    const std::string& command() const { return words.front(); }
+    bool fail(std::string why) {
+        reason = std::move(why);
+        return false;
+    }
+    // The next word as a time in milliseconds: every number a command takes is one.
+    bool number(double& ms) {
+        if (at >= words.size() || !isScriptNumber(words[at])) return fail(command() + " takes a number");
+        ms = std::strtod(words[at].c_str(), nullptr);
+        if (!std::isfinite(ms) || ms < 0 || ms > LongestWaitMs)
+            return fail(command() + " takes from 0 to " + std::to_string(std::int64_t(LongestWaitMs)) +
+                        " ms, not " + words[at]);
+        ++at;
+        return true;
+    }
+    bool end() {
+        if (at < words.size()) return fail("unexpected '" + words[at] + "' after " + command());
+        return true;
+    }
+    // The next word, which ends the line; `what` names it when it is missing.
+    bool lastWord(std::string& out, const std::string& what) {
+        if (at >= words.size()) return fail(command() + " takes " + what);
+        out = words[at++];
+        return end();
+    }
+};
+
+const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
+    static const std::vector<Command> table = {
+        {"wait", "wait MS", &ScriptRunner::runWait},
+        {"settle", "settle", &ScriptRunner::runSettle},
+        {"press", "press P", &ScriptRunner::runPress},
+        {"move", "move P", &ScriptRunner::runMove},
+        {"release", "release P", &ScriptRunner::runRelease},
+        {"tap", "tap P", &ScriptRunner::runTap},
+        {"hold", "hold P MS", &ScriptRunner::runHold},
+        {"drag", "drag P1 P2 MS", &ScriptRunner::runDrag},
+        {"key", "key back|enter|backspace|quit", &ScriptRunner::runKey},
+        {"type", "type TEXT", &ScriptRunner::runType},
+        {"deactivate", "deactivate", &ScriptRunner::runDeactivate},
+        {"activate", "activate", &ScriptRunner::runActivate},
+        {"shot", "shot FILE.png", &ScriptRunner::runShot},
+        {"tree", "tree FILE.json", &ScriptRunner::runTree},
+        {"expect", "expect SELECTOR", &ScriptRunner::runExpect},
+        {"expect-none", "expect-none SELECTOR", &ScriptRunner::runExpectNone},
+        {"expect-screen", "expect-screen CLASS", &ScriptRunner::runExpectScreen},
+        {"pick", "pick FILE|cancel", &ScriptRunner::runPick},
+        {"quit", "quit", &ScriptRunner::runQuit},
+        {"close", "close", &ScriptRunner::runQuit},
+    };
+    return table;
+}
+
+bool ScriptRunner::point(Line& line, display::Point& out) const {
+    const auto& w = line.words;
+    std::size_t& at = line.at;
+    if (at < w.size() && isScriptNumber(w[at])) {
+        if (at + 1 >= w.size() || !isScriptNumber(w[at + 1])) return line.fail("a point takes X Y");
         const double x = std::strtod(w[at].c_str(), nullptr), y = std::strtod(w[at + 1].c_str(), nullptr);
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            error = "a point takes finite numbers, not " + w[at] + " " + w[at + 1];
-            return false;
-        }
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return line.fail("a point takes finite numbers, not " + w[at] + " " + w[at + 1]);
         out = {x * pointScale_, y * pointScale_};
         at += 2;
         return true;
     }
-    if (at >= w.size()) {
-        error = "missing point";
-        return false;
-    }
-    auto found = select(w[at], error);
-    if (!error.empty()) return false;
-    if (found.empty()) {
-        error = "nothing matches " + w[at];
-        return false;
-    }
-    display::Rect b = found.front()->getBounds(&stage_);
-    out = b.center();
+    if (at >= w.size()) return line.fail("missing point");
+    auto found = select(w[at], line.reason);
+    if (!line.reason.empty()) return false;
+    if (found.empty()) return line.fail("nothing matches " + w[at]);
+    out = found.front()->getBounds(&stage_).center();
     ++at;
     return true;
 }
 
-bool ScriptRunner::runLine(const std::string& raw, std::string& reason, bool& quit) {
-    std::string line = raw;
-    if (auto hash = line.find_first_not_of(" \t"); hash == std::string::npos || line[hash] == '#')
+bool ScriptRunner::runLine(const std::string& text, std::string& reason, bool& quit) {
+    if (auto first = text.find_first_not_of(" \t"); first == std::string::npos || text[first] == '#')
         return true;
-    auto w = words(line);
-    if (w.empty()) return true;  // only blanks of other kinds, such as a form feed
-    const std::string& cmd = w[0];
-    std::size_t at = 1;
-    auto needNumber = [&](double& v) {
-        if (at >= w.size() || !isNumber(w[at])) {
-            reason = cmd + " takes a number";
-            return false;
-        }
-        v = std::strtod(w[at].c_str(), nullptr);
-        // Every number a command takes is a time in milliseconds.
-        if (!std::isfinite(v) || v < 0 || v > LongestWaitMs) {
-            reason =
-                cmd + " takes from 0 to " + std::to_string(std::int64_t(LongestWaitMs)) + " ms, not " + w[at];
-            return false;
-        }
-        ++at;
-        return true;
-    };
-    auto noMore = [&] {
-        if (at < w.size()) {
-            reason = "unexpected '" + w[at] + "' after " + cmd;
-            return false;
-        }
-        return true;
-    };
+    Line line{text, words(text), reason, quit};
+    if (line.words.empty()) return true;  // only blanks of other kinds, such as a form feed
+    const auto& table = commands();
+    auto command =
+        std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == line.command(); });
+    if (command == table.end()) return line.fail("unknown command " + line.command());
+    return (this->*command->run)(line);
+}
+
+bool ScriptRunner::runWait(Line& line) {
+    double ms = 0;
+    if (!line.number(ms) || !line.end()) return false;
+    wait(ms);
+    return true;
+}
+
+bool ScriptRunner::runSettle(Line& line) {
+    if (!line.end()) return false;
+    if (!UiThread::settle(std::chrono::seconds(10)))
+        return line.fail("background work did not finish within 10 s");
+    frame();
+    return true;
+}
+
+bool ScriptRunner::pointerAt(Line& line, const std::function<void(display::Point)>& act) {
+    display::Point p;
+    if (!point(line, p) || !line.end()) return false;
+    act(p);
+    frame();
+    return true;
+}
+
+bool ScriptRunner::runPress(Line& line) {
+    return pointerAt(line, [this](display::Point p) { stage_.pointerDown(p); });
+}
+
+bool ScriptRunner::runMove(Line& line) {
+    return pointerAt(line, [this](display::Point p) { stage_.pointerMove(p); });
+}
+
+bool ScriptRunner::runRelease(Line& line) {
+    return pointerAt(line, [this](display::Point p) { stage_.pointerUp(p); });
+}
+
+bool ScriptRunner::runTap(Line& line) {
+    return pointerAt(line, [this](display::Point p) {
+        stage_.pointerDown(p);
+        frame();
+        stage_.pointerUp(p);
+    });
+}
+
+bool ScriptRunner::runHold(Line& line) {
+    display::Point p;
+    double ms = 0;
+    if (!point(line, p) || !line.number(ms) || !line.end()) return false;
+    stage_.pointerDown(p);
+    wait(ms);
+    stage_.pointerUp(p);
+    frame();
+    return true;
+}
+
+bool ScriptRunner::runDrag(Line& line) {
     display::Point p, q;
     double ms = 0;
-    if (cmd == "wait") {
-        if (!needNumber(ms) || !noMore()) return false;
-        wait(ms);
-    } else if (cmd == "settle") {
-        if (!noMore()) return false;
-        if (!UiThread::settle(std::chrono::seconds(10))) {
-            reason = "background work did not finish within 10 s";
-            return false;
-        }
+    if (!point(line, p) || !point(line, q) || !line.number(ms) || !line.end()) return false;
+    stage_.pointerDown(p);
+    frame();
+    const int frames = std::max(1, int(std::lround(ms / frameMs())));
+    for (int i = 1; i <= frames; ++i) {
+        const double t = double(i) / frames;
+        stage_.pointerMove({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
         frame();
-    } else if (cmd == "press" || cmd == "move" || cmd == "release" || cmd == "tap") {
-        if (!point(w, at, p, reason) || !noMore()) return false;
-        if (cmd == "press") stage_.pointerDown(p);
-        if (cmd == "move") stage_.pointerMove(p);
-        if (cmd == "release") stage_.pointerUp(p);
-        if (cmd == "tap") {
-            stage_.pointerDown(p);
-            frame();
-            stage_.pointerUp(p);
-        }
-        frame();
-    } else if (cmd == "hold") {
-        if (!point(w, at, p, reason) || !needNumber(ms) || !noMore()) return false;
-        stage_.pointerDown(p);
-        wait(ms);
-        stage_.pointerUp(p);
-        frame();
-    } else if (cmd == "drag") {
-        if (!point(w, at, p, reason) || !point(w, at, q, reason) || !needNumber(ms) || !noMore())
-            return false;
-        stage_.pointerDown(p);
-        frame();
-        int frames = std::max(1, int(std::lround(ms / frameMs())));
-        for (int i = 1; i <= frames; ++i) {
-            double t = double(i) / frames;
-            stage_.pointerMove({p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t});
-            frame();
-        }
-        stage_.pointerUp(q);
-        frame();
-    } else if (cmd == "key") {
-        if (at >= w.size()) {
-            reason = "key takes back, enter, backspace or quit";
-            return false;
-        }
-        std::string k = w[at++];
-        if (!noMore()) return false;
-        if (k == "back")
-            stage_.keyDown(display::Key::Back);
-        else if (k == "enter")
-            stage_.keyDown(display::Key::Enter);
-        else if (k == "backspace")
-            stage_.keyDown(display::Key::Backspace);
-        else if (k == "quit")
-            stage_.keyDown(display::Key::Quit);
-        else {
-            reason = "unknown key " + k;
-            return false;
-        }
-        frame();
-    } else if (cmd == "type") {
-        auto start = line.find("type") + 4;
-        if (start < line.size() && line[start] == ' ') ++start;
-        stage_.typeText(line.substr(start));
-        frame();
-    } else if (cmd == "deactivate" || cmd == "activate") {
-        if (!noMore()) return false;
-        auto& hook = cmd == "activate" ? hooks_.activate : hooks_.deactivate;
-        if (hook) hook();
-        frame();
-    } else if (cmd == "shot" || cmd == "tree") {
-        if (at >= w.size()) {
-            reason = cmd + " takes a file name";
-            return false;
-        }
-        std::string file = w[at++];
-        if (!noMore()) return false;
-        if (cmd == "shot") {
-            // The frame as kept and shown, brought up to date where it changed.
-            QImage shot = stage_.render();
-            if (showRedraw_) {
-                QPainter painter(&shot);
-                paintRedrawOutlines(painter, lastRedrawn_);
-            }
-            if (!shot.save(QString::fromStdString(file), "PNG")) {
-                reason = "cannot write " + file;
-                return false;
-            }
-        } else {
-            QJsonArray children;
-            for (auto& c : stage_.children()) children.append(dump(*c));
-            QJsonObject root = dump(stage_);
-            root["children"] = children;
-            QFile out(QString::fromStdString(file));
-            if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(root).toJson()) < 0) {
-                reason = "cannot write " + file;
-                return false;
-            }
-        }
-    } else if (cmd == "expect" || cmd == "expect-none") {
-        if (at >= w.size()) {
-            reason = cmd + " takes a selector";
-            return false;
-        }
-        std::string sel = w[at++];
-        if (!noMore()) return false;
-        auto found = select(sel, reason);
-        if (!reason.empty()) return false;
-        if (cmd == "expect" && found.empty()) {
-            reason = "expected " + sel + ", found none";
-            return false;
-        }
-        if (cmd == "expect-none" && !found.empty()) {
-            reason = "expected no " + sel + ", found " + std::to_string(found.size());
-            return false;
-        }
-    } else if (cmd == "expect-screen") {
-        if (at >= w.size()) {
-            reason = "expect-screen takes a class name";
-            return false;
-        }
-        std::string cls = w[at++];
-        if (!noMore()) return false;
-        std::string current = hooks_.currentScreen ? hooks_.currentScreen() : "";
-        if (current != cls) {
-            reason = "expected screen " + cls + ", found " + (current.empty() ? "none" : current);
-            return false;
-        }
-    } else if (cmd == "pick") {
-        if (at >= w.size()) {
-            reason = "pick takes a file name or cancel";
-            return false;
-        }
-        std::string file = w[at++];
-        if (!noMore()) return false;
-        std::optional<std::string> answer;
-        if (file != "cancel")
-            answer = scriptFolder_.empty() || file.front() == '/' ? file : scriptFolder_ + "/" + file;
-        if (!ScriptedPicker::answer(answer)) {
-            reason = "pick with no open photo picker";
-            return false;
-        }
-        frame();
-    } else if (cmd == "quit" || cmd == "close") {
-        // A closed window ends the run as the script's end does: the app is not asked.
-        if (!noMore()) return false;
-        quit = true;
-    } else {
-        reason = "unknown command " + cmd;
-        return false;
     }
+    stage_.pointerUp(q);
+    frame();
+    return true;
+}
+
+bool ScriptRunner::runKey(Line& line) {
+    static const std::map<std::string, display::Key> keys = {{"back", display::Key::Back},
+                                                             {"enter", display::Key::Enter},
+                                                             {"backspace", display::Key::Backspace},
+                                                             {"quit", display::Key::Quit}};
+    std::string name;
+    if (!line.lastWord(name, "back, enter, backspace or quit")) return false;
+    auto key = keys.find(name);
+    if (key == keys.end()) return line.fail("unknown key " + name);
+    stage_.keyDown(key->second);
+    frame();
+    return true;
+}
+
+bool ScriptRunner::runType(Line& line) {
+    // The rest of the line as written, blanks included.
+    auto start = line.text.find("type") + 4;
+    if (start < line.text.size() && line.text[start] == ' ') ++start;
+    stage_.typeText(line.text.substr(start));
+    frame();
+    return true;
+}
+
+bool ScriptRunner::callHook(Line& line, const std::function<void()>& hook) {
+    if (!line.end()) return false;
+    if (hook) hook();
+    frame();
+    return true;
+}
+
+bool ScriptRunner::runDeactivate(Line& line) { return callHook(line, hooks_.deactivate); }
+
+bool ScriptRunner::runActivate(Line& line) { return callHook(line, hooks_.activate); }
+
+bool ScriptRunner::runShot(Line& line) {
+    std::string file;
+    if (!line.lastWord(file, "a file name")) return false;
+    // The frame as kept and shown, brought up to date where it changed.
+    QImage shot = stage_.render();
+    if (showRedraw_) {
+        QPainter painter(&shot);
+        paintRedrawOutlines(painter, lastRedrawn_);
+    }
+    if (!shot.save(QString::fromStdString(file), "PNG")) return line.fail("cannot write " + file);
+    return true;
+}
+
+bool ScriptRunner::runTree(Line& line) {
+    std::string file;
+    if (!line.lastWord(file, "a file name")) return false;
+    QJsonArray children;
+    for (auto& c : stage_.children()) children.append(dump(*c));
+    QJsonObject root = dump(stage_);
+    root["children"] = children;
+    QFile out(QString::fromStdString(file));
+    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(root).toJson()) < 0)
+        return line.fail("cannot write " + file);
+    return true;
+}
+
+bool ScriptRunner::selectNamed(Line& line, std::string& selector,
+                               std::vector<display::DisplayObject*>& found) const {
+    if (!line.lastWord(selector, "a selector")) return false;
+    found = select(selector, line.reason);
+    return line.reason.empty();
+}
+
+bool ScriptRunner::runExpect(Line& line) {
+    std::string selector;
+    std::vector<display::DisplayObject*> found;
+    if (!selectNamed(line, selector, found)) return false;
+    if (found.empty()) return line.fail("expected " + selector + ", found none");
+    return true;
+}
+
+bool ScriptRunner::runExpectNone(Line& line) {
+    std::string selector;
+    std::vector<display::DisplayObject*> found;
+    if (!selectNamed(line, selector, found)) return false;
+    if (!found.empty())
+        return line.fail("expected no " + selector + ", found " + std::to_string(found.size()));
+    return true;
+}
+
+bool ScriptRunner::runExpectScreen(Line& line) {
+    std::string expected;
+    if (!line.lastWord(expected, "a class name")) return false;
+    const std::string current = hooks_.currentScreen ? hooks_.currentScreen() : "";
+    if (current != expected)
+        return line.fail("expected screen " + expected + ", found " + (current.empty() ? "none" : current));
+    return true;
+}
+
+bool ScriptRunner::runPick(Line& line) {
+    std::string file;
+    if (!line.lastWord(file, "a file name or cancel")) return false;
+    std::optional<std::string> answer;
+    if (file != "cancel")
+        answer = scriptFolder_.empty() || file.front() == '/' ? file : scriptFolder_ + "/" + file;
+    if (!ScriptedPicker::answer(answer)) return line.fail("pick with no open photo picker");
+    frame();
+    return true;
+}
+
+bool ScriptRunner::runQuit(Line& line) {
+    // A closed window ends the run as the script's end does: the app is not asked.
+    if (!line.end()) return false;
+    line.quit = true;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -16,13 +17,23 @@ struct ScriptHooks {
     std::function<void(double ms)> advanceClock;  // moves the one clock on
     std::function<void()> activate;
     std::function<void()> deactivate;
-    std::function<std::string()> currentScreen;   // class name of the navigator's current screen
+    std::function<std::string()> currentScreen;  // class name of the navigator's current screen
 };
 
-// Runs a headless script over a stage on virtual time: one command a line (see --help of the
-// app's README). Stops at the first failing line.
+// Runs a headless script over a stage on virtual time: one command a line, from the table of
+// `commands()` (the README's "Running headless" lists the same). Stops at the first failing line.
 class ScriptRunner {
 public:
+    struct Line;  // the line a command runs on, with its words and its failure reason
+    // A command of the script language: its usage line and the handler that runs it, which fails
+    // with the reason in the line.
+    struct Command {
+        std::string_view name;
+        std::string_view usage;
+        bool (ScriptRunner::*run)(Line& line);
+    };
+    static const std::vector<Command>& commands();
+
     ScriptRunner(display::Stage& stage, ScriptHooks hooks);
 
     // X Y points in the script are multiplied by this (a script written for 1024 x 768 runs on a
@@ -50,8 +61,36 @@ public:
 
 private:
     void frame();
-    bool point(const std::vector<std::string>& words, std::size_t& at, display::Point& out, std::string& error) const;
+    // Reads the next point of the line: X Y (scaled by the point scale) or a selector's centre.
+    bool point(Line& line, display::Point& out) const;
     double frameMs() const;
+
+    // Runs `act` at the line's one point, then a frame.
+    bool pointerAt(Line& line, const std::function<void(display::Point)>& act);
+    // Calls the hook if the app gave one, then a frame.
+    bool callHook(Line& line, const std::function<void()>& hook);
+    // Reads the line's one selector and what it matches.
+    bool selectNamed(Line& line, std::string& selector, std::vector<display::DisplayObject*>& found) const;
+
+    bool runWait(Line& line);
+    bool runSettle(Line& line);
+    bool runPress(Line& line);
+    bool runMove(Line& line);
+    bool runRelease(Line& line);
+    bool runTap(Line& line);
+    bool runHold(Line& line);
+    bool runDrag(Line& line);
+    bool runKey(Line& line);
+    bool runType(Line& line);
+    bool runDeactivate(Line& line);
+    bool runActivate(Line& line);
+    bool runShot(Line& line);
+    bool runTree(Line& line);
+    bool runExpect(Line& line);
+    bool runExpectNone(Line& line);
+    bool runExpectScreen(Line& line);
+    bool runPick(Line& line);
+    bool runQuit(Line& line);
 
     display::Stage& stage_;
     ScriptHooks hooks_;

@@ -16,8 +16,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <string>
 
 using namespace display;
 using host::ScriptHooks;
@@ -78,7 +81,41 @@ protected:
     double clockMs = 0;
 };
 
+// The commands the README's "Running headless" table documents: the first word of every code
+// span in its first column (`press P`, `move P` name two).
+std::set<std::string> readmeCommands() {
+    std::ifstream in(std::string(SMUDGE_SOURCE_DIR) + "/README.md");
+    std::set<std::string> names;
+    bool inSection = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Running headless";
+        if (!inSection || line.rfind("| `", 0) != 0) continue;
+        std::size_t cellEnd = 1;
+        while ((cellEnd = line.find('|', cellEnd)) != std::string::npos && line[cellEnd - 1] == '\\')
+            ++cellEnd;
+        const std::string cell = line.substr(1, cellEnd - 1);
+        for (auto open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+            const auto close = cell.find('`', open + 1);
+            if (close == std::string::npos) break;
+            const std::string span = cell.substr(open + 1, close - open - 1);
+            names.insert(span.substr(0, span.find(' ')));
+            open = close;
+        }
+    }
+    return names;
+}
+
 }  // namespace
+
+TEST(ScriptCommandsTest, TheReadmeDocumentsEveryCommandAndNoOther) {
+    std::set<std::string> table;
+    for (const auto& c : ScriptRunner::commands()) table.insert(std::string(c.name));
+    const auto readme = readmeCommands();
+    ASSERT_FALSE(readme.empty()) << "no command table under \"## Running headless\" in README.md";
+    for (const auto& name : table) EXPECT_TRUE(readme.count(name)) << "README.md has no row for " << name;
+    for (const auto& name : readme)
+        EXPECT_TRUE(table.count(name)) << "README.md names " << name << ", which is no command";
+}
 
 TEST_F(ScriptRunnerTest, TapsDragsTypesAndRecords) {
     QTemporaryDir dir;

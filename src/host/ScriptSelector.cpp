@@ -1,0 +1,101 @@
+#include "host/ScriptSelector.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace host {
+namespace {
+
+bool visibleOnStage(const display::DisplayObject& o) {
+    for (const display::DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible() || p->isMask()) return false;
+    return true;
+}
+
+void collect(display::DisplayObject& o, std::vector<display::DisplayObject*>& out) {
+    if (!o.visible() || o.isMask()) return;
+    out.push_back(&o);
+    if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
+        for (auto& child : c->children()) collect(*child, out);
+}
+
+}  // namespace
+
+bool isScriptNumber(const std::string& word) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    std::strtod(word.c_str(), &end);
+    return end && *end == 0;
+}
+
+std::vector<display::DisplayObject*> ScriptSelector::select(const display::DisplayObjectContainer& root,
+                                                            const std::string& text, std::string& error) {
+    ScriptSelector s;
+    std::vector<display::DisplayObject*> found;
+    if (!s.parse(text, error)) return found;
+    std::vector<display::DisplayObject*> all;
+    for (auto& child : root.children()) collect(*child, all);
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (s.matches(**it) && visibleOnStage(**it)) found.push_back(*it);
+    if (s.index_ > 0) {
+        if (s.index_ >= int(found.size())) return {};
+        return {found[s.index_]};
+    }
+    return found;
+}
+
+bool ScriptSelector::parse(const std::string& text, std::string& error) {
+    std::string body = text;
+    auto hash = text.rfind('#');
+    if (hash != std::string::npos) {
+        std::string n = text.substr(hash + 1);
+        if (!isScriptNumber(n)) {
+            error = "bad index in selector " + text;
+            return false;
+        }
+        index_ = std::stoi(n);
+        body = text.substr(0, hash);
+    }
+    std::istringstream in(body);
+    for (std::string part; std::getline(in, part, ',');) {
+        auto eq = part.find('=');
+        if (eq == std::string::npos) {
+            error = "selector part without '=': " + part;
+            return false;
+        }
+        std::string key = part.substr(0, eq);
+        if (key != "name" && key != "id" && key != "class" && key != "class^" && key != "parent" &&
+            key != "under") {
+            error = "unknown selector key " + key;
+            return false;
+        }
+        keys_[key] = part.substr(eq + 1);
+    }
+    if (keys_.empty()) {
+        error = "empty selector";
+        return false;
+    }
+    return true;
+}
+
+bool ScriptSelector::matches(const display::DisplayObject& o) const {
+    for (auto& [key, value] : keys_) {
+        if (key == "name" && o.name() != value) return false;
+        if (key == "id" && o.scriptId() != value) return false;
+        if (key == "class" && o.className() != value) return false;
+        if (key == "class^" && o.className().rfind(value, 0) != 0) return false;
+        if (key == "parent") {
+            auto* p = o.parent();
+            if (!p || (p->name() != value && p->className() != value)) return false;
+        }
+        if (key == "under") {
+            bool found = false;
+            for (auto* p = o.parent(); p && !found; p = p->parent())
+                found = p->name() == value || p->className() == value;
+            if (!found) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace host

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "display/DisplayObjectContainer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Whether a word of a script is a number: all of it, as strtod reads numbers.
+bool isScriptNumber(const std::string& word);
+
+// How a script names display objects: `key=value[,key=value...][#N]` with the keys name, id,
+// class, class^ (a prefix of the class), parent (name or class of the direct parent) and under
+// (name or class of any ancestor).
+class ScriptSelector {
+public:
+    // The visible objects below `root` that `text` matches, topmost first, or the N-th of them
+    // alone; none, with `error` set, when `text` is no selector.
+    static std::vector<display::DisplayObject*> select(const display::DisplayObjectContainer& root,
+                                                       const std::string& text, std::string& error);
+
+private:
+    bool parse(const std::string& text, std::string& error);
+    bool matches(const display::DisplayObject& object) const;
+
+    std::map<std::string, std::string> keys_;
+    int index_ = 0;
+};
+
+}  // namespace host
