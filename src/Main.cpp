@@ -70,11 +70,11 @@ std::string storeProblem(smudge::StoreHealth health) {
 }
 
 // The app's stored-record aliases and its services; how the store stood when it opened.
-smudge::StoreHealth registerStuff(kestrel::ILocator& locator,
-                                  const std::shared_ptr<display::DisplayObjectContainer>& root,
-                                  const std::optional<std::string>& analyticsLog,
-                                  const std::optional<std::string>& webHost, bool soleInstance,
-                                  bool soundThisRun) {
+smudge::StoreHealth registerServices(kestrel::ILocator& locator,
+                                     const std::shared_ptr<display::DisplayObjectContainer>& root,
+                                     const std::optional<std::string>& analyticsLog,
+                                     const std::optional<std::string>& webHost, bool soleInstance,
+                                     bool soundThisRun) {
     // One asset library serves every screen, control and sound of the app.
     auto library = std::make_shared<assets::Library>();
     locator.RegisterConstant<assets::Library>(library);
@@ -142,8 +142,8 @@ void Main::startUp() {
 
     kestrel::Kestrel::init(std::static_pointer_cast<display::DisplayObjectContainer>(shared()));
     auto root = std::static_pointer_cast<display::DisplayObjectContainer>(shared());
-    const auto storeHealth = registerStuff(*kestrel::Kestrel::locator(), root, analyticsLog_, webHost_,
-                                           soleInstance_, soundThisRun_);
+    const auto storeHealth = registerServices(*kestrel::Kestrel::locator(), root, analyticsLog_, webHost_,
+                                              soleInstance_, soundThisRun_);
     smudge::CollageScreen::registerScreen();
     smudge::BloomScreen::registerScreen();
     smudge::PosterScreen::registerScreen();

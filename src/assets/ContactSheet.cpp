@@ -2,12 +2,12 @@
 
 #include "assets/Library.h"
 #include "display/BitmapData.h"
+#include "display/LogLine.h"
 #include "display/MovieClip.h"
 #include "display/TextField.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <set>
 
 #include <QColor>
@@ -190,7 +190,7 @@ bool renderContactSheet(const Library& library, const std::string& path) {
     }
     sheet.markChanged();
     if (!sheet.image().save(QString::fromStdString(path), "PNG")) {
-        std::cerr << "[Assets] Cannot write the contact sheet " << path << std::endl;
+        display::LogLine::of("[Assets] Cannot write the contact sheet ", path);
         return false;
     }
     return true;

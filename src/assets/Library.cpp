@@ -3,6 +3,7 @@
 #include "assets/ManifestReader.h"
 #include "assets/UnknownAssetClass.h"
 #include "display/ColorTransform.h"
+#include "display/LogLine.h"
 #include "display/MovieClip.h"
 #include "display/Sprite.h"
 #include "display/TextField.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <numbers>
 #include <stdexcept>
 
@@ -270,8 +270,8 @@ std::shared_ptr<display::DisplayObject> Library::buildDrawing(const ChildSpec::S
     if (doc && doc->hasElement(svg.element))
         return std::make_shared<display::VectorDrawing>(doc, svg.element);
     if (doc && reported_.insert(svg.file + "#" + svg.element).second)
-        std::cerr << "[Assets] The drawing " << svg.file << " has no element " << svg.element
-                  << "; it is left empty" << std::endl;
+        display::LogLine::of("[Assets] The drawing ", svg.file, " has no element ", svg.element,
+                             "; it is left empty");
     return std::make_shared<display::Sprite>();
 }
 
@@ -302,7 +302,7 @@ std::shared_ptr<display::SvgDocument> Library::document(const std::string& path)
     try {
         doc = display::SvgDocument::load(path);
     } catch (const std::exception& e) {
-        std::cerr << "[Assets] " << e.what() << "; it is left empty" << std::endl;
+        display::LogLine::of("[Assets] ", e.what(), "; it is left empty");
     }
     documents_.emplace(path, doc);
     return doc;

@@ -1,7 +1,8 @@
 #include "assets/ManifestReader.h"
 
+#include "display/LogLine.h"
+
 #include <filesystem>
-#include <iostream>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -36,18 +37,18 @@ public:
         const bool regular = fs::is_regular_file(path, ec) && fs::file_size(path, ec) <= MaxManifestBytes && !ec;
         QFile file(QString::fromStdString(path.string()));
         if (!regular || !file.open(QIODevice::ReadOnly)) {
-            std::cerr << "[Assets] Cannot read the manifest " << path.string() << std::endl;
+            display::LogLine::of("[Assets] Cannot read the manifest ", path.string());
             return;
         }
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
         if (error.error != QJsonParseError::NoError) {
-            std::cerr << "[Assets] The manifest " << path.string()
-                      << " is not JSON: " << error.errorString().toStdString() << std::endl;
+            display::LogLine::of("[Assets] The manifest ", path.string(),
+                                 " is not JSON: ", error.errorString().toStdString());
             return;
         }
         if (!doc.isObject()) {
-            std::cerr << "[Assets] The manifest " << path.string() << " is not a JSON object" << std::endl;
+            display::LogLine::of("[Assets] The manifest ", path.string(), " is not a JSON object");
             return;
         }
         const QJsonObject root = doc.object();
@@ -55,8 +56,8 @@ public:
         manifest_ = path.filename().string();
         for (auto it = root.begin(); it != root.end(); ++it) {
             if (it.key() == "include" || it.key() == "classes") continue;
-            std::cerr << "[Assets] " << manifest_ << ": unknown key " << it.key().toStdString() << " ignored"
-                      << std::endl;
+            display::LogLine::of("[Assets] ", manifest_, ": unknown key ", it.key().toStdString(),
+                                 " ignored");
         }
         const QJsonObject classes = root.value("classes").toObject();
         for (auto it = classes.begin(); it != classes.end(); ++it)
@@ -66,8 +67,8 @@ public:
         const fs::path folder = folder_;
         for (const auto& include : includes) {
             if (!include.isString()) {
-                std::cerr << "[Assets] " << path.filename().string() << ": an include is not a file name"
-                          << std::endl;
+                display::LogLine::of("[Assets] ", path.filename().string(),
+                                     ": an include is not a file name");
                 continue;
             }
             readFile(folder / include.toString().toStdString());
@@ -77,16 +78,15 @@ public:
 private:
     void readClass(const std::string& name, const QJsonValue& value) {
         if (classes_.count(name)) {
-            std::cerr << "[Assets] " << manifest_ << ": the class " << name << " is already defined in "
-                      << classes_.at(name).manifest << "; the second definition is left out" << std::endl;
+            display::LogLine::of("[Assets] ", manifest_, ": the class ", name, " is already defined in ",
+                                 classes_.at(name).manifest, "; the second definition is left out");
             return;
         }
         try {
             if (!value.isObject()) throw EntryError("the entry is not an object");
             classes_.emplace(name, parseClass(name, value.toObject()));
         } catch (const EntryError& e) {
-            std::cerr << "[Assets] " << manifest_ << ": the class " << name << " is left out: " << e.what()
-                      << std::endl;
+            display::LogLine::of("[Assets] ", manifest_, ": the class ", name, " is left out: ", e.what());
         }
     }
 

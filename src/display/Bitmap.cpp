@@ -24,12 +24,6 @@ void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
         });
 }
 
-void Bitmap::setSmoothing(bool smoothing) {
-    if (smoothing_ == smoothing) return;
-    smoothing_ = smoothing;
-    invalidate();
-}
-
 Rect Bitmap::localBounds() const {
     if (!data_ || data_->disposed()) return {};
     return data_->rect();

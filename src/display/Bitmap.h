@@ -16,7 +16,6 @@ public:
     const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
     void setBitmapData(std::shared_ptr<BitmapData> data);
     bool smoothing() const { return smoothing_; }
-    void setSmoothing(bool smoothing);
 
     Rect localBounds() const override;
     bool hitsOwnContent(Point local) const override;

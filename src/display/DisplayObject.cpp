@@ -316,11 +316,6 @@ void DisplayObject::removeEventListener(ListenerId id) {
     }
 }
 
-void DisplayObject::removeAllEventListeners() {
-    for (auto& l : listeners_) l->active = false;
-    listeners_.clear();
-}
-
 bool DisplayObject::hasEventListener(const std::string& type) const {
     for (auto& l : listeners_)
         if (l->type == type) return true;

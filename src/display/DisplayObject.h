@@ -113,7 +113,6 @@ public:
 
     ListenerId addEventListener(const std::string& type, EventListener listener, bool useCapture = false);
     void removeEventListener(ListenerId id);
-    void removeAllEventListeners();
     bool hasEventListener(const std::string& type) const;
     // Sends the event through capture, target and bubble phases; false when propagation stopped.
     bool dispatchEvent(Event& event);

@@ -47,8 +47,6 @@ public:
         propagationStopped_ = true;
         immediateStopped_ = true;
     }
-    bool propagationStopped() const { return propagationStopped_; }
-    bool immediatePropagationStopped() const { return immediateStopped_; }
 
 private:
     friend class DisplayObject;

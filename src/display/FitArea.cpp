@@ -14,16 +14,6 @@ void FitArea::setContent(std::shared_ptr<DisplayObject> content) {
     fit();
 }
 
-void FitArea::setArea(Rect area) {
-    area_ = area;
-    fit();
-}
-
-void FitArea::setMaxHeight(std::optional<double> maxHeight) {
-    maxHeight_ = maxHeight;
-    fit();
-}
-
 void FitArea::setFillColor(std::optional<std::uint32_t> rgb, double alpha) {
     fill_ = rgb;
     fillAlpha_ = alpha;
@@ -61,7 +51,7 @@ void FitArea::fit() {
         graphics().endFill();
     }
     if (!content_) return;
-    Placement p = place(content_->localBounds(), area_, mode_, hAlign_, vAlign_, maxHeight_);
+    Placement p = place(content_->localBounds(), area_, mode_, hAlign_, vAlign_);
     content_->setScaleX(p.scaleX);
     content_->setScaleY(p.scaleY);
     content_->setPosition(p.x, p.y);

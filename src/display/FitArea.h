@@ -13,8 +13,8 @@ enum class ScaleMode { ProportionalInside, ProportionalOutside, Stretch, None };
 enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
 
-// Places a child inside a rectangle by scale mode and alignment, optionally no taller than a
-// maximum height and over a fill of the whole rectangle.
+// Places a child inside a rectangle by scale mode and alignment, optionally over a fill of the
+// whole rectangle.
 class FitArea : public Sprite {
 public:
     FitArea(Rect area, ScaleMode mode = ScaleMode::ProportionalInside, HorizontalAlign h = HorizontalAlign::Center,
@@ -22,9 +22,7 @@ public:
 
     void setContent(std::shared_ptr<DisplayObject> content);
     const std::shared_ptr<DisplayObject>& content() const { return content_; }
-    void setArea(Rect area);
     Rect area() const { return area_; }
-    void setMaxHeight(std::optional<double> maxHeight);
     void setFillColor(std::optional<std::uint32_t> rgb, double alpha = 1.0);
     void fit();
 
@@ -40,7 +38,6 @@ private:
     ScaleMode mode_;
     HorizontalAlign hAlign_;
     VerticalAlign vAlign_;
-    std::optional<double> maxHeight_;
     std::optional<std::uint32_t> fill_;
     double fillAlpha_ = 1;
     std::shared_ptr<DisplayObject> content_;

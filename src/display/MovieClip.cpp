@@ -66,8 +66,6 @@ void MovieClip::gotoAndPlay(const std::string& label) {
 
 void MovieClip::play() { setPlaying(totalFrames() > 1); }
 void MovieClip::stop() { setPlaying(false); }
-void MovieClip::nextFrame() { gotoAndStop(std::min(currentFrame_ + 1, std::max(1, totalFrames()))); }
-void MovieClip::prevFrame() { gotoAndStop(std::max(currentFrame_ - 1, 1)); }
 
 void MovieClip::addFrameScript(int frame, std::function<void()> script) {
     if (script)

@@ -46,8 +46,6 @@ public:
     void gotoAndPlay(const std::string& label);
     void play();
     void stop();
-    void nextFrame();
-    void prevFrame();
 
     // Runs every time the clip enters that frame.
     void addFrameScript(int frame, std::function<void()> script);

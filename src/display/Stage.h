@@ -50,7 +50,6 @@ public:
     void pointerUp(Point p);
     void keyDown(Key key, const std::string& text = {});
     void typeText(const std::string& text);  // a finished piece of typed or composed text
-    bool pointerIsDown() const { return pointerDown_; }
     Point pointerPosition() const { return pointer_; }
 
     // Everything the pointer does, wherever it is, before the objects under it hear of it.

@@ -42,15 +42,15 @@ public:
     const std::string& text() const { return text_; }  // UTF-8
     void setText(const std::string& text);
     void appendText(const std::string& text);
-    // Replaces the characters [begin, end) (counted in characters, not bytes).
+    // Replaces the text [begin, end), counted in UTF-16 code units (not bytes, not characters).
     void replaceText(int begin, int end, const std::string& text);
-    int length() const;  // in characters
+    int length() const;  // in UTF-16 code units
 
     TextFieldType type() const { return type_; }
     void setType(TextFieldType type);
     const TextFormat& defaultTextFormat() const { return defaultFormat_; }
     void setDefaultTextFormat(const TextFormat& format);
-    // Applies a format to the characters [begin, end); -1 means the whole text.
+    // Applies a format to the UTF-16 code units [begin, end); -1 means the whole text.
     void setTextFormat(const TextFormat& format, int begin = -1, int end = -1);
     TextFormat getTextFormat(int index) const;
 
@@ -75,7 +75,6 @@ public:
     int numLines() const;
 
     bool hasFocus() const;
-    int caretIndex() const { return caret_; }
     void setSelection(int begin, int end);
 
     // Editing by the user: typed text at the caret (a whole composed string, accents and ñ

@@ -1,7 +1,8 @@
 #include "host/Browser.h"
 
+#include "display/LogLine.h"
+
 #include <fstream>
-#include <iostream>
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -12,7 +13,7 @@ namespace {
 std::function<void(const std::string&)>& opener() {
     static std::function<void(const std::string&)> o = [](const std::string& url) {
         if (!QDesktopServices::openUrl(QUrl(QString::fromStdString(url))))
-            std::cerr << "Browser not opened: " << url << "\n";
+            display::LogLine::of("Browser not opened: ", url);
     };
     return o;
 }
@@ -25,7 +26,7 @@ void Browser::logTo(const std::string& file) {
     opener() = [file](const std::string& url) {
         std::ofstream log(file, std::ios::app);
         log << url << "\n";
-        if (!log) std::cerr << "Browser log not written: " << file << "\n";
+        if (!log) display::LogLine::of("Browser log not written: ", file);
     };
 }
 

@@ -1,5 +1,6 @@
 #include "host/HostApp.h"
 
+#include "display/LogLine.h"
 #include "host/AppDescriptor.h"
 #include "host/StageWindow.h"
 
@@ -66,7 +67,7 @@ int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hook
         runner.setShowRedraw(options.showRedraw);
         auto result = runner.runFile(*options.script);
         if (!result.ok) {
-            std::cerr << *options.script << ":" << result.line << ": " << result.reason << "\n";
+            display::LogLine::of(*options.script, ":", result.line, ": ", result.reason);
             return 1;
         }
         return 0;
@@ -87,8 +88,8 @@ int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hook
 
 int HostApp::refuseSecondStart(const Options& options, const InstanceLock& lock, const DeviceFacts& device) {
     if (options.headless) {
-        std::cerr << "smudge: another " << device.appName << " is running on " << device.storageDir
-                  << "; nothing was started\n";
+        display::LogLine::of("smudge: another ", device.appName, " is running on ", device.storageDir,
+                             "; nothing was started");
         return 3;
     }
     if (lock.askHolderToRaise()) return 0;

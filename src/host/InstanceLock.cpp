@@ -1,8 +1,9 @@
 #include "host/InstanceLock.h"
 
+#include "display/LogLine.h"
+
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -28,7 +29,7 @@ InstanceLock::InstanceLock(const std::filesystem::path& folder) : folder_(folder
     fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) {
-        std::cerr << "InstanceLock: cannot open " + file.string() + ": " + std::strerror(errno) << "\n";
+        display::LogLine::of("InstanceLock: cannot open " + file.string() + ": " + std::strerror(errno));
         return;
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
@@ -36,7 +37,7 @@ InstanceLock::InstanceLock(const std::filesystem::path& folder) : folder_(folder
     } else if (errno == EWOULDBLOCK) {
         outcome_ = Outcome::HeldElsewhere;
     } else {
-        std::cerr << "InstanceLock: cannot lock " + file.string() + ": " + std::strerror(errno) << "\n";
+        display::LogLine::of("InstanceLock: cannot lock " + file.string() + ": " + std::strerror(errno));
     }
 }
 
@@ -52,8 +53,8 @@ void InstanceLock::listenForRaise(std::function<void()> raise) {
     // Only the holder listens, so a socket file left by a holder that died is nobody's.
     QLocalServer::removeServer(socketPath(folder_));
     if (!server_->listen(socketPath(folder_))) {
-        std::cerr << "InstanceLock: a second start cannot reach this one: "
-                  << server_->errorString().toStdString() << "\n";
+        display::LogLine::of("InstanceLock: a second start cannot reach this one: ",
+                             server_->errorString().toStdString());
         server_.reset();
         return;
     }

@@ -1,12 +1,12 @@
 #include "host/PicturePrinter.h"
 
 #include "display/BitmapData.h"
+#include "display/LogLine.h"
 
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include <iostream>
 #include <optional>
 
 namespace host {
@@ -47,7 +47,7 @@ void orientFor(QPrinter& printer, const QImage& picture) {
 PicturePrinter::Outcome PicturePrinter::print(const display::BitmapData& picture, const std::string& title) {
     const Target& t = target();
     if (t.mode == Mode::Nothing) {
-        std::cerr << "Print: nothing printed in this run\n";
+        display::LogLine::of("Print: nothing printed in this run");
         return Outcome::Cancelled;
     }
     if (t.mode == Mode::PdfFile)

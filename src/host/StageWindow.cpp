@@ -1,5 +1,6 @@
 #include "host/StageWindow.h"
 
+#include "display/LogLine.h"
 #include "display/TextField.h"
 #include "host/RedrawOutlines.h"
 #include "host/UiThread.h"
@@ -14,7 +15,6 @@
 #include <QTouchEvent>
 
 #include <cmath>
-#include <iostream>
 
 namespace host {
 
@@ -48,7 +48,7 @@ void StageWindow::tick() {
         if (stage_.needsRender()) {
             stage_.render();
             if (const auto& failure = stage_.redrawFailure()) {
-                std::cerr << "smudge: " << *failure << "\n";
+                display::LogLine::of("smudge: ", *failure);
                 QCoreApplication::exit(1);
                 return;
             }

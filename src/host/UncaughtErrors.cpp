@@ -1,7 +1,8 @@
 #include "host/UncaughtErrors.h"
 
+#include "display/LogLine.h"
+
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <typeinfo>
 
@@ -37,16 +38,16 @@ void UncaughtErrors::report(const char* boundary, std::exception_ptr error) {
     } catch (...) {
     }
     std::string stackTrace = type + "\n    at " + boundary;
-    std::clog << "Uncaught error: " << message << " (" << type << " at " << boundary << ")" << std::endl;
+    display::LogLine::of("Uncaught error: ", message, " (", type, " at ", boundary, ")");
     // Copied, so that a handler that replaces itself still runs to its end.
     Handler current = handler();
     if (!current) return;
     try {
         current(message, stackTrace);
     } catch (const std::exception& e) {
-        std::clog << "Uncaught error not recorded: " << e.what() << std::endl;
+        display::LogLine::of("Uncaught error not recorded: ", e.what());
     } catch (...) {
-        std::clog << "Uncaught error not recorded" << std::endl;
+        display::LogLine::of("Uncaught error not recorded");
     }
 }
 

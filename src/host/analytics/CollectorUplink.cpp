@@ -1,9 +1,9 @@
 #include "host/analytics/CollectorUplink.h"
 
+#include "display/LogLine.h"
 #include "motion/Juggler.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace host {
 namespace {
@@ -48,8 +48,7 @@ void CollectorUplink::onAnswer(std::int64_t id, const HttpTransport::Response& r
         return;
     }
     if (refused(response.status))
-        std::clog << "CollectorUplink: hit refused with status " << response.status << ", dropped"
-                  << std::endl;
+        display::LogLine::of("CollectorUplink: hit refused with status ", response.status, ", dropped");
     // A hit that stayed at the front would go out again at once, and again: wait instead.
     if (!store_->remove(id)) {
         retryLater("a sent hit cannot be taken out of the store");
@@ -60,7 +59,7 @@ void CollectorUplink::onAnswer(std::int64_t id, const HttpTransport::Response& r
 }
 
 void CollectorUplink::retryLater(const std::string& reason) {
-    std::clog << "CollectorUplink: " << reason << ", next try in " << backoff_ << " s" << std::endl;
+    display::LogLine::of("CollectorUplink: ", reason, ", next try in ", backoff_, " s");
     retry_ = motion::Juggler::main().delayedCall(backoff_, [this] {
         retry_.reset();
         pump();

@@ -1,12 +1,12 @@
 #include "host/audio/AudioOutput.h"
 
+#include "display/LogLine.h"
 #include "host/audio/Mixer.h"
 #include "motion/Timer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <limits>
 #include <vector>
 
@@ -116,19 +116,19 @@ AudioOutput::AudioOutput(std::shared_ptr<Mixer> mixer, bool useDevice, motion::J
     if (useDevice) {
         openDevice();
     } else {
-        std::cerr << "audio: silent output" << std::endl;
+        display::LogLine::of("audio: silent output");
     }
 }
 
 void AudioOutput::openDevice() {
     QAudioDevice card = QMediaDevices::defaultAudioOutput();
     if (card.isNull()) {
-        std::cerr << "audio: no output device, silent output" << std::endl;
+        display::LogLine::of("audio: no output device, silent output");
         return;
     }
     QAudioFormat format = chooseFormat(card, mixer_->sampleRate());
     if (!format.isValid() || format.bytesPerFrame() == 0) {
-        std::cerr << "audio: no usable output format, silent output" << std::endl;
+        display::LogLine::of("audio: no usable output format, silent output");
         return;
     }
     mixer_->setSampleRate(format.sampleRate());
@@ -154,10 +154,9 @@ void AudioOutput::openDevice() {
         Qt::BlockingQueuedConnection);
     device_ = std::move(device);
     if (started) {
-        std::cerr << "audio: " << card.description().toStdString() << " " << format.sampleRate() << " Hz"
-                  << std::endl;
+        display::LogLine::of("audio: ", card.description().toStdString(), " ", format.sampleRate(), " Hz");
     } else {
-        std::cerr << "audio: the output device failed, silent output" << std::endl;
+        display::LogLine::of("audio: the output device failed, silent output");
         deviceLost_ = true;
     }
 }

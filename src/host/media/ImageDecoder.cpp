@@ -1,10 +1,11 @@
 #include "host/media/ImageDecoder.h"
 
+#include "display/LogLine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iostream>
 
 #include <QFile>
 #include <QImageIOHandler>
@@ -103,7 +104,7 @@ QSize ImageDecoder::decodedSize(QSize upright, QSize cover) {
 QImage ImageDecoder::decode(const std::string& path, QSize cover) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        std::cerr << "Picture not readable: " << path << "\n";
+        display::LogLine::of("Picture not readable: ", path);
         return {};
     }
     QImageReader reader(&file);
@@ -111,7 +112,7 @@ QImage ImageDecoder::decode(const std::string& path, QSize cover) {
     reader.setAutoTransform(true);
     QByteArray format = reader.format();
     if (format.isEmpty() || !completeIfJpeg(file, format)) {
-        std::cerr << "Not a complete picture: " << path << "\n";
+        display::LogLine::of("Not a complete picture: ", path);
         return {};
     }
     file.seek(0);
@@ -122,7 +123,7 @@ QImage ImageDecoder::decode(const std::string& path, QSize cover) {
     if (wanted != upright) reader.setScaledSize(turned ? wanted.transposed() : wanted);
     QImage image = reader.read();
     if (image.isNull())
-        std::cerr << "Picture not decoded: " << path << ": " << reader.errorString().toStdString() << "\n";
+        display::LogLine::of("Picture not decoded: ", path, ": ", reader.errorString().toStdString());
     return image;
 }
 

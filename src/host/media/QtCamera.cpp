@@ -1,9 +1,9 @@
 #include "host/media/QtCamera.h"
 
 #include "display/BitmapData.h"
+#include "display/LogLine.h"
 
 #include <cmath>
-#include <iostream>
 #include <limits>
 
 #include <QCamera>
@@ -44,7 +44,7 @@ QtCamera::QtCamera(const QCameraDevice& device)
                      });
     QObject::connect(camera_.get(), &QCamera::errorOccurred, receiver_.get(),
                      [this](QCamera::Error, const QString& text) {
-                         std::cerr << "Camera " << device_.name << ": " << text.toStdString() << "\n";
+                         display::LogLine::of("Camera ", device_.name, ": ", text.toStdString());
                      });
 }
 

@@ -1,6 +1,7 @@
 #include "kestrel/media/SoundManager.h"
 
 #include "assets/Library.h"
+#include "display/LogLine.h"
 #include "host/audio/Mixer.h"
 #include "host/audio/Sound.h"
 #include "host/audio/SoundChannel.h"
@@ -8,7 +9,6 @@
 #include "motion/Juggler.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace kestrel {
 namespace {
@@ -43,7 +43,7 @@ bool SoundManager::addLibrarySound(const std::string& soundClass, const std::str
     if (find(key)) return false;
     std::string path = library_ ? library_->soundFile(soundClass) : std::string();
     if (path.empty()) {
-        std::cerr << ErrorLabel << "No existe la clase de sonido: " << soundClass << std::endl;
+        display::LogLine::of(ErrorLabel, "No existe la clase de sonido: ", soundClass);
         return add(silence(), key, group);
     }
     return add(load(path, soundClass), key, group);
@@ -61,7 +61,7 @@ bool SoundManager::addExternalSound(const std::string& address, const std::strin
     const std::string fileScheme = "file://";
     std::string path = address.starts_with(fileScheme) ? address.substr(fileScheme.size()) : address;
     if (path.find("://") != std::string::npos) {
-        std::cerr << ErrorLabel << "Solo se pueden cargar sonidos del dispositivo: " << address << std::endl;
+        display::LogLine::of(ErrorLabel, "Solo se pueden cargar sonidos del dispositivo: ", address);
         return add(silence(), key, group);
     }
     return add(load(path, address), key, group);
@@ -85,8 +85,7 @@ std::shared_ptr<const host::Sound> SoundManager::load(const std::string& path, c
     std::string error;
     auto sound = host::Sound::load(path, error);
     if (!sound) {
-        std::cerr << ErrorLabel << "No se ha podido cargar el sonido: " << what << " (" << error << ")"
-                  << std::endl;
+        display::LogLine::of(ErrorLabel, "No se ha podido cargar el sonido: ", what, " (", error, ")");
         return silence();
     }
     decoded_[path] = sound;
@@ -116,7 +115,7 @@ bool SoundManager::playSound(const std::string& key, double volume, double start
                              bool noRestart) {
     SoundRecord* record = find(key);
     if (!record) {
-        std::cerr << ErrorLabel << "Se ha intentado reproducir sonido que no existe: " << key << std::endl;
+        display::LogLine::of(ErrorLabel, "Se ha intentado reproducir sonido que no existe: ", key);
         return false;
     }
     record->volume = volume;
@@ -212,7 +211,7 @@ void SoundManager::setOn(bool on) {
         muteAllSounds();
     }
     on_ = on;
-    std::cerr << "[SoundManager] on: " << (on ? "true" : "false") << std::endl;
+    display::LogLine::of("[SoundManager] on: ", (on ? "true" : "false"));
 }
 
 void SoundManager::toggleSound() { setOn(!on_); }

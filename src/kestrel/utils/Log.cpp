@@ -1,12 +1,13 @@
 #include "kestrel/utils/Log.h"
 
+#include "display/LogLine.h"
+
 #include <charconv>
 #include <cmath>
-#include <iostream>
 
 namespace kestrel {
 
-void Log::line(const std::string& text) { std::clog << text << '\n'; }
+void Log::line(const std::string& text) { display::LogLine::write(text); }
 
 std::string Log::number(double value) {
     if (std::isnan(value)) return "NaN";

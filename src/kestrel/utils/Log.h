@@ -6,7 +6,7 @@
 
 namespace kestrel {
 
-// The app's debug lines: a label followed by values, one line each, on the error stream. Numbers
+// The app's debug lines, written by display::LogLine: a label followed by values. Numbers
 // print in their shortest exact form ("60", "118.65234375", "NaN").
 class Log final {
 public:

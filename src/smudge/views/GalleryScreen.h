@@ -43,7 +43,6 @@ class PageIndicator;
 // page with what is stored.
 class GalleryScreen final : public kestrel::ViewScreen {
 public:
-    // Reopens a saved picture in the painter screen that made it.
     static constexpr std::int32_t SlotsPerPage = Constants::GalleryColumns * Constants::GalleryRows;
     static constexpr double PageTurnSeconds = 0.4;
 
