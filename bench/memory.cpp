@@ -133,7 +133,8 @@ std::string collageRound(int round, double scale) {
     }
     s << "expect class^=CollageFaces,parent=CollageLayer\nexpect class^=CollageMouths,parent=CollageLayer\n";
     s << "tap id=home\nwait 400\ntap name=userInput\ntype Cuadro " << round
-      << "\ntap name=okButton\nsettle\nwait 400\ntap name=okButton\nwait 1500\nexpect-screen HomeScreen\nsettle\n";
+      << "\ntap name=okButton\nsettle\nwait 400\ntap name=okButton\nwait 1500\nexpect-screen "
+         "HomeScreen\nsettle\n";
     s << "tap class=Collage\nwait 2500\nexpect-screen CollageScreen\n";
     return s.str();
 }

@@ -46,7 +46,8 @@ std::vector<Item> sceneItems() {
     std::uint32_t palette[] = {0xFF5865, 0x9DD4A5, 0xF97F53, 0xBCBD72, 0x534741, 0x3080FF};
     for (int i = 0; i < 200; ++i) {
         Item::Kind kind = i % 20 == 0 ? Item::Text : i % 10 == 5 ? Item::Picture : Item::Kind(i % 3);
-        items.push_back({kind, double((i * 97) % 960), double((i * 53) % 700), 20.0 + (i * 7) % 40, palette[i % 6]});
+        items.push_back(
+            {kind, double((i * 97) % 960), double((i * 53) % 700), 20.0 + (i * 7) % 40, palette[i % 6]});
     }
     return items;
 }
@@ -55,7 +56,8 @@ std::shared_ptr<BitmapData> picture() {
     static auto data = [] {
         auto d = std::make_shared<BitmapData>(64, 64, true, 0);
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) d->setPixel32(x, y, 0xFF000000 | (x * 4 << 16) | (y * 4 << 8) | 0x80);
+            for (int x = 0; x < 64; ++x)
+                d->setPixel32(x, y, 0xFF000000 | (x * 4 << 16) | (y * 4 << 8) | 0x80);
         return d;
     }();
     return data;
@@ -177,7 +179,9 @@ struct DirectScene {
                 // The blurred and the multiplied item go through a layer of their own, as any
                 // renderer must draw them.
                 double margin = i == 61 ? filterMargin(BlurFilter{6, 6, 3}) + 1 : 1;
-                QRect r = t.mapRect(paths[i].boundingRect()).adjusted(-margin, -margin, margin, margin).toAlignedRect();
+                QRect r = t.mapRect(paths[i].boundingRect())
+                              .adjusted(-margin, -margin, margin, margin)
+                              .toAlignedRect();
                 QImage layer(r.size(), QImage::Format_ARGB32_Premultiplied);
                 layer.fill(Qt::transparent);
                 QPainter lp(&layer);
@@ -187,7 +191,8 @@ struct DirectScene {
                 lp.end();
                 if (i == 61) applyFilterToImage(layer, BlurFilter{6, 6, 3});
                 p.resetTransform();
-                p.setCompositionMode(i == 90 ? QPainter::CompositionMode_Multiply : QPainter::CompositionMode_SourceOver);
+                p.setCompositionMode(i == 90 ? QPainter::CompositionMode_Multiply
+                                             : QPainter::CompositionMode_SourceOver);
                 p.drawImage(r.topLeft(), layer);
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 continue;
@@ -226,8 +231,18 @@ void BM_Direct(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Tree)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Direct)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Tree)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Direct)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The pixels of `now` that differ from `before`, and the rectangle around them.
 std::pair<std::int64_t, std::int64_t> changedPixels(const QImage& before, const QImage& now) {
@@ -339,8 +354,10 @@ int main(int argc, char** argv) {
         idle.stage->advanceFrame();
         if (idle.stage->needsRender()) idle.stage->render();
     }
-    std::printf("tree/direct at 2048x1536: %.2f\n", reporter.direct2048 > 0 ? reporter.tree2048 / reporter.direct2048 : 0.0);
-    std::printf("idle frames per second: %llu\n", static_cast<unsigned long long>(idle.stage->framesDrawn() - before));
+    std::printf("tree/direct at 2048x1536: %.2f\n",
+                reporter.direct2048 > 0 ? reporter.tree2048 / reporter.direct2048 : 0.0);
+    std::printf("idle frames per second: %llu\n",
+                static_cast<unsigned long long>(idle.stage->framesDrawn() - before));
     const std::string drag = "BM_PainterFrame/0/2048/0/iterations:160";
     if (reporter.copy2048 > 0 && reporter.cpu.count(drag))
         std::printf("nose drag frame at 2048x1536 / one frame memcpy: %.2f\n",

@@ -23,8 +23,8 @@ void check(const std::string& encoded, const std::uint8_t* data, std::size_t siz
         if (line > 76) std::abort();
         if (c != '\n') text += c;
     }
-    auto decoded = QByteArray::fromBase64(QByteArray::fromStdString(text),
-                                          QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
     if (decoded.size() != qsizetype(size) || (size && std::memcmp(decoded.constData(), data, size) != 0))
         std::abort();
 }

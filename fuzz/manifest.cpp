@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FuzzFolder folder("manifest");
     const auto manifest = folder.path() / "library.json";

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <string>
 
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const FuzzFolder storage("raw");
     static const std::filesystem::path folder = [] {

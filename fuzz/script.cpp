@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto button = disc("okButton", 60, 40);
     button->setScriptId("ok");
     auto ball = disc("ball", 200, 150);
-    ball->addEventListener(display::EventType::PointerDown, [raw = ball.get()](display::Event&) { raw->startDrag(); });
-    ball->addEventListener(display::EventType::PointerUp, [raw = ball.get()](display::Event&) { raw->stopDrag(); });
+    ball->addEventListener(display::EventType::PointerDown,
+                           [raw = ball.get()](display::Event&) { raw->startDrag(); });
+    ball->addEventListener(display::EventType::PointerUp,
+                           [raw = ball.get()](display::Event&) { raw->stopDrag(); });
     auto field = std::make_shared<display::TextField>();
     field->setName("userInput");
     field->setType(display::TextFieldType::Input);

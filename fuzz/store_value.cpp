@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& span : smudge::StoredValueJson::splitList(text)) {
             if (span.offset + span.length > text.size()) std::abort();
             try {
-                smudge::StoredValueJson::read(std::string_view(text).substr(span.offset, span.length), aliases);
+                smudge::StoredValueJson::read(std::string_view(text).substr(span.offset, span.length),
+                                              aliases);
             } catch (const std::exception&) {
             }
         }
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;  // damaged text is refused, which is the expected outcome
     }
     const std::string written = smudge::StoredValueJson::write(value, aliases);
-    const std::string again = smudge::StoredValueJson::write(smudge::StoredValueJson::read(written, aliases), aliases);
+    const std::string again =
+        smudge::StoredValueJson::write(smudge::StoredValueJson::read(written, aliases), aliases);
     if (again != written) std::abort();
     return 0;
 }

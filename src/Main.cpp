@@ -94,13 +94,15 @@ smudge::StoreHealth registerServices(kestrel::ILocator& locator,
     // What a parent or a school set for this computer: where to share, whether the app sounds.
     auto config = std::make_shared<host::ConfigFile>(host::ConfigFile::forApp(kestrel::Device::appId()));
     locator.RegisterConstant<host::ConfigFile>(config);
-    locator.RegisterConstant<smudge::SoundSetting>(std::make_shared<smudge::SoundSetting>(config, soundThisRun));
+    locator.RegisterConstant<smudge::SoundSetting>(
+        std::make_shared<smudge::SoundSetting>(config, soundThisRun));
 
     auto settings = smudge::TrackingSettings::fromBuild();
     settings.analyticsLog = analyticsLog;
     auto tracker = smudge::buildTrackers(settings, root);
     auto webHostInUse = std::make_shared<smudge::WebHost>(smudge::WebHost::resolve(webHost, *config));
-    auto upload = std::make_shared<smudge::PictureUploadService>(webHostInUse->address(smudge::WebHost::UploadPath));
+    auto upload =
+        std::make_shared<smudge::PictureUploadService>(webHostInUse->address(smudge::WebHost::UploadPath));
 
     locator.RegisterConstant<smudge::ITrackerService>(tracker);
     locator.Register<kestrel::DeviceMediaService, kestrel::IMediaService>();
@@ -186,7 +188,8 @@ void Main::shutDown() {
     if (!started_) return;
     started_ = false;
     // A picture being saved is written to its end; a stuck disk does not hold the exit for long.
-    if (!host::UiThread::settle(std::chrono::seconds(5))) kestrel::Log::line("Quit with files still being written");
+    if (!host::UiThread::settle(std::chrono::seconds(5)))
+        kestrel::Log::line("Quit with files still being written");
     kestrel::Kestrel::shutDown();
     removeChildren();
 }

@@ -7,7 +7,8 @@
 //
 // Build:  g++ -std=c++20 -O1 tools/art_painters_preview.cpp -o /tmp/art_preview \
 //             $(pkg-config --cflags --libs Qt6Gui Qt6Svg) -fPIC
-// Use:    QT_QPA_PLATFORM=offscreen /tmp/art_preview assets/library.json class NAME FRAME OUT.png [SCALE] [#BG]
+// Use:    QT_QPA_PLATFORM=offscreen /tmp/art_preview assets/library.json class NAME FRAME OUT.png [SCALE]
+// [#BG]
 //         QT_QPA_PLATFORM=offscreen /tmp/art_preview assets/library.json scene SCENE.json OUT.png
 //         QT_QPA_PLATFORM=offscreen /tmp/art_preview assets/library.json bounds SVG-FILE ELEMENT-ID...
 //
@@ -56,7 +57,8 @@ void loadManifest(const QString& path) {
     for (auto inc : root.value("include").toArray()) loadManifest(dir + "/" + inc.toString());
     auto cls = root.value("classes").toObject();
     for (auto it = cls.begin(); it != cls.end(); ++it) {
-        if (classes.contains(it.key())) std::fprintf(stderr, "class defined twice: %s\n", qPrintable(it.key()));
+        if (classes.contains(it.key()))
+            std::fprintf(stderr, "class defined twice: %s\n", qPrintable(it.key()));
         classes[it.key()] = it.value().toObject();
     }
 }
@@ -78,7 +80,8 @@ QJsonArray frameChildren(const QJsonObject& cls, const QJsonValue& frameSel) {
     int n = 1;
     for (auto fv : frames) {
         auto fr = fv.toObject();
-        if (frameSel.isString() && fr.value("label").toString() == frameSel.toString()) return fr.value("children").toArray();
+        if (frameSel.isString() && fr.value("label").toString() == frameSel.toString())
+            return fr.value("children").toArray();
         int hold = fr.value("hold").toInt(1);
         if (frameSel.isDouble() && wanted >= n && wanted < n + hold) return fr.value("children").toArray();
         n += hold;
@@ -92,14 +95,17 @@ struct Overrides {
     QJsonObject partTints;  // path -> [colours] for children of that object
 };
 
-void drawClass(QPainter& p, const QString& name, const QJsonValue& frame, const QString& path, const Overrides& ov);
+void drawClass(QPainter& p, const QString& name, const QJsonValue& frame, const QString& path,
+               const Overrides& ov);
 
 void drawChildren(QPainter& p, const QJsonArray& children, const QString& path, const Overrides& ov,
                   const QJsonArray* partColours);
 
-void drawChild(QPainter& p, const QJsonObject& c, const QString& path, const Overrides& ov, const QString& forcedTint) {
+void drawChild(QPainter& p, const QJsonObject& c, const QString& path, const Overrides& ov,
+               const QString& forcedTint) {
     QString childPath = path;
-    if (c.contains("name")) childPath = path.isEmpty() ? c.value("name").toString() : path + "/" + c.value("name").toString();
+    if (c.contains("name"))
+        childPath = path.isEmpty() ? c.value("name").toString() : path + "/" + c.value("name").toString();
     if (c.contains("visible") && !c.value("visible").toBool()) return;
     p.save();
     p.translate(c.value("x").toDouble(), c.value("y").toDouble());
@@ -123,7 +129,9 @@ void drawChild(QPainter& p, const QJsonObject& c, const QString& path, const Ove
             if (el.isEmpty()) {
                 r->render(&q, r->viewBoxF());
             } else {
-                if (!r->elementExists(el)) std::fprintf(stderr, "missing element %s in %s\n", qPrintable(el), qPrintable(c.value("svg").toString()));
+                if (!r->elementExists(el))
+                    std::fprintf(stderr, "missing element %s in %s\n", qPrintable(el),
+                                 qPrintable(c.value("svg").toString()));
                 r->render(&q, el, r->boundsOnElement(el));
             }
         } else if (c.contains("class")) {
@@ -173,13 +181,15 @@ void drawChildren(QPainter& p, const QJsonArray& children, const QString& path, 
     int k = 0;
     for (auto cv : children) {
         QString forced;
-        if (partColours && !partColours->isEmpty()) forced = partColours->at(k % partColours->size()).toString();
+        if (partColours && !partColours->isEmpty())
+            forced = partColours->at(k % partColours->size()).toString();
         drawChild(p, cv.toObject(), path, ov, forced);
         ++k;
     }
 }
 
-void drawClass(QPainter& p, const QString& name, const QJsonValue& frame, const QString& path, const Overrides& ov) {
+void drawClass(QPainter& p, const QString& name, const QJsonValue& frame, const QString& path,
+               const Overrides& ov) {
     if (!classes.contains(name)) {
         std::fprintf(stderr, "unknown class %s\n", qPrintable(name));
         return;
@@ -198,8 +208,10 @@ QImage autocrop(const QImage& img, int margin) {
         auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < img.width(); ++x)
             if (qAlpha(row[x]) > 0) {
-                x0 = std::min(x0, x); x1 = std::max(x1, x);
-                y0 = std::min(y0, y); y1 = std::max(y1, y);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
             }
     }
     if (x1 < 0) return img;
@@ -220,7 +232,8 @@ int main(int argc, char** argv) {
     QString mode = argv[2];
     if (mode == "class") {
         QString name = argv[3];
-        QJsonValue frame = QString(argv[4]).toInt() > 0 ? QJsonValue(QString(argv[4]).toInt()) : QJsonValue(QString(argv[4]));
+        QJsonValue frame = QString(argv[4]).toInt() > 0 ? QJsonValue(QString(argv[4]).toInt())
+                                                        : QJsonValue(QString(argv[4]));
         QString out = argv[5];
         double scale = argc > 6 ? QString(argv[6]).toDouble() : 1.0;
         QString bg = argc > 7 ? argv[7] : "";
@@ -274,7 +287,8 @@ int main(int argc, char** argv) {
                 auto s = it.value("stem").toArray();
                 QPainterPath path(QPointF(s.at(0).toDouble(), s.at(1).toDouble()));
                 path.quadTo(QPointF(s.at(2).toDouble(), s.at(3).toDouble()), QPointF(0, 0));
-                QPen pen(QColor(s.at(5).toString()), s.at(4).toDouble(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+                QPen pen(QColor(s.at(5).toString()), s.at(4).toDouble(), Qt::SolidLine, Qt::RoundCap,
+                         Qt::RoundJoin);
                 p.setPen(pen);
                 p.setBrush(Qt::NoBrush);
                 p.drawPath(path);
@@ -282,7 +296,8 @@ int main(int argc, char** argv) {
             double s = it.value("scale").toDouble(1);
             p.scale(s, s);
             Overrides ov{it.value("tints").toObject(), it.value("partTints").toObject()};
-            QJsonObject child{{"class", it.value("class")}, {"frame", it.contains("frame") ? it.value("frame") : QJsonValue(1)}};
+            QJsonObject child{{"class", it.value("class")},
+                              {"frame", it.contains("frame") ? it.value("frame") : QJsonValue(1)}};
             if (it.contains("headScale")) {
                 // A flower whose head is scaled: draw the class with the head child rescaled.
                 auto cls = classes.value(it.value("class").toString());

@@ -34,7 +34,8 @@ public:
         // Only a regular file of a sensible size is a manifest: an include naming a device such
         // as /dev/zero would otherwise be read for ever.
         std::error_code ec;
-        const bool regular = fs::is_regular_file(path, ec) && fs::file_size(path, ec) <= MaxManifestBytes && !ec;
+        const bool regular =
+            fs::is_regular_file(path, ec) && fs::file_size(path, ec) <= MaxManifestBytes && !ec;
         QFile file(QString::fromStdString(path.string()));
         if (!regular || !file.open(QIODevice::ReadOnly)) {
             display::LogLine::of("[Assets] Cannot read the manifest ", path.string());

@@ -29,7 +29,8 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
 BitmapData::~BitmapData() = default;
 
 std::shared_ptr<BitmapData> BitmapData::fromImage(const QImage& image, bool transparent) {
-    auto data = std::make_shared<BitmapData>(std::max(1, image.width()), std::max(1, image.height()), transparent, 0);
+    auto data =
+        std::make_shared<BitmapData>(std::max(1, image.width()), std::max(1, image.height()), transparent, 0);
     *data->image_ = image.convertToFormat(formatFor(transparent));
     return data;
 }
@@ -175,7 +176,8 @@ bool BitmapData::setPixels(const std::vector<std::uint8_t>& bytes) {
     for (int y = 0; y < height_; ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < width_; ++x) {
-            QRgb p = (QRgb(bytes[i]) << 24) | (QRgb(bytes[i + 1]) << 16) | (QRgb(bytes[i + 2]) << 8) | bytes[i + 3];
+            QRgb p = (QRgb(bytes[i]) << 24) | (QRgb(bytes[i + 1]) << 16) | (QRgb(bytes[i + 2]) << 8) |
+                     bytes[i + 3];
             i += 4;
             line[x] = transparent_ ? qPremultiply(p) : (p | 0xFF000000);
         }

@@ -43,10 +43,11 @@ public:
     // Renders a display object (and its children) into the buffer through the matrix, as if the
     // object stood at the root: its own transform, colour transform and blend mode are not used,
     // its filters are.
-    void draw(const DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* colorTransform = nullptr,
-              BlendMode blendMode = BlendMode::Normal, const Rect* clipRect = nullptr, bool smoothing = false);
-    void draw(const BitmapData& source, const Matrix* matrix = nullptr, BlendMode blendMode = BlendMode::Normal,
-              bool smoothing = false);
+    void draw(const DisplayObject& source, const Matrix* matrix = nullptr,
+              const ColorTransform* colorTransform = nullptr, BlendMode blendMode = BlendMode::Normal,
+              const Rect* clipRect = nullptr, bool smoothing = false);
+    void draw(const BitmapData& source, const Matrix* matrix = nullptr,
+              BlendMode blendMode = BlendMode::Normal, bool smoothing = false);
     void applyFilter(const Filter& filter);
 
     // All pixels, row by row, 4 bytes each, big-endian unpremultiplied A R G B.

@@ -44,7 +44,8 @@ DisplayObject& DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> c
 DisplayObject& DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     if (!child) throw std::invalid_argument("Parameter child must be non-null.");
     if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get()); c && c->contains(*this))
-        throw std::invalid_argument("An object cannot be added as a child of itself or of one of its descendants.");
+        throw std::invalid_argument(
+            "An object cannot be added as a child of itself or of one of its descendants.");
     if (child->parent()) {
         auto self = child;  // keep it alive while it moves
         if (child->parent() == this) {
@@ -109,7 +110,8 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject& child, int index
 
 void DisplayObjectContainer::swapChildren(const DisplayObject& a, const DisplayObject& b) {
     int ia = getChildIndex(a), ib = getChildIndex(b);
-    if (ia < 0 || ib < 0) throw std::invalid_argument("The supplied DisplayObject must be a child of the caller.");
+    if (ia < 0 || ib < 0)
+        throw std::invalid_argument("The supplied DisplayObject must be a child of the caller.");
     swapChildrenAt(ia, ib);
 }
 

@@ -26,7 +26,7 @@ public:
     std::shared_ptr<T> getChildByNameAs(const std::string& name) const {
         return std::dynamic_pointer_cast<T>(getChildByName(name));
     }
-    int getChildIndex(const DisplayObject& child) const;  // -1 when not a child
+    int getChildIndex(const DisplayObject& child) const;   // -1 when not a child
     bool contains(const DisplayObject& descendant) const;  // itself included
 
     // Adding a child that has another parent moves it here.

@@ -79,7 +79,8 @@ enum class Key { Back, Enter, Backspace, Left, Right, Quit, Other };
 
 class KeyEvent final : public Event {
 public:
-    KeyEvent(Key key, std::string text = {}) : Event(EventType::KeyDown, true), key_(key), text_(std::move(text)) {}
+    KeyEvent(Key key, std::string text = {})
+        : Event(EventType::KeyDown, true), key_(key), text_(std::move(text)) {}
     Key key() const { return key_; }
     const std::string& text() const { return text_; }
 

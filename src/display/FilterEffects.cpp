@@ -99,8 +99,8 @@ void colorMatrix(QImage& image, const ColorMatrixFilter& f) {
             double in[4] = {double(qRed(c)), double(qGreen(c)), double(qBlue(c)), double(qAlpha(c))};
             int out[4];
             for (int k = 0; k < 4; ++k) {
-                double v = m[k * 5] * in[0] + m[k * 5 + 1] * in[1] + m[k * 5 + 2] * in[2] + m[k * 5 + 3] * in[3] +
-                           m[k * 5 + 4];
+                double v = m[k * 5] * in[0] + m[k * 5 + 1] * in[1] + m[k * 5 + 2] * in[2] +
+                           m[k * 5 + 3] * in[3] + m[k * 5 + 4];
                 out[k] = std::clamp(int(std::lround(v)), 0, 255);
             }
             px[x] = qPremultiply(qRgba(out[0], out[1], out[2], out[3]));

@@ -20,16 +20,24 @@ void FitArea::setFillColor(std::optional<std::uint32_t> rgb, double alpha) {
     fit();
 }
 
-FitArea::Placement FitArea::place(const Rect& c, const Rect& a, ScaleMode mode, HorizontalAlign h, VerticalAlign v,
-                                  std::optional<double> maxHeight) {
+FitArea::Placement FitArea::place(const Rect& c, const Rect& a, ScaleMode mode, HorizontalAlign h,
+                                  VerticalAlign v, std::optional<double> maxHeight) {
     double sx = 1, sy = 1;
     if (c.width > 0 && c.height > 0) {
         double fx = a.width / c.width, fy = a.height / c.height;
         switch (mode) {
-            case ScaleMode::ProportionalInside: sx = sy = std::min(fx, fy); break;
-            case ScaleMode::ProportionalOutside: sx = sy = std::max(fx, fy); break;
-            case ScaleMode::Stretch: sx = fx; sy = fy; break;
-            case ScaleMode::None: break;
+            case ScaleMode::ProportionalInside:
+                sx = sy = std::min(fx, fy);
+                break;
+            case ScaleMode::ProportionalOutside:
+                sx = sy = std::max(fx, fy);
+                break;
+            case ScaleMode::Stretch:
+                sx = fx;
+                sy = fy;
+                break;
+            case ScaleMode::None:
+                break;
         }
     }
     if (maxHeight && c.height * sy > *maxHeight && c.height > 0) {
@@ -38,8 +46,12 @@ FitArea::Placement FitArea::place(const Rect& c, const Rect& a, ScaleMode mode, 
         sy *= k;
     }
     double w = c.width * sx, hgt = c.height * sy;
-    double x = a.x + (h == HorizontalAlign::Left ? 0 : h == HorizontalAlign::Center ? (a.width - w) / 2 : a.width - w);
-    double y = a.y + (v == VerticalAlign::Top ? 0 : v == VerticalAlign::Middle ? (a.height - hgt) / 2 : a.height - hgt);
+    double x = a.x + (h == HorizontalAlign::Left     ? 0
+                      : h == HorizontalAlign::Center ? (a.width - w) / 2
+                                                     : a.width - w);
+    double y = a.y + (v == VerticalAlign::Top      ? 0
+                      : v == VerticalAlign::Middle ? (a.height - hgt) / 2
+                                                   : a.height - hgt);
     return {sx, sy, x - c.x * sx, y - c.y * sy};
 }
 

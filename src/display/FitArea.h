@@ -17,8 +17,8 @@ enum class VerticalAlign { Top, Middle, Bottom };
 // whole rectangle.
 class FitArea : public Sprite {
 public:
-    FitArea(Rect area, ScaleMode mode = ScaleMode::ProportionalInside, HorizontalAlign h = HorizontalAlign::Center,
-            VerticalAlign v = VerticalAlign::Middle);
+    FitArea(Rect area, ScaleMode mode = ScaleMode::ProportionalInside,
+            HorizontalAlign h = HorizontalAlign::Center, VerticalAlign v = VerticalAlign::Middle);
 
     void setContent(std::shared_ptr<DisplayObject> content);
     const std::shared_ptr<DisplayObject>& content() const { return content_; }

@@ -59,7 +59,7 @@ struct Matrix {
 
     // Applies this first, then `next`.
     Matrix then(const Matrix& n) const {
-        return {a * n.a + b * n.c, a * n.b + b * n.d, c * n.a + d * n.c,
+        return {a * n.a + b * n.c, a * n.b + b * n.d,          c * n.a + d * n.c,
                 c * n.b + d * n.d, tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
     }
 
@@ -71,7 +71,8 @@ struct Matrix {
 
     // The bounds of a rectangle after mapping it.
     Rect mapRect(const Rect& r) const {
-        Point p[4] = {map({r.x, r.y}), map({r.right(), r.y}), map({r.x, r.bottom()}), map({r.right(), r.bottom()})};
+        Point p[4] = {map({r.x, r.y}), map({r.right(), r.y}), map({r.x, r.bottom()}),
+                      map({r.right(), r.bottom()})};
         double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (auto& q : p) {
             l = std::min(l, q.x);

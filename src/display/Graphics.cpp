@@ -11,7 +11,19 @@
 namespace display {
 
 struct Graphics::Command {
-    enum class Kind { BeginFill, EndFill, LineStyle, NoLine, MoveTo, LineTo, CurveTo, CubicTo, Rect, RoundRect, Ellipse };
+    enum class Kind {
+        BeginFill,
+        EndFill,
+        LineStyle,
+        NoLine,
+        MoveTo,
+        LineTo,
+        CurveTo,
+        CubicTo,
+        Rect,
+        RoundRect,
+        Ellipse
+    };
     Kind kind;
     double v[6] = {0, 0, 0, 0, 0, 0};
     std::uint32_t argb = 0;
@@ -63,7 +75,9 @@ void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha, Caps
 void Graphics::lineStyle() { push({Command::Kind::NoLine}); }
 void Graphics::moveTo(double x, double y) { push({Command::Kind::MoveTo, {x, y}}); }
 void Graphics::lineTo(double x, double y) { push({Command::Kind::LineTo, {x, y}}); }
-void Graphics::curveTo(double cx, double cy, double ax, double ay) { push({Command::Kind::CurveTo, {cx, cy, ax, ay}}); }
+void Graphics::curveTo(double cx, double cy, double ax, double ay) {
+    push({Command::Kind::CurveTo, {cx, cy, ax, ay}});
+}
 void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double ax, double ay) {
     push({Command::Kind::CubicTo, {c1x, c1y, c2x, c2y, ax, ay}});
 }
@@ -74,7 +88,9 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, 
 void Graphics::drawCircle(double x, double y, double r) {
     push({Command::Kind::Ellipse, {x - r, y - r, 2 * r, 2 * r}});
 }
-void Graphics::drawEllipse(double x, double y, double w, double h) { push({Command::Kind::Ellipse, {x, y, w, h}}); }
+void Graphics::drawEllipse(double x, double y, double w, double h) {
+    push({Command::Kind::Ellipse, {x, y, w, h}});
+}
 
 bool Graphics::empty() const { return commands_.empty(); }
 

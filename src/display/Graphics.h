@@ -25,8 +25,9 @@ public:
     void beginFill(std::uint32_t rgb, double alpha = 1.0);
     void endFill();
     // A thickness of 0 draws a hairline; call lineStyle() with no thickness to stop stroking.
-    void lineStyle(double thickness, std::uint32_t rgb = 0, double alpha = 1.0, CapsStyle caps = CapsStyle::Round,
-                   JointStyle joints = JointStyle::Round, double miterLimit = 3);
+    void lineStyle(double thickness, std::uint32_t rgb = 0, double alpha = 1.0,
+                   CapsStyle caps = CapsStyle::Round, JointStyle joints = JointStyle::Round,
+                   double miterLimit = 3);
     void lineStyle();
     void moveTo(double x, double y);
     void lineTo(double x, double y);

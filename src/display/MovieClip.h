@@ -36,7 +36,7 @@ public:
     int currentFrame() const { return currentFrame_; }
     // The label of the current frame, or of the last labelled frame before it ("" when none).
     std::string currentLabel() const;
-    std::string currentFrameLabel() const;  // only the current frame's own label
+    std::string currentFrameLabel() const;             // only the current frame's own label
     int frameOfLabel(const std::string& label) const;  // 0 when absent
     bool isPlaying() const { return playing_; }
 

@@ -20,7 +20,10 @@ constexpr double BaseFontSize = 20;
 }  // namespace
 
 PageView::PageView(double width, double height, double zoom)
-    : width_(width), height_(height), zoom_(zoom > 0 ? zoom : 1), document_(std::make_unique<QTextDocument>()) {
+    : width_(width),
+      height_(height),
+      zoom_(zoom > 0 ? zoom : 1),
+      document_(std::make_unique<QTextDocument>()) {
     QFont font(QString::fromStdString(defaultFontFamily()));
     font.setPixelSize(int(BaseFontSize));
     document_->setDefaultFont(font);
@@ -41,9 +44,7 @@ void PageView::setHtml(const std::string& html) {
 
 std::string PageView::plainText() const { return document_->toPlainText().toStdString(); }
 
-double PageView::maxScrollY() const {
-    return std::max(0.0, document_->size().height() - height_ / zoom_);
-}
+double PageView::maxScrollY() const { return std::max(0.0, document_->size().height() - height_ / zoom_); }
 
 double PageView::textPixelSize() const { return BaseFontSize * zoom_; }
 

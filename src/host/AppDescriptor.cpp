@@ -19,7 +19,8 @@ AppDescriptor AppDescriptor::load(const std::string& path) {
         const auto name = xml.name();
         if (name == QLatin1String("id")) d.id = xml.readElementText().trimmed().toStdString();
         if (name == QLatin1String("name")) d.name = xml.readElementText().trimmed().toStdString();
-        if (name == QLatin1String("versionNumber")) d.versionNumber = xml.readElementText().trimmed().toStdString();
+        if (name == QLatin1String("versionNumber"))
+            d.versionNumber = xml.readElementText().trimmed().toStdString();
     }
     if (xml.hasError() || d.id.empty() || d.versionNumber.empty())
         throw std::runtime_error("The app descriptor " + path + " is malformed");

@@ -17,9 +17,11 @@ std::vector<CameraPosition> parseCameras(const std::string& list) {
         else if (name == "back")
             positions.push_back(CameraPosition::Back);
         else
-            throw std::invalid_argument("--cameras takes none or front and back separated by commas, not " + list);
+            throw std::invalid_argument("--cameras takes none or front and back separated by commas, not " +
+                                        list);
     }
-    if (positions.empty()) throw std::invalid_argument("--cameras takes none or front and back separated by commas");
+    if (positions.empty())
+        throw std::invalid_argument("--cameras takes none or front and back separated by commas");
     return positions;
 }
 
@@ -43,7 +45,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             } catch (const std::exception&) {
                 throw std::invalid_argument("--screen takes WIDTHxHEIGHT, not " + v);
             }
-            if (*o.screenWidth <= 0 || *o.screenHeight <= 0) throw std::invalid_argument("--screen takes positive sizes");
+            if (*o.screenWidth <= 0 || *o.screenHeight <= 0)
+                throw std::invalid_argument("--screen takes positive sizes");
         } else if (a == "--dpi") {
             std::string v = value();
             try {
@@ -121,7 +124,8 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "  --dpi N               emulate a screen of N dots per inch\n"
            "  --os TEXT             emulate an operating system, e.g. \"iPhone OS 6.1\" or \"Android\"\n"
            "  --data-dir DIR        the app's private storage directory (headless: a fresh temporary one)\n"
-           "  --fullscreen          open the window full screen (Ctrl+Q, or \"Salir\" on the parents' page, quits)\n"
+           "  --fullscreen          open the window full screen (Ctrl+Q, or \"Salir\" on the parents' page, "
+           "quits)\n"
            "  --headless            run without a window or audio device, on virtual time\n"
            "  --script FILE         with --headless: run the commands of FILE, then exit\n"
            "  --asset-sheet FILE    render every asset of the library to a contact sheet PNG and exit\n"
@@ -132,12 +136,14 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "  --no-photo-library    emulate a device without a photo library\n"
            "  --no-sound            no music and no sound effects in this run (the parents' page keeps\n"
            "                        the lasting choice)\n"
-           "  --web-host URL        the share server, e.g. http://127.0.0.1:8080 (else $SMUDGE_WEB_HOST, else\n"
+           "  --web-host URL        the share server, e.g. http://127.0.0.1:8080 (else $SMUDGE_WEB_HOST, "
+           "else\n"
            "                        share/web_host in smudge.conf, the user's or the system's, else the\n"
            "                        build's setting)\n"
            "  --browser-log FILE    append each address the app would open in the browser to FILE, instead\n"
            "                        of opening it (headless runs never open a browser)\n"
-           "  --print-to FILE.pdf   print pictures into FILE.pdf instead of showing the print dialog (headless\n"
+           "  --print-to FILE.pdf   print pictures into FILE.pdf instead of showing the print dialog "
+           "(headless\n"
            "                        runs print nothing without it)\n"
            "  --check-redraw        render every frame both where it changed and whole, and stop at the\n"
            "                        first pixel that differs, naming the object drawn there (exit status 1)\n"

@@ -134,10 +134,17 @@ void StageWindow::touchEvent(QTouchEvent* e) {
     display::Point p = toStage(first.position());
     UncaughtErrors::guard("host::StageWindow::touchEvent", [&] {
         switch (first.state()) {
-            case QEventPoint::Pressed: stage_.pointerDown(p); break;
-            case QEventPoint::Updated: stage_.pointerMove(p); break;
-            case QEventPoint::Released: stage_.pointerUp(p); break;
-            default: break;
+            case QEventPoint::Pressed:
+                stage_.pointerDown(p);
+                break;
+            case QEventPoint::Updated:
+                stage_.pointerMove(p);
+                break;
+            case QEventPoint::Released:
+                stage_.pointerUp(p);
+                break;
+            default:
+                break;
         }
     });
     e->accept();
@@ -151,11 +158,18 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
         }
         switch (e->key()) {
             case Qt::Key_Escape:
-            case Qt::Key_Back: stage_.keyDown(display::Key::Back); return;
+            case Qt::Key_Back:
+                stage_.keyDown(display::Key::Back);
+                return;
             case Qt::Key_Return:
-            case Qt::Key_Enter: stage_.keyDown(display::Key::Enter); return;
-            case Qt::Key_Backspace: stage_.keyDown(display::Key::Backspace); return;
-            default: break;
+            case Qt::Key_Enter:
+                stage_.keyDown(display::Key::Enter);
+                return;
+            case Qt::Key_Backspace:
+                stage_.keyDown(display::Key::Backspace);
+                return;
+            default:
+                break;
         }
         QString text = e->text();
         if (!text.isEmpty() && text.at(0).isPrint()) stage_.typeText(text.toStdString());

@@ -33,7 +33,8 @@ void UiThread::post(std::function<void()> task) {
     }
     queue().arrived.notify_all();
     if (auto* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, [] { UiThread::runPending(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] { UiThread::runPending(); }, Qt::QueuedConnection);
     }
 }
 

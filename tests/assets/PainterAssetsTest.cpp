@@ -57,7 +57,8 @@ TEST(PainterAssets, PartPalettesHoldEightPartsOfTheirOwnClasses) {
             if (!part) continue;
             EXPECT_EQ(part->assetClass().rfind(c.prefix, 0), 0u) << part->assetClass();
             // A press on a part must reach the part itself, not something inside it.
-            for (const auto& inner : part->children()) EXPECT_FALSE(inner->isInteractive()) << part->assetClass();
+            for (const auto& inner : part->children())
+                EXPECT_FALSE(inner->isInteractive()) << part->assetClass();
             classes.insert(part->assetClass());
         }
         EXPECT_GE(classes.size(), 8u);
@@ -87,7 +88,8 @@ TEST(PainterAssets, FlowersHaveTheirNamedHeadsAndPetals) {
         int petals;
         bool petalsOfSeveralClips;
     };
-    const Case cases[] = {{"BloomFlower1", 5, false}, {"BloomFlower2", 16, false}, {"BloomFlower3", 16, true}};
+    const Case cases[] = {
+        {"BloomFlower1", 5, false}, {"BloomFlower2", 16, false}, {"BloomFlower3", 16, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flower);
         auto flower = library().createClip(c.flower);
@@ -101,7 +103,8 @@ TEST(PainterAssets, FlowersHaveTheirNamedHeadsAndPetals) {
             ASSERT_TRUE(petal) << i;
             if (c.petalsOfSeveralClips) {
                 int clips = 0;
-                for (const auto& part : petal->children()) clips += std::dynamic_pointer_cast<MovieClip>(part) ? 1 : 0;
+                for (const auto& part : petal->children())
+                    clips += std::dynamic_pointer_cast<MovieClip>(part) ? 1 : 0;
                 EXPECT_GE(clips, 2) << i;
             }
         }

@@ -36,7 +36,8 @@ protected:
         o->addEventListener(
             type,
             [this, target = o.get(), capture](Event& e) {
-                heard.push_back(target->name() + (capture ? ":capture:" : ":") + e.type() + ":" + e.target()->name());
+                heard.push_back(target->name() + (capture ? ":capture:" : ":") + e.type() + ":" +
+                                e.target()->name());
             },
             capture);
     }
@@ -151,11 +152,10 @@ TEST(Hits, FollowTheDrawnShape) {
         const DisplayObject* want;
     };
     const Case cases[] = {
-        {{100, 60}, ring.get()},  // on the ring
-        {{100, 100}, &stage},     // in the hole
-        {{140, 140}, &stage},     // inside the bounding box, outside the ring
-        {{240, 50.5}, line.get()},
-        {{240, 54}, &stage},  // beside the thin stroke
+        {{100, 60}, ring.get()},                         // on the ring
+        {{100, 100}, &stage},                            // in the hole
+        {{140, 140}, &stage},                            // inside the bounding box, outside the ring
+        {{240, 50.5}, line.get()}, {{240, 54}, &stage},  // beside the thin stroke
     };
     for (const auto& c : cases) {
         EXPECT_EQ(stage.objectUnderPoint(c.p), c.want) << c.p.x << "," << c.p.y;

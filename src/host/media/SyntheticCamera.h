@@ -22,7 +22,6 @@ public:
     void stop() override;
     std::shared_ptr<display::BitmapData> frame() const override { return frame_; }
 
-
 private:
     void film();
 

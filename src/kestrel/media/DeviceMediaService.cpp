@@ -81,7 +81,8 @@ void DeviceMediaService::openPrompt(std::unique_ptr<host::IMediaPrompt>& slot,
     slot.reset();
     if (!prompt) throw std::logic_error("The platform offered a screen it cannot open");
     slot = std::move(prompt);
-    slot->onMedium.subscribe([this](std::shared_ptr<host::Medium> medium) { mediumObtained(std::move(medium)); });
+    slot->onMedium.subscribe(
+        [this](std::shared_ptr<host::Medium> medium) { mediumObtained(std::move(medium)); });
     slot->onCancelled.subscribe([this] { promptCancelled(); });
     slot->onError.subscribe([this](const MediaErrorEvent& error) { onError.dispatch(error); });
     slot->open();

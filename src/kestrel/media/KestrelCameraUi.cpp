@@ -120,8 +120,8 @@ void KestrelCameraUi::placeShutter(const display::DisplayObjectContainer& parent
     const display::Point zoom = magnification(parent);
     shutter_->setScaleX(shutter_->scaleX() / zoom.x);
     shutter_->setScaleY(shutter_->scaleY() / zoom.y);
-    shutter_->setPosition(bounds_->width / 2,
-                          bounds_->height - shutter_->height() / 2 - Device::scalePixels(EdgeMargin) / zoom.y);
+    shutter_->setPosition(bounds_->width / 2, bounds_->height - shutter_->height() / 2 -
+                                                  Device::scalePixels(EdgeMargin) / zoom.y);
     addChild(shutter_);
 }
 

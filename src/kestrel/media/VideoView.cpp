@@ -43,8 +43,9 @@ void VideoView::showFrame() {
     if (!frame) return;
     auto& view = *bitmapData();
     // The frame covers the view, centred.
-    const auto cover = display::FitArea::place(frame->rect(), view.rect(), display::ScaleMode::ProportionalOutside,
-                                               display::HorizontalAlign::Center, display::VerticalAlign::Middle);
+    const auto cover =
+        display::FitArea::place(frame->rect(), view.rect(), display::ScaleMode::ProportionalOutside,
+                                display::HorizontalAlign::Center, display::VerticalAlign::Middle);
     auto matrix = display::Matrix::scaling(cover.scaleX, cover.scaleY)
                       .then(display::Matrix::translation(cover.x, cover.y));
     view.draw(*frame, &matrix, display::BlendMode::Normal, true);

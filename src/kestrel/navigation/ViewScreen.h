@@ -66,7 +66,6 @@ protected:
     void log(const char* label, const std::string& action) const;
 
 private:
-
     std::weak_ptr<INavigator> navigator_;  // the navigator owns its screens
     std::shared_ptr<INavigationToolbar> navigationToolbar_;
     // Shared, so that a dispatch outlives a dispose that its own subscribers cause.

@@ -120,8 +120,7 @@ void AbstractDrawingLayer::endStep() {
 
 void AbstractDrawingLayer::draw(const display::DisplayObject& source, const display::Matrix* matrix,
                                 std::optional<display::BlendMode> blendMode) {
-    currentDrawingBitmapData_->draw(
-        source, matrix, nullptr, blendMode.value_or(drawingBlendMode_));
+    currentDrawingBitmapData_->draw(source, matrix, nullptr, blendMode.value_or(drawingBlendMode_));
 }
 
 std::shared_ptr<display::Shape> AbstractDrawingLayer::getBrushShape(std::int32_t color) const {

@@ -9,7 +9,8 @@ namespace smudge {
 AdultChoicesDialog::AdultChoicesDialog()
     : Dialog(kestrel::Kestrel::locator()->GetService<assets::Library>()->createClip("PictureForAdultsDialog"),
              std::nullopt) {
-    for (const auto& [button, choice] : {std::pair{"printButton", PrintChoice}, std::pair{"fileButton", FileChoice}}) {
+    for (const auto& [button, choice] :
+         {std::pair{"printButton", PrintChoice}, std::pair{"fileButton", FileChoice}}) {
         auto target = view()->getChildByName(button);
         if (!target) continue;
         taps_.push_back(std::make_unique<display::PointerBinding>(

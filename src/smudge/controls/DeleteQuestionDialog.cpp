@@ -8,7 +8,8 @@
 
 namespace smudge {
 
-void showPictureInPlace(display::DisplayObjectContainer& panel, std::shared_ptr<display::BitmapData> picture) {
+void showPictureInPlace(display::DisplayObjectContainer& panel,
+                        std::shared_ptr<display::BitmapData> picture) {
     auto place = panel.getChildByName("thumbnail");
     if (!place || !picture || picture->width() <= 0) return;
     auto shown = std::make_shared<display::Bitmap>(std::move(picture), true);

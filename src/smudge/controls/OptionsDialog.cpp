@@ -32,7 +32,8 @@ OptionsDialog::OptionsDialog(const std::string& name, std::shared_ptr<display::B
         });
     }
     showPictureInPlace(*view(), std::move(thumbnail));
-    for (const char* button : {"openButton", "deleteButton", "shareButton", "printButton"}) listenToOption(button);
+    for (const char* button : {"openButton", "deleteButton", "shareButton", "printButton"})
+        listenToOption(button);
 }
 
 void OptionsDialog::listenToOption(const char* buttonName) {

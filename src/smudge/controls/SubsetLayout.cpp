@@ -9,7 +9,6 @@
 #include "smudge/controls/Tool.h"
 #include "smudge/canvas/PainterLayout.h"
 
-
 namespace smudge {
 namespace {
 

@@ -7,7 +7,8 @@
 namespace smudge {
 AnalyticsHitQueue::AnalyticsHitQueue(const std::filesystem::path& databaseFile, std::int64_t maxHits)
     : db_(databaseFile,
-          "CREATE TABLE IF NOT EXISTS analytics_hits(id INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT NULL)"),
+          "CREATE TABLE IF NOT EXISTS analytics_hits(id INTEGER PRIMARY KEY AUTOINCREMENT, body TEXT NOT "
+          "NULL)"),
       maxHits_(maxHits) {
     if (!db_.isOpen()) logFailure("cannot open the queue");
 }
@@ -44,7 +45,8 @@ bool AnalyticsHitQueue::remove(std::int64_t id) {
 }
 
 void AnalyticsHitQueue::logFailure(const std::string& what) const {
-    kestrel::Log::line("AnalyticsHitQueue: " + what + " in " + db_.file().string() + ": " + db_.errorMessage());
+    kestrel::Log::line("AnalyticsHitQueue: " + what + " in " + db_.file().string() + ": " +
+                       db_.errorMessage());
 }
 
 }  // namespace smudge

@@ -61,12 +61,14 @@ std::string PictureFileExport::baseName(const std::string& name, const std::stri
     while (!safe.empty() && safe.front() == '.') safe = trimmed(safe.substr(1));
     if (safe.empty()) safe = NamelessPicture;
     if (canonicalDate.size() >= 8 && allDigits(canonicalDate.substr(0, 8)))
-        safe += " " + canonicalDate.substr(0, 4) + "-" + canonicalDate.substr(4, 2) + "-" + canonicalDate.substr(6, 2);
+        safe += " " + canonicalDate.substr(0, 4) + "-" + canonicalDate.substr(4, 2) + "-" +
+                canonicalDate.substr(6, 2);
     return safe;
 }
 
-PictureFileExport::Outcome PictureFileExport::save(const display::BitmapData& picture, const std::string& folder,
-                                                   const std::string& name, const std::string& canonicalDate) {
+PictureFileExport::Outcome PictureFileExport::save(const display::BitmapData& picture,
+                                                   const std::string& folder, const std::string& name,
+                                                   const std::string& canonicalDate) {
     Outcome outcome;
     std::error_code made;
     std::filesystem::create_directories(folder, made);

@@ -25,8 +25,8 @@ public:
 
     // Writes "<base>.png", or "<base> (2).png" and so on when the name is taken; the folder is
     // made when missing.
-    static Outcome save(const display::BitmapData& picture, const std::string& folder, const std::string& name,
-                        const std::string& canonicalDate);
+    static Outcome save(const display::BitmapData& picture, const std::string& folder,
+                        const std::string& name, const std::string& canonicalDate);
 };
 
 }  // namespace smudge

@@ -36,7 +36,9 @@ std::shared_ptr<display::MovieClip> panel(const char* assetClass) {
 
 PictureForAdults::PictureForAdults(std::shared_ptr<kestrel::IDialogService> dialogs,
                                    std::shared_ptr<IStorage> storage, std::string picturesFolder)
-    : dialogs_(std::move(dialogs)), storage_(std::move(storage)), picturesFolder_(std::move(picturesFolder)) {}
+    : dialogs_(std::move(dialogs)),
+      storage_(std::move(storage)),
+      picturesFolder_(std::move(picturesFolder)) {}
 
 void PictureForAdults::start(std::shared_ptr<SnapshotSummary> summary) {
     summary_ = std::move(summary);
@@ -78,8 +80,8 @@ std::shared_ptr<display::BitmapData> PictureForAdults::loadPicture() const {
 
 void PictureForAdults::print() {
     auto picture = loadPicture();
-    const auto outcome =
-        picture ? host::PicturePrinter::print(*picture, summary_->name) : host::PicturePrinter::Outcome::Failed;
+    const auto outcome = picture ? host::PicturePrinter::print(*picture, summary_->name)
+                                 : host::PicturePrinter::Outcome::Failed;
     if (outcome == host::PicturePrinter::Outcome::Failed) tell(PrintProblem, "Problema");
 }
 
@@ -101,7 +103,8 @@ void PictureForAdults::saveFile() {
 }
 
 void PictureForAdults::tell(const std::string& message, const char* title) {
-    dialogs_->presentDialog(std::make_shared<kestrel::Dialog>(panel("BasicAlert"), message, "Ok", std::nullopt, title));
+    dialogs_->presentDialog(
+        std::make_shared<kestrel::Dialog>(panel("BasicAlert"), message, "Ok", std::nullopt, title));
 }
 
 }  // namespace smudge

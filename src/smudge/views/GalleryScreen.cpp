@@ -158,8 +158,9 @@ void GalleryScreen::placeSlot(std::size_t k) {
     const auto page = double(k / SlotsPerPage);
     const auto column = double((k % SlotsPerPage) % Constants::GalleryColumns);
     const auto row = double((k % SlotsPerPage) / Constants::GalleryColumns);
-    items_[k]->setPosition(page * Device::contentSize().width + margin * (column + 1) + column * thumbnail.width,
-                           Device::toolbarHeight() + margin * (row + 1) + row * thumbnail.height);
+    items_[k]->setPosition(
+        page * Device::contentSize().width + margin * (column + 1) + column * thumbnail.width,
+        Device::toolbarHeight() + margin * (row + 1) + row * thumbnail.height);
     items_[k]->setScriptId("slot" + std::to_string(k));
 }
 
@@ -271,7 +272,8 @@ void GalleryScreen::onOptionSelected(const std::string& option, const std::strin
         if (changeName(nameText)) GetService<IShareService>()->shareSnapshot(selectedItem_->summary());
     } else if (option == OptionsDialog::PrintOption) {
         if (!forAdults_)
-            forAdults_ = std::make_shared<PictureForAdults>(dialogService_, storage_, host::UserFolders::pictures());
+            forAdults_ =
+                std::make_shared<PictureForAdults>(dialogService_, storage_, host::UserFolders::pictures());
         forAdults_->start(selectedItem_->summary());
     }
 }
@@ -314,8 +316,8 @@ void GalleryScreen::askBeforeDeleting() {
     // Asked about this picture: another one selected meanwhile is not the one to go.
     dialogService_->presentDialog(question, 0x000000, OptionsBackgroundAlpha, true, QuestionHeightPercent)
         ->onResult()
-        .subscribeOnce(
-        [this, weakSelf = weak_from_this(), asked = selectedItem_](bool yes, const std::optional<std::string>&) {
+        .subscribeOnce([this, weakSelf = weak_from_this(), asked = selectedItem_](
+                           bool yes, const std::optional<std::string>&) {
             if (!yes || weakSelf.expired() || selectedItem_ != asked || !asked->summary()) return;
             kestrel::SoundManager::Instance().playSound(DeleteSound);
             deletePicture();

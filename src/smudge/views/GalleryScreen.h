@@ -111,12 +111,13 @@ private:
     std::shared_ptr<display::Sprite> pages_;
     std::unique_ptr<SnapshotSummaryList> summaries_;
     std::vector<std::shared_ptr<GalleryItem>> items_;
-    std::unordered_map<const GalleryItem*, std::shared_ptr<gestures::TapGesture>> taps_;  // built slots with a picture
+    std::unordered_map<const GalleryItem*, std::shared_ptr<gestures::TapGesture>>
+        taps_;  // built slots with a picture
     std::shared_ptr<gestures::PanGesture> pan_;
     std::shared_ptr<gestures::SwipeGesture> swipe_;
     std::shared_ptr<PageIndicator> pageIndicator_;
     std::shared_ptr<GalleryItem> selectedItem_;
-    std::weak_ptr<OptionsDialog> options_;  // the dialog service holds it while it is open
+    std::weak_ptr<OptionsDialog> options_;         // the dialog service holds it while it is open
     std::shared_ptr<PictureForAdults> forAdults_;  // made when an adult first asks for it
     std::int32_t currentPage_ = 0;
     std::int32_t pageCount_ = 1;

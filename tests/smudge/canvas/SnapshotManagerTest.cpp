@@ -83,8 +83,8 @@ TEST_F(SnapshotManagerTest, ThumbnailsAreAFourthOfTheGalleryInTheCanvasProportio
         EXPECT_EQ(bounds.x, 0);
         EXPECT_EQ(bounds.y, 0);
         EXPECT_EQ(bounds.width, c.thumbnailWidth);
-        EXPECT_DOUBLE_EQ(bounds.height,
-                         c.thumbnailWidth * PainterLayout::measure().canvasHeight / PainterLayout::measure().canvasWidth);
+        EXPECT_DOUBLE_EQ(bounds.height, c.thumbnailWidth * PainterLayout::measure().canvasHeight /
+                                            PainterLayout::measure().canvasWidth);
     }
 }
 

@@ -13,7 +13,8 @@ namespace {
 // The entries' texts as the list's text holds them.
 std::vector<std::string> entriesOf(const std::string& text) {
     std::vector<std::string> entries;
-    for (const auto& span : StoredValueJson::splitList(text)) entries.push_back(text.substr(span.offset, span.length));
+    for (const auto& span : StoredValueJson::splitList(text))
+        entries.push_back(text.substr(span.offset, span.length));
     return entries;
 }
 
@@ -30,7 +31,9 @@ TEST(StoredValueJsonTest, AStoredListIsSplitIntoItsEntriesWithoutReadingThem) {
         {"strings holding brackets, commas and escaped quotes",
          R"([{"name":"b ], \"[{\" }"},"\\",2])",
          {R"({"name":"b ], \"[{\" }"})", R"("\\")", "2"}},
-        {"records within records", R"([{"shapes":[{"x":[1]},{}]},{}])", {R"({"shapes":[{"x":[1]},{}]})", "{}"}},
+        {"records within records",
+         R"([{"shapes":[{"x":[1]},{}]},{}])",
+         {R"({"shapes":[{"x":[1]},{}]})", "{}"}},
         // Damage within an entry is found when the entry is read, and costs only that entry.
         {"an empty entry", "[1,,2]", {"1", "", "2"}},
         {"brackets that do not match within an entry", "[{\"a\":[1}],2]", {"{\"a\":[1}]", "2"}},

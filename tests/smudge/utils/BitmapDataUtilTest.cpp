@@ -112,8 +112,12 @@ TEST_F(BitmapDataUtilTest, ASizeNoPictureCanHaveIsAnErrorNotAnAllocation) {
     writeFile(dir_ / "cache" / "any.ba", Bytes(64, 0xFF));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (display::Rect size : std::vector<display::Rect>{
-             {0, 0, nan, 2}, {0, 0, 2, inf}, {0, 0, 1e30, 1e30}, {0, 0, -4, 4}, {0, 0, 0.5, 4}, {0, 0, 20000, 1}}) {
+    for (display::Rect size : std::vector<display::Rect>{{0, 0, nan, 2},
+                                                         {0, 0, 2, inf},
+                                                         {0, 0, 1e30, 1e30},
+                                                         {0, 0, -4, 4},
+                                                         {0, 0, 0.5, 4},
+                                                         {0, 0, 20000, 1}}) {
         EXPECT_THROW(BitmapDataUtil::getFromByteArrayFile("cache", "any.ba", size), std::runtime_error)
             << size.width << " x " << size.height;
     }

@@ -33,7 +33,9 @@ namespace smudge::testing {
 // Remembers the pictures the gallery hands over for sharing.
 class RecordingShareService final : public IShareService {
 public:
-    void shareSnapshot(std::shared_ptr<SnapshotSummary> summary) override { shared.push_back(std::move(summary)); }
+    void shareSnapshot(std::shared_ptr<SnapshotSummary> summary) override {
+        shared.push_back(std::move(summary));
+    }
     std::vector<std::shared_ptr<SnapshotSummary>> shared;
 };
 

@@ -139,7 +139,9 @@ TEST_F(GalleryScreenTest, OnlyThePagesNearTheOneShownHoldTheirThumbnails) {
             if (holds(gallery->items()[k])) pages.push_back(k / 12);
         return pages;
     };
-    auto loadedPages = [&] { return pagesWhere([](const auto& item) { return item && item->bitmapData(); }); };
+    auto loadedPages = [&] {
+        return pagesWhere([](const auto& item) { return item && item->bitmapData(); });
+    };
     auto builtPages = [&] { return pagesWhere([](const auto& item) { return bool(item); }); };
     EXPECT_EQ(loadedPages(), (std::vector<std::size_t>{0, 1}));
     EXPECT_EQ(builtPages(), (std::vector<std::size_t>{0, 1}));

@@ -15,7 +15,9 @@ namespace {
 // This tour shares nothing.
 class NoSharing final : public IShareService {
 public:
-    void shareSnapshot(std::shared_ptr<SnapshotSummary>) override { ADD_FAILURE() << "nothing is shared here"; }
+    void shareSnapshot(std::shared_ptr<SnapshotSummary>) override {
+        ADD_FAILURE() << "nothing is shared here";
+    }
 };
 
 class GalleryTourTest : public PainterFixture {

@@ -24,7 +24,8 @@ TEST_F(PolicyScreenTest, TheTermsTextGrowsWithABigTablet) {
     for (const auto& c : cases) {
         start(c.device);
         // Nothing answers there: the page stays empty, which is all this needs.
-        kestrel::Kestrel::locator()->RegisterConstant<WebHost>(std::make_shared<WebHost>("http://127.0.0.1:9"));
+        kestrel::Kestrel::locator()->RegisterConstant<WebHost>(
+            std::make_shared<WebHost>("http://127.0.0.1:9"));
         navigator()->push<ProbeScreen>();
         advance(1);
         navigator()->pushModal<PolicyScreen>();

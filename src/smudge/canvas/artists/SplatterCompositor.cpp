@@ -50,7 +50,8 @@ void SplatterCompositor::begin(int width, int height) {
         }
     } else {
         forget();
-        const display::Rect area{double(touched_.left), double(touched_.top), double(touched_.right - touched_.left),
+        const display::Rect area{double(touched_.left), double(touched_.top),
+                                 double(touched_.right - touched_.left),
                                  double(touched_.bottom - touched_.top)};
         if (!touched_.empty())
             for (Marks* marks : all()) marks->coverage->fillRect(area, 0);
@@ -140,7 +141,8 @@ void SplatterCompositor::addLine(display::BitmapData& drawing, const display::Sh
         touch(reached);
         for (Marks& lines : lines_) wake(reached, lines);
     }
-    const std::size_t box = std::clamp(std::size_t(display::BlurFilter::boxWidth(blur)), std::size_t(1), widestBox_);
+    const std::size_t box =
+        std::clamp(std::size_t(display::BlurFilter::boxWidth(blur)), std::size_t(1), widestBox_);
     composite(drawing, lines_[box - 1]);
 }
 
@@ -162,7 +164,8 @@ void SplatterCompositor::blurLines(std::size_t boxWidth, const Area& changed) {
     if (work.empty()) return;
     display::BitmapData part(work.right - work.left, work.bottom - work.top, true, 0);
     part.copyPixels(*lines_.front().coverage,
-                    {double(work.left), double(work.top), double(part.width()), double(part.height())}, {0, 0});
+                    {double(work.left), double(work.top), double(part.width()), double(part.height())},
+                    {0, 0});
     const double blur = double(boxWidth);
     part.applyFilter(display::BlurFilter{blur, blur, blurPasses_});
     lines_[boxWidth - 1].coverage->copyPixels(
@@ -218,9 +221,11 @@ void SplatterCompositor::catchUp(display::BitmapData& drawing, Marks& marks, Buc
     bucket.pending = 0;
 }
 
-SplatterCompositor::Area SplatterCompositor::within(double left, double top, double right, double bottom) const {
+SplatterCompositor::Area SplatterCompositor::within(double left, double top, double right,
+                                                    double bottom) const {
     // The edge pixels a shape touches only in part are covered too.
-    return grown({int(std::floor(left)), int(std::floor(top)), int(std::ceil(right)), int(std::ceil(bottom))}, 1);
+    return grown({int(std::floor(left)), int(std::floor(top)), int(std::ceil(right)), int(std::ceil(bottom))},
+                 1);
 }
 
 SplatterCompositor::Area SplatterCompositor::grown(const Area& area, int by) const {

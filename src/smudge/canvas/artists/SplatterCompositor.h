@@ -37,7 +37,8 @@ public:
     void dispose();
 
     // The batch joins the stroke's drops, then every drop of the stroke is composited once more.
-    void addDrops(display::BitmapData& drawing, const std::vector<SplatterDrops::Drop>& batch, std::uint32_t color);
+    void addDrops(display::BitmapData& drawing, const std::vector<SplatterDrops::Drop>& batch,
+                  std::uint32_t color);
     // The segment, if any, joins the stroke's lines, then the lines are composited once more,
     // blurred by `blur`.
     void addLine(display::BitmapData& drawing, const display::Shape* segment, double blur);

@@ -27,7 +27,9 @@ constexpr ToolSpec Tools[] = {{BrushTool, "Splatter_tool02"}};
 
 }  // namespace
 
-void SplatterScreen::registerScreen() { ScreenRegistry::addPainter<SplatterScreen>(ScreenRegistry::SplatterScreen); }
+void SplatterScreen::registerScreen() {
+    ScreenRegistry::addPainter<SplatterScreen>(ScreenRegistry::SplatterScreen);
+}
 
 SplatterScreen::SplatterScreen(std::optional<std::string> snapshotId)
     : ArtistScreen(ScreenRegistry::SplatterScreen, std::move(snapshotId)) {}

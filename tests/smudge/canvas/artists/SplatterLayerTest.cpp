@@ -366,8 +366,9 @@ TEST_F(SplatterLayerSlowTest, CompositingOnlyWhereAPixelStillChangesLooksLikeRen
             }
         }
         char figures[160];
-        std::snprintf(figures, sizeof figures, "painted %zu; within 8 levels %.2f %%; paint %.4f of the reference",
-                      painted, 100.0 * double(within8) / double(painted), ourPaint / theirPaint);
+        std::snprintf(figures, sizeof figures,
+                      "painted %zu; within 8 levels %.2f %%; paint %.4f of the reference", painted,
+                      100.0 * double(within8) / double(painted), ourPaint / theirPaint);
         ASSERT_GT(painted, 100u) << figures;
         EXPECT_GE(double(within8) / double(painted), 0.95) << figures;
         EXPECT_NEAR(ourPaint / theirPaint, 1, 0.03) << figures;

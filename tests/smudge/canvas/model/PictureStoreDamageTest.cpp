@@ -22,12 +22,12 @@ TEST_F(PictureStoreDamageTest, ADamagedEntryIsLeftOutAndTheOthersStay) {
         const char* what;
         std::string damaged;
     };
-    for (const auto& c : {Case{"a field of the wrong kind", good + R"(x","name":42})"},
-                          Case{"an unknown alias", R"({"$alias":"nobody.Knows","id":"x"})"},
-                          Case{"no record at all", R"("just text")"},
-                          Case{"a string with an escape that does not exist", good + R"(\q"})"},
-                          Case{"an empty entry", ""},
-                          Case{"brackets that do not match", R"({"$alias":[}])"}}) {
+    for (const auto& c :
+         {Case{"a field of the wrong kind", good + R"(x","name":42})"},
+          Case{"an unknown alias", R"({"$alias":"nobody.Knows","id":"x"})"},
+          Case{"no record at all", R"("just text")"},
+          Case{"a string with an escape that does not exist", good + R"(\q"})"}, Case{"an empty entry", ""},
+          Case{"brackets that do not match", R"({"$alias":[}])"}}) {
         SCOPED_TRACE(c.what);
         storeRaw(Constants::SnapshotSummaryListKey, "[" + entry + "," + c.damaged + "," + last + "]");
         open();

@@ -142,8 +142,8 @@ void SnapshotStoreRepair::removeOrphans(IStorage& storage) {
     const auto keptAside = storage.getObject(SnapshotSummaryList::UnreadableEntriesKey);
     if (const auto* entries = keptAside.list())
         for (const auto& entry : *entries)
-            if (const auto thumbnail = entry.text() ? StoredValueJson::textField(*entry.text(), "thumbnail")
-                                                    : std::nullopt)
+            if (const auto thumbnail =
+                    entry.text() ? StoredValueJson::textField(*entry.text(), "thumbnail") : std::nullopt)
                 named.insert(std::string(Constants::ThumbnailFolder) + "/" + *thumbnail);
     const auto youngest = std::filesystem::file_time_type::clock::now() - MinOrphanAge;
     for (const char* folder : PictureFolders)
