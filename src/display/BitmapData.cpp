@@ -241,7 +241,7 @@ bool BitmapData::setOwnPixels(const Rect& rect, const std::vector<std::uint32_t>
     auto in = words.begin();
     for (int y = int(rect.y); y < int(rect.y + rect.height); ++y, in += w)
         std::copy(in, in + w, reinterpret_cast<QRgb*>(img.scanLine(y)) + x);
-    markChanged();
+    markChanged(rect);
     return true;
 }
 

@@ -121,7 +121,7 @@ void applyFilterToImage(QImage& image, const Filter& filter) {
 namespace {
 // Each box pass moves a pixel's colour at most half its whole-pixel width either way.
 double blurReach(double blurX, double blurY, int quality) {
-    const long widest = std::max({1L, std::lround(blurX), std::lround(blurY)});
+    const int widest = std::max(BlurFilter::boxWidth(blurX), BlurFilter::boxWidth(blurY));
     return double(widest / 2 + 1) * std::max(1, quality);
 }
 }  // namespace

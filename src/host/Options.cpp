@@ -35,6 +35,14 @@ Options Options::parse(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + a);
             return args[++i];
         };
+        auto number = [&]() -> double {
+            const std::string v = value();
+            try {
+                return std::stod(v);
+            } catch (const std::exception&) {
+                throw std::invalid_argument(a + " takes a number, not " + v);
+            }
+        };
         if (a == "--screen") {
             std::string v = value();
             auto x = v.find('x');
@@ -48,12 +56,7 @@ Options Options::parse(const std::vector<std::string>& args) {
             if (*o.screenWidth <= 0 || *o.screenHeight <= 0)
                 throw std::invalid_argument("--screen takes positive sizes");
         } else if (a == "--dpi") {
-            std::string v = value();
-            try {
-                o.dpi = std::stod(v);
-            } catch (const std::exception&) {
-                throw std::invalid_argument("--dpi takes a number, not " + v);
-            }
+            o.dpi = number();
             if (*o.dpi <= 0) throw std::invalid_argument("--dpi takes a positive number");
         } else if (a == "--os") {
             o.os = value();
@@ -98,12 +101,7 @@ Options Options::parse(const std::vector<std::string>& args) {
         } else if (a == "--show-redraw") {
             o.showRedraw = true;
         } else if (a == "--script-scale") {
-            std::string v = value();
-            try {
-                o.scriptScale = std::stod(v);
-            } catch (const std::exception&) {
-                throw std::invalid_argument("--script-scale takes a number, not " + v);
-            }
+            o.scriptScale = number();
             if (!(o.scriptScale > 0) || o.scriptScale > 16)
                 throw std::invalid_argument("--script-scale takes a number above 0 and up to 16");
         } else if (a == "--help" || a == "-h") {

@@ -13,10 +13,9 @@
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/controls/AdultChoicesDialog.h"
-#include "smudge/controls/ParentalControlDialog.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/PictureFileExport.h"
-#include "smudge/services/TermsPage.h"
+#include "smudge/services/ParentalGate.h"
 #include "smudge/utils/BitmapDataUtil.h"
 
 #include <filesystem>
@@ -25,7 +24,6 @@ namespace smudge {
 namespace {
 
 constexpr double Backdrop = 0.4;
-constexpr double GateHeightPercent = 0.6;
 constexpr double ChoicesHeightPercent = 0.4;
 
 std::shared_ptr<display::MovieClip> panel(const char* assetClass) {
@@ -42,16 +40,9 @@ PictureForAdults::PictureForAdults(std::shared_ptr<kestrel::IDialogService> dial
 
 void PictureForAdults::start(std::shared_ptr<SnapshotSummary> summary) {
     summary_ = std::move(summary);
-    auto gate = std::make_shared<ParentalControlDialog>();
-    // The terms are read as during sharing: the gate waits hidden beneath them.
-    gate->openPolicyRequested.subscribe([weak = weak_from_this()] {
-        if (auto self = weak.lock()) TermsPage::openOverDialogs(self->dialogs_);
+    ParentalGate::present(dialogs_, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->offerChoices();
     });
-    dialogs_->presentDialog(gate, 0x000000, Backdrop, true, GateHeightPercent, true)
-        ->onResult()
-        .subscribeOnce([weak = weak_from_this()](bool passed, const std::optional<std::string>&) {
-            if (auto self = weak.lock(); self && passed) self->offerChoices();
-        });
 }
 
 void PictureForAdults::offerChoices() {

@@ -12,11 +12,10 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
-#include "smudge/controls/ParentalControlDialog.h"
 #include "smudge/services/IPictureUploadService.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
-#include "smudge/services/TermsPage.h"
+#include "smudge/services/ParentalGate.h"
 #include "smudge/utils/BitmapDataUtil.h"
 
 #include <stdexcept>
@@ -31,7 +30,6 @@ constexpr const char* FailedEvent = "Share failed";
 constexpr const char* FinishedEvent = "Share finished";
 
 constexpr double Backdrop = 0.4;
-constexpr double GateHeightPercent = 0.6;
 constexpr double LoadingHeightPercent = 0.25;
 
 template <class T>
@@ -58,17 +56,10 @@ void ShareService::shareSnapshot(std::shared_ptr<SnapshotSummary> summary) {
     imageData_.clear();
     track(StartedEvent);
 
-    auto gate = std::make_shared<ParentalControlDialog>();
-    gate->openPolicyRequested.subscribe([this] { openPolicy(); });
-    dialogService_->presentDialog(gate, 0x000000, Backdrop, true, GateHeightPercent, true)
-        ->onResult()
-        .subscribeOnce([this](bool passed, const std::optional<std::string>&) { onGateResult(passed); });
+    ParentalGate::present(dialogService_, [this] { onGatePassed(); });
 }
 
-void ShareService::openPolicy() { TermsPage::openOverDialogs(dialogService_); }
-
-void ShareService::onGateResult(bool passed) {
-    if (!passed) return;
+void ShareService::onGatePassed() {
     track(PassedEvent);
     if (const char* problem = readPicture()) {
         // Nothing to send: a retry could not help, so the adult is told once and the share ends.

@@ -37,8 +37,7 @@ public:
     void shareSnapshot(std::shared_ptr<SnapshotSummary> summary) override;
 
 private:
-    void openPolicy();
-    void onGateResult(bool passed);
+    void onGatePassed();
     // Makes the Base64 text of the picture; else says what kept it from being read, in words that
     // name neither a path nor the picture, fit for the log and the trackers.
     const char* readPicture();

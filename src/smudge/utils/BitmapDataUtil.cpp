@@ -7,6 +7,7 @@
 #include "host/DeviceFacts.h"
 #include "kestrel/Kestrel.h"
 #include "smudge/utils/Base64Encoder.h"
+#include "smudge/utils/BigEndian.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/utils/UuidUtil.h"
 
@@ -41,15 +42,6 @@ constexpr std::size_t RawHeaderSize = BitmapDataUtil::RawHeaderBytes;
 static_assert(RawHeaderSize == RawSignature.size() + 8);
 
 std::uintmax_t pixelBytes(std::uintmax_t width, std::uintmax_t height) { return width * height * 4; }
-
-void putBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(std::uint8_t(value >> shift));
-}
-
-std::uint32_t bigEndianAt(const std::uint8_t* bytes) {
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
-           (std::uint32_t(bytes[2]) << 8) | bytes[3];
-}
 
 std::ifstream openForReading(const std::filesystem::path& file, std::uintmax_t& size) {
     std::error_code ec;
@@ -87,7 +79,7 @@ std::optional<std::pair<int, int>> headerSize(std::ifstream& in, std::uintmax_t 
     if (std::size_t(in.gcount()) != header.size() ||
         !std::equal(RawSignature.begin(), RawSignature.end(), header.begin()))
         return std::nullopt;
-    const std::uint32_t width = bigEndianAt(&header[8]), height = bigEndianAt(&header[12]);
+    const std::uint32_t width = BigEndian::at(&header[8]), height = BigEndian::at(&header[12]);
     if (width < 1 || height < 1 || width > MaxRawSide || height > MaxRawSide) return std::nullopt;
     if (fileSize != RawHeaderSize + pixelBytes(width, height)) return std::nullopt;
     return std::pair{int(width), int(height)};
@@ -153,8 +145,8 @@ std::vector<std::uint8_t> BitmapDataUtil::fileBytes(const display::BitmapData& b
     if (!extension.empty()) return extension == "png" ? pngEncode(bitmap) : jpgEncode(bitmap, quality);
     std::vector<std::uint8_t> bytes(RawSignature.begin(), RawSignature.end());
     bytes.reserve(RawHeaderSize + pixelBytes(bitmap.width(), bitmap.height()));
-    putBigEndian(bytes, std::uint32_t(bitmap.width()));
-    putBigEndian(bytes, std::uint32_t(bitmap.height()));
+    BigEndian::append(bytes, std::uint32_t(bitmap.width()));
+    BigEndian::append(bytes, std::uint32_t(bitmap.height()));
     const auto pixels = bitmap.getPixels();
     bytes.insert(bytes.end(), pixels.begin(), pixels.end());
     return bytes;

@@ -1,6 +1,7 @@
 #include "smudge/utils/PixelPatch.h"
 
 #include "display/BitmapData.h"
+#include "smudge/utils/BigEndian.h"
 
 #include <algorithm>
 #include <array>
@@ -17,22 +18,14 @@ constexpr std::size_t HeaderSize = Signature.size() + 16;
 // The rectangles of a stroke are small and flat: the fastest level already packs them tightly.
 constexpr int Level = Z_BEST_SPEED;
 
-void putBigEndian(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(std::uint8_t(value >> shift));
-}
-
-std::uint32_t bigEndianAt(const std::uint8_t* bytes) {
-    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
-           (std::uint32_t(bytes[2]) << 8) | bytes[3];
-}
-
 }  // namespace
 
 PixelPatch PixelPatch::take(const display::BitmapData& bitmap, const display::Rect& rect) {
     const auto words = bitmap.ownPixels(rect);
     const auto rawSize = uLong(words.size() * sizeof(std::uint32_t));
     std::vector<std::uint8_t> bytes(Signature.begin(), Signature.end());
-    for (double side : {rect.x, rect.y, rect.width, rect.height}) putBigEndian(bytes, std::uint32_t(side));
+    for (double side : {rect.x, rect.y, rect.width, rect.height})
+        BigEndian::append(bytes, std::uint32_t(side));
     uLongf packed = compressBound(rawSize);
     bytes.resize(HeaderSize + packed);
     if (compress2(bytes.data() + HeaderSize, &packed, reinterpret_cast<const Bytef*>(words.data()), rawSize,
@@ -46,8 +39,8 @@ PixelPatch PixelPatch::take(const display::BitmapData& bitmap, const display::Re
 std::optional<PixelPatch> PixelPatch::fromBytes(std::vector<std::uint8_t> bytes) {
     if (bytes.size() < HeaderSize || !std::equal(Signature.begin(), Signature.end(), bytes.begin()))
         return std::nullopt;
-    const display::Rect rect{double(bigEndianAt(&bytes[8])), double(bigEndianAt(&bytes[12])),
-                             double(bigEndianAt(&bytes[16])), double(bigEndianAt(&bytes[20]))};
+    const display::Rect rect{double(BigEndian::at(&bytes[8])), double(BigEndian::at(&bytes[12])),
+                             double(BigEndian::at(&bytes[16])), double(BigEndian::at(&bytes[20]))};
     return PixelPatch(rect, std::move(bytes));
 }
 

@@ -1,0 +1,44 @@
+#include "smudge/services/ParentalGate.h"
+
+#include "kestrel/Kestrel.h"
+#include "kestrel/dialogs/IDialogService.h"
+#include "kestrel/navigation/INavigator.h"
+#include "smudge/controls/ParentalControlDialog.h"
+#include "smudge/views/ScreenRegistry.h"
+
+#include <optional>
+#include <string>
+
+namespace smudge {
+namespace {
+
+constexpr double Backdrop = 0.4;
+constexpr double GateHeightPercent = 0.6;
+
+void openTermsOver(const std::shared_ptr<kestrel::IDialogService>& dialogs) {
+    auto navigator = kestrel::Kestrel::navigator();
+    if (!navigator || !dialogs || !ScreenRegistry::has(ScreenRegistry::PolicyScreen)) return;
+    dialogs->setContainerVisible(false);
+    ScreenRegistry::open(ScreenRegistry::PolicyScreen, *navigator);
+    // The arrival at the terms is reported during the push; the next one is the return.
+    navigator->onNavigatedTo().subscribeOnce([weak = std::weak_ptr<kestrel::IDialogService>(dialogs)](
+                                                 const std::shared_ptr<kestrel::IViewScreen>&) {
+        if (auto back = weak.lock()) back->setContainerVisible(true);
+    });
+}
+
+}  // namespace
+
+void ParentalGate::present(const std::shared_ptr<kestrel::IDialogService>& dialogs,
+                           std::function<void()> passed) {
+    auto gate = std::make_shared<ParentalControlDialog>();
+    gate->openPolicyRequested.subscribe(
+        [weak = std::weak_ptr<kestrel::IDialogService>(dialogs)] { openTermsOver(weak.lock()); });
+    dialogs->presentDialog(gate, 0x000000, Backdrop, true, GateHeightPercent, true)
+        ->onResult()
+        .subscribeOnce([passed = std::move(passed)](bool answered, const std::optional<std::string>&) {
+            if (answered && passed) passed();
+        });
+}
+
+}  // namespace smudge
