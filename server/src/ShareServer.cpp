@@ -166,8 +166,8 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
         if (sameHeaderName(name, "X-Forwarded-For"))
             forwardedFor += (forwardedFor.empty() ? "" : ",") + value;
     const std::string sender = clientAddress_.of(request.peer, forwardedFor);
-    const std::string limitKey =
-        ClientAddress::limitKey(sender).empty() ? sender : ClientAddress::limitKey(sender);
+    std::string limitKey = ClientAddress::limitKey(sender);
+    if (limitKey.empty()) limitKey = sender;
     if (!limit_->allows(limitKey))
         return HttpResponse::refusal(429, "too many uploads from this address; try again in a minute");
     if (request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
