@@ -13,6 +13,7 @@
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/controls/AdultChoicesDialog.h"
+#include "smudge/controls/ProblemDialog.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/PictureFileExport.h"
 #include "smudge/services/ParentalGate.h"
@@ -73,29 +74,34 @@ void PictureForAdults::print() {
     auto picture = loadPicture();
     const auto outcome = picture ? host::PicturePrinter::print(*picture, summary_->name)
                                  : host::PicturePrinter::Outcome::Failed;
-    if (outcome == host::PicturePrinter::Outcome::Failed) tell(PrintProblem, "Problema");
+    if (outcome == host::PicturePrinter::Outcome::Failed) showProblem(PrintProblem);
 }
 
 void PictureForAdults::saveFile() {
     auto picture = loadPicture();
     if (!picture) {
-        tell(FileProblem, "Problema");
+        showProblem(FileProblem);
         return;
     }
     const auto saved = PictureFileExport::save(*picture, picturesFolder_, summary_->name, summary_->date);
     if (!saved.file) {
         kestrel::Log::line("Picture file not saved: " + saved.error);
-        tell(FileProblem, "Problema");
+        showProblem(FileProblem);
         return;
     }
     kestrel::Log::line("Picture saved as " + *saved.file);
-    tell("En la carpeta Imágenes, como «" + std::filesystem::path(*saved.file).filename().string() + "»",
-         SavedTitle);
+    tellSaved("En la carpeta Imágenes, como «" + std::filesystem::path(*saved.file).filename().string() +
+              "»");
 }
 
-void PictureForAdults::tell(const std::string& message, const char* title) {
+void PictureForAdults::showProblem(const char* message) {
     dialogs_->presentDialog(
-        std::make_shared<kestrel::Dialog>(panel("BasicAlert"), message, "Ok", std::nullopt, title));
+        ProblemDialog::create(*kestrel::Kestrel::locator()->GetService<assets::Library>(), message));
+}
+
+void PictureForAdults::tellSaved(const std::string& message) {
+    dialogs_->presentDialog(
+        std::make_shared<kestrel::Dialog>(panel("BasicAlert"), message, "Ok", std::nullopt, SavedTitle));
 }
 
 }  // namespace smudge

@@ -38,7 +38,8 @@ private:
     void saveFile();
     // The saved picture at its full size, or null (logged) when it cannot be read.
     std::shared_ptr<display::BitmapData> loadPicture() const;
-    void tell(const std::string& message, const char* title);
+    void showProblem(const char* message);
+    void tellSaved(const std::string& message);
 
     std::shared_ptr<kestrel::IDialogService> dialogs_;
     std::shared_ptr<IStorage> storage_;

@@ -5,8 +5,8 @@
 #include "smudge/services/WebHostBuildSettings.h"
 
 #include <cstdlib>
-#include <utility>
-#include <vector>
+#include <optional>
+#include <string>
 
 namespace smudge {
 namespace {
@@ -26,23 +26,27 @@ WebHost::WebHost(std::string base) : base_(std::move(base)) {
 std::string WebHost::buildDefault() { return WebHostBuildSettings::Address; }
 
 WebHost WebHost::resolve(const std::optional<std::string>& flag, const host::ConfigFile& config) {
-    const char* variable = std::getenv(EnvironmentVariable);
-    std::vector<std::pair<std::string, std::optional<std::string>>> sources{
-        {"--web-host", flag},
-        {EnvironmentVariable, variable && *variable ? std::optional<std::string>(variable) : std::nullopt},
-        {"the user's settings", host::ConfigFile(config.userFile(), {}).value(ConfigKey)},
+    // The first source that holds an address decides; later files are not even read.
+    std::optional<WebHost> chosen;
+    auto consider = [&chosen](const char* source, const std::optional<std::string>& value) {
+        if (chosen || !value) return;
+        if (usable(*value)) {
+            chosen = WebHost(*value);
+            return;
+        }
+        // The value itself stays out of the log: it may hold a password.
+        kestrel::Log::line(std::string("Web host of ") + source +
+                           " passed over: not an http or https address");
     };
+    const char* variable = std::getenv(EnvironmentVariable);
+    consider("--web-host", flag);
+    consider(EnvironmentVariable,
+             variable && *variable ? std::optional<std::string>(variable) : std::nullopt);
+    if (!chosen) consider("the user's settings", host::ConfigFile(config.userFile(), {}).value(ConfigKey));
     // Each file on its own, so that a slip in one leaves the next to serve.
     for (const auto& file : config.systemFiles())
-        sources.emplace_back("the system's settings", host::ConfigFile(file, {}).value(ConfigKey));
-
-    for (const auto& [source, value] : sources) {
-        if (!value) continue;
-        if (usable(*value)) return WebHost(*value);
-        // The value itself stays out of the log: it may hold a password.
-        kestrel::Log::line("Web host of " + source + " passed over: not an http or https address");
-    }
-    return WebHost(buildDefault());
+        if (!chosen) consider("the system's settings", host::ConfigFile(file, {}).value(ConfigKey));
+    return chosen ? *chosen : WebHost(buildDefault());
 }
 
 }  // namespace smudge

@@ -1,4 +1,3 @@
-#include "smudge/controls/ProblemDialog.h"
 #include "smudge/views/artists/ArtistScreen.h"
 
 #include "assets/Library.h"
@@ -20,6 +19,7 @@
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
 #include "smudge/controls/Subset.h"
+#include "smudge/controls/ProblemDialog.h"
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
 #include "smudge/services/IStorage.h"
