@@ -3,8 +3,9 @@
 // and into a PostgreSQL started here. Each row reports the uploads per second, the storage floor (the
 // same bytes written, synced, renamed and their folder synced, by 16 writers at once, with no server)
 // and the ratio of the two; the CPU time per upload against the decode of the picture alone; and the
-// resident memory while it runs. The clients share the process, so their CPU counts in too. Beside
-// them, what the upload limit costs a request with few and with many senders counted.
+// resident memory while it runs. The clients run in a process of their own, so the CPU is the
+// server's alone. Beside them, what the upload limit costs a request with few and with many senders
+// counted.
 #include "ShareServer.h"
 #include "UploadLimiter.h"
 #include "host/HttpClient.h"
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
@@ -28,8 +31,10 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
@@ -113,6 +118,39 @@ private:
     int fd_;
 };
 
+// Every client uploads the picture in PATH PerClient times over one connection; the number of uploads
+// that were not stored.
+int uploadAll(int port, const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string request =
+        uploadRequest(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < Clients; ++c) {
+        clients.emplace_back([&] {
+            Connection connection(port);
+            for (int i = 0; i < PerClient; ++i)
+                if (connection.exchange(request) != 200) ++failures;
+        });
+    }
+    for (auto& client : clients) client.join();
+    return failures;
+}
+
+const char* const ClientsFlag = "--upload-clients";
+
+// Runs the clients in a process of their own, this program started again with ClientsFlag; whether
+// every upload was stored.
+bool uploadFromAnotherProcess(int port, const std::string& picturePath) {
+    std::string self = fs::read_symlink("/proc/self/exe").string(), portText = std::to_string(port);
+    std::string flag = ClientsFlag, path = picturePath;
+    char* arguments[] = {self.data(), flag.data(), portText.data(), path.data(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environ) != 0) return false;
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The process's CPU time, in the kernel too, or only outside it.
 double cpuSeconds(bool withKernel = true) {
     rusage usage{};
@@ -122,15 +160,19 @@ double cpuSeconds(bool withKernel = true) {
     return withKernel ? user + kernel : user;
 }
 
-// Writes the bytes as the SQLite store does, 16 writers at once; the writes a second.
-double storageFloor(const std::string& jpeg, const fs::path& folder) {
+// Writes the bytes as the SQLite store does, 16 writers at once; the writes a second. The files stay
+// until the whole bench ends: ext4 passes over recently freed inodes when it makes new files, which
+// would charge the uploads for the bench's own clean-up.
+double storageFloor(const std::string& jpeg, const fs::path& folder, int round) {
     fs::create_directories(folder);
     const auto started = std::chrono::steady_clock::now();
     std::vector<std::thread> writers;
     for (int w = 0; w < Clients; ++w) {
         writers.emplace_back([&, w] {
             for (int i = 0; i < PerClient; ++i) {
-                const std::string path = (folder / (std::to_string(w) + "_" + std::to_string(i))).string();
+                const std::string path =
+                    (folder / (std::to_string(round) + "_" + std::to_string(w) + "_" + std::to_string(i)))
+                        .string();
                 const int fd =
                     ::open((path + ".part").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
                 if (::write(fd, jpeg.data(), jpeg.size()) != ssize_t(jpeg.size())) std::abort();
@@ -145,7 +187,6 @@ double storageFloor(const std::string& jpeg, const fs::path& folder) {
     }
     for (auto& writer : writers) writer.join();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    fs::remove_all(folder);
     return Clients * PerClient / seconds;
 }
 
@@ -156,7 +197,7 @@ double decodeSeconds(const std::string& jpeg) {
     const auto* data = reinterpret_cast<const unsigned char*>(jpeg.data());
     tjDecompressHeader3(decoder, data, jpeg.size(), &width, &height, &subsampling, &colorspace);
     std::vector<unsigned char> pixels(std::size_t(width) * height * 3);
-    constexpr int Rounds = 50;
+    constexpr int Rounds = 200;
     const double started = cpuSeconds(false);
     for (int i = 0; i < Rounds; ++i)
         tjDecompress2(decoder, data, jpeg.size(), pixels.data(), width, 0, height, TJPF_RGB, 0);
@@ -223,14 +264,15 @@ void BM_ShareUploads(benchmark::State& state) {
     if (const char* threads = std::getenv("SHARE_THREADS")) settings.limits.threads = std::atoi(threads);
     share::ShareServer server(settings);
     const std::string jpeg = picture();
-    const std::string request = uploadRequest(jpeg);
+    const std::string picturePath = (dir / "picture.jpg").string();
+    std::ofstream(picturePath, std::ios::binary) << jpeg;
     double peakDuringRun = 0, cpu = 0, userCpu = 0, seconds = 0, floorRates = 0;
     std::int64_t uploads = 0;
+    int rounds = 0;
 
     for (auto _ : state) {
         // The floor is measured beside each round of uploads, so both meet the disk in the same mood.
-        floorRates += storageFloor(jpeg, dir / "floor");
-        std::atomic<int> failures{0};
+        floorRates += storageFloor(jpeg, dir / "floor", rounds++);
         std::atomic<bool> running{true};
         std::thread watcher([&] {
             while (running) {
@@ -240,22 +282,14 @@ void BM_ShareUploads(benchmark::State& state) {
         });
         const double cpuBefore = cpuSeconds(), userBefore = cpuSeconds(false);
         const auto started = std::chrono::steady_clock::now();
-        std::vector<std::thread> clients;
-        for (int c = 0; c < Clients; ++c) {
-            clients.emplace_back([&] {
-                Connection connection(server.port());
-                for (int i = 0; i < PerClient; ++i)
-                    if (connection.exchange(request) != 200) ++failures;
-            });
-        }
-        for (auto& client : clients) client.join();
+        const bool allStored = uploadFromAnotherProcess(server.port(), picturePath);
         cpu += cpuSeconds() - cpuBefore;
         userCpu += cpuSeconds(false) - userBefore;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         running = false;
         watcher.join();
         uploads += std::int64_t(Clients) * PerClient;
-        if (failures > 0) state.SkipWithError("some uploads failed");
+        if (!allStored) state.SkipWithError("some uploads failed");
     }
     const double decode = decodeSeconds(jpeg);
     const double floor = floorRates / double(state.iterations());
@@ -293,4 +327,12 @@ void BM_UploadLimit(benchmark::State& state) {
 BENCHMARK(BM_UploadLimit)->Arg(100)->Arg(20000);
 BENCHMARK(BM_ShareUploads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == ClientsFlag)
+        return uploadAll(std::atoi(argv[2]), argv[3]) == 0 ? 0 : 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

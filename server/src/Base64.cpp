@@ -29,11 +29,26 @@ constexpr auto Values = values();
 std::optional<std::string> decodeBase64(const std::string& text) {
     std::string out(text.size() / 4 * 3 + 3, '\0');
     char* next = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
     std::uint32_t group = 0;
     int count = 0;    // characters of the current group
     int padding = 0;  // "=" seen; only more "=" and line breaks may follow
-    for (const char c : text) {
-        const std::int8_t v = Values[static_cast<unsigned char>(c)];
+    for (std::size_t i = 0; i < size;) {
+        // Four characters of the alphabet, the bulk of any text, go across as one group.
+        if (count == 0 && padding == 0 && i + 4 <= size) {
+            const int a = Values[in[i]], b = Values[in[i + 1]], c = Values[in[i + 2]], d = Values[in[i + 3]];
+            if (unsigned(a | b | c | d) < 64) {
+                const auto whole = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 |
+                                   std::uint32_t(d);
+                *next++ = char(whole >> 16);
+                *next++ = char((whole >> 8) & 0xFF);
+                *next++ = char(whole & 0xFF);
+                i += 4;
+                continue;
+            }
+        }
+        const std::int8_t v = Values[in[i++]];
         if (v == Skip) continue;
         if (v == Padding) {
             ++padding;

@@ -12,40 +12,39 @@ int hexValue(char c) {
 
 }  // namespace
 
-std::optional<std::string> FormDecoder::unescape(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
+std::optional<std::string> FormDecoder::unescape(std::string_view text) {
+    std::string out(text.size(), '\0');
+    char* next = out.data();
     for (std::size_t i = 0; i < text.size();) {
-        // Plain characters go across in runs.
-        std::size_t special = i;
-        while (special < text.size() && text[special] != '%' && text[special] != '+') ++special;
-        out.append(text, i, special - i);
-        i = special;
-        if (i == text.size()) break;
-        if (text[i] == '+') {
-            out += ' ';
+        const char c = text[i];
+        if (c == '+') {
+            *next++ = ' ';
             ++i;
-            continue;
+        } else if (c != '%') {
+            *next++ = c;
+            ++i;
+        } else {
+            if (i + 2 >= text.size()) return std::nullopt;
+            const int high = hexValue(text[i + 1]);
+            const int low = hexValue(text[i + 2]);
+            if (high < 0 || low < 0) return std::nullopt;
+            *next++ = char(high * 16 + low);
+            i += 3;
         }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += char(high * 16 + low);
-        i += 3;
     }
+    out.resize(std::size_t(next - out.data()));
     return out;
 }
 
-std::optional<std::map<std::string, std::string>> FormDecoder::decode(const std::string& body) {
+std::optional<std::map<std::string, std::string>> FormDecoder::decode(std::string_view body) {
     std::map<std::string, std::string> fields;
     std::size_t start = 0;
     while (start <= body.size()) {
         std::size_t end = body.find('&', start);
-        if (end == std::string::npos) end = body.size();
-        const std::string pair = body.substr(start, end - start);
+        if (end == std::string_view::npos) end = body.size();
+        const std::string_view pair = body.substr(start, end - start);
         const std::size_t equals = pair.find('=');
-        if (equals == std::string::npos || equals == 0) return std::nullopt;
+        if (equals == std::string_view::npos || equals == 0) return std::nullopt;
         auto name = unescape(pair.substr(0, equals));
         auto value = unescape(pair.substr(equals + 1));
         if (!name || !value || !fields.emplace(std::move(*name), std::move(*value)).second)

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace share {
 
@@ -12,10 +13,10 @@ namespace share {
 class FormDecoder {
 public:
     // The fields by name, or nothing when the body is not a well-formed form.
-    static std::optional<std::map<std::string, std::string>> decode(const std::string& body);
+    static std::optional<std::map<std::string, std::string>> decode(std::string_view body);
 
     // One percent-encoded component; nothing when an escape is broken.
-    static std::optional<std::string> unescape(const std::string& text);
+    static std::optional<std::string> unescape(std::string_view text);
 };
 
 }  // namespace share

@@ -13,6 +13,8 @@ constexpr const char* Schema =
     "SELECT pg_advisory_xact_lock(727318);"
     "CREATE TABLE IF NOT EXISTS pictures (id text PRIMARY KEY, name text NOT NULL, bytes integer NOT NULL,"
     " created timestamptz NOT NULL DEFAULT now(), deleted boolean NOT NULL DEFAULT false, jpeg bytea);"
+    // A JPEG does not compress: trying costs the database more than the rest of the upload.
+    "ALTER TABLE pictures ALTER COLUMN jpeg SET STORAGE EXTERNAL;"
     "CREATE TABLE IF NOT EXISTS upload_counts (sender text NOT NULL, minute bigint NOT NULL,"
     " uploads integer NOT NULL, PRIMARY KEY (sender, minute));"
     "CREATE INDEX IF NOT EXISTS upload_counts_by_minute ON upload_counts (minute);";

@@ -73,6 +73,7 @@ SqlitePictureStore::SqlitePictureStore(const std::string& dataDir, std::uint64_t
     if (error) throw std::runtime_error("cannot make " + pictures_ + ": " + error.message());
     prepareIndex(dataDir + "/share.db");
     sweep();
+    unnamedFiles_ = canLinkUnnamedFiles();
 }
 
 SqlitePictureStore::~SqlitePictureStore() { sqlite3_close(db_); }
@@ -135,20 +136,49 @@ bool SqlitePictureStore::hasRoomFor(std::size_t bytes) {
     return available >= minFreeBytes_ + bytes;
 }
 
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+    for (std::size_t written = 0; written < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) return false;
+        written += std::size_t(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+// Gives an unnamed file of the folder the name `path`.
+bool linkInto(int fd, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+}  // namespace
+
+bool SqlitePictureStore::canLinkUnnamedFiles() const {
+    const int fd = ::open(pictures_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const std::string probe = pictures_ + "/.link-probe";
+    std::remove(probe.c_str());
+    const bool linked = linkInto(fd, probe);
+    ::close(fd);
+    std::remove(probe.c_str());
+    return linked;
+}
+
+int SqlitePictureStore::writeUnnamed(const std::string& bytes) const {
+    const int fd = ::open(pictures_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    if (writeAll(fd, bytes)) return fd;
+    ::close(fd);
+    return -1;
+}
+
 bool SqlitePictureStore::writeFile(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".part";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    std::size_t written = 0;
-    bool ok = true;
-    while (ok && written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0)
-            ok = false;
-        else
-            written += std::size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, bytes);
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temporary.c_str());
@@ -159,6 +189,7 @@ struct SqlitePictureStore::Row {
     std::string id;
     const std::string& name;
     std::size_t bytes;
+    int unnamedFile = -1;  // written and synced, named only by the commit that lists it
     bool done = false;
     bool listed = false;
 };
@@ -167,9 +198,16 @@ std::optional<std::string> SqlitePictureStore::add(const std::string& name, cons
     auto id = freshPictureId();
     if (!id) return std::nullopt;
     const std::string path = pathOf(*id);
-    if (!writeFile(path, jpeg)) return std::nullopt;
     Row row{*id, name, jpeg.size()};
-    if (!list(row)) {
+    if (unnamedFiles_) {
+        row.unnamedFile = writeUnnamed(jpeg);
+        if (row.unnamedFile < 0) return std::nullopt;
+    } else if (!writeFile(path, jpeg)) {
+        return std::nullopt;
+    }
+    const bool listed = list(row);
+    if (row.unnamedFile >= 0) ::close(row.unnamedFile);
+    if (!listed) {
         std::remove(path.c_str());
         return std::nullopt;
     }
@@ -201,14 +239,18 @@ bool SqlitePictureStore::list(Row& row) {
 }
 
 void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
-    // Every file of the batch is renamed into the folder: one sync makes all of them durable before
-    // any row lists them.
+    // One thread names the batch's files, so uploads do not contend for the folder; one sync then
+    // makes every name durable before any row lists it.
+    std::vector<Row*> named;
+    for (Row* row : rows)
+        if (row->unnamedFile < 0 || linkInto(row->unnamedFile, pathOf(row->id))) named.push_back(row);
+    if (named.empty()) return;
     syncFolder(pictures_);
     std::string why;
     if (!execute(db_, "BEGIN IMMEDIATE", why)) return;
     Statement insert(
         db_, "INSERT INTO pictures (id, name, bytes, created) VALUES (?1, ?2, ?3, strftime('%s','now'))");
-    for (Row* row : rows) {
+    for (Row* row : named) {
         insert.reset();
         insert.bind(1, row->id);
         insert.bind(2, row->name);
@@ -217,7 +259,7 @@ void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
     }
     if (!execute(db_, "COMMIT", why)) {
         execute(db_, "ROLLBACK", why);
-        for (Row* row : rows) row->listed = false;
+        for (Row* row : named) row->listed = false;
     }
 }
 

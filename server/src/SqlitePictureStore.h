@@ -35,12 +35,17 @@ private:
     struct Row;
     bool list(Row& row);
     void commit(const std::vector<Row*>& rows);  // mutex_ held
-    // Writes, syncs and renames the file into place; the folder is synced with the rows that list it.
+    // Where the file system offers unnamed files, a picture is written as one and gets its name only
+    // when its row is committed, so a killed write leaves nothing behind. Elsewhere it is written under
+    // a temporary name and renamed into place. Either way the folder is synced with the rows.
+    bool canLinkUnnamedFiles() const;
+    int writeUnnamed(const std::string& bytes) const;  // the synced file, or -1
     bool writeFile(const std::string& path, const std::string& bytes);
     std::string pathOf(const std::string& id) const;
 
     std::string pictures_;
     std::uint64_t minFreeBytes_;
+    bool unnamedFiles_ = false;
     std::mutex mutex_;  // guards db_
     sqlite3* db_ = nullptr;
     // Rows of uploads that arrived while another commit was under way: the next commit takes them all
