@@ -324,7 +324,6 @@ bool DisplayObject::hasEventListener(const std::string& type) const {
 
 void DisplayObject::handle(Event& event, EventPhase phase) {
     event.currentTarget_ = this;
-    event.phase_ = phase;
     auto snapshot = listeners_;
     auto keepAlive = weak_from_this().lock();
     for (auto& l : snapshot) {
@@ -357,7 +356,6 @@ bool DisplayObject::dispatchEvent(Event& event) {
         }
     }
     event.currentTarget_ = nullptr;
-    event.phase_ = EventPhase::None;
     return !event.propagationStopped_;
 }
 

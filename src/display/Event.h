@@ -40,7 +40,6 @@ public:
     bool bubbles() const { return bubbles_; }
     DisplayObject* target() const { return target_; }
     DisplayObject* currentTarget() const { return currentTarget_; }
-    EventPhase eventPhase() const { return phase_; }
 
     void stopPropagation() { propagationStopped_ = true; }
     void stopImmediatePropagation() {
@@ -54,7 +53,6 @@ private:
     bool bubbles_;
     DisplayObject* target_ = nullptr;
     DisplayObject* currentTarget_ = nullptr;
-    EventPhase phase_ = EventPhase::None;
     bool propagationStopped_ = false;
     bool immediateStopped_ = false;
 };

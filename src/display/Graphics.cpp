@@ -19,7 +19,6 @@ struct Graphics::Command {
         MoveTo,
         LineTo,
         CurveTo,
-        CubicTo,
         Rect,
         RoundRect,
         Ellipse
@@ -78,9 +77,6 @@ void Graphics::lineTo(double x, double y) { push({Command::Kind::LineTo, {x, y}}
 void Graphics::curveTo(double cx, double cy, double ax, double ay) {
     push({Command::Kind::CurveTo, {cx, cy, ax, ay}});
 }
-void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double ax, double ay) {
-    push({Command::Kind::CubicTo, {c1x, c1y, c2x, c2y, ax, ay}});
-}
 void Graphics::drawRect(double x, double y, double w, double h) { push({Command::Kind::Rect, {x, y, w, h}}); }
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
     push({Command::Kind::RoundRect, {x, y, w, h, ew, eh}});
@@ -117,10 +113,6 @@ public:
                 return goTo({c.v[0], c.v[1]}, [&](QPainterPath& p) { p.lineTo(cursor_); });
             case Kind::CurveTo:
                 return goTo({c.v[2], c.v[3]}, [&](QPainterPath& p) { p.quadTo({c.v[0], c.v[1]}, cursor_); });
-            case Kind::CubicTo:
-                return goTo({c.v[4], c.v[5]}, [&](QPainterPath& p) {
-                    p.cubicTo({c.v[0], c.v[1]}, {c.v[2], c.v[3]}, cursor_);
-                });
             case Kind::Rect:
                 return addToBoth([&](QPainterPath& p) { p.addRect(boxOf(c)); });
             case Kind::RoundRect:

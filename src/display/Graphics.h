@@ -32,7 +32,6 @@ public:
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     void curveTo(double controlX, double controlY, double anchorX, double anchorY);
-    void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double ax, double ay);
     void drawRect(double x, double y, double w, double h);
     void drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH);
     void drawCircle(double x, double y, double radius);

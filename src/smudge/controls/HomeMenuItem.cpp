@@ -17,9 +17,9 @@ void changeTextSize(display::TextField& field, double size) {
 
 }  // namespace
 
-HomeMenuItem::HomeMenuItem(std::uint32_t color, std::string screenClass,
+HomeMenuItem::HomeMenuItem(std::uint32_t color, std::string screenName,
                            std::shared_ptr<display::MovieClip> clip)
-    : clip_(std::move(clip)), clicked_(*this, std::move(screenClass)) {
+    : clip_(std::move(clip)), clicked_(*this, std::move(screenName)) {
     if (auto animation = clip_->getChildByNameAs<display::MovieClip>("animation")) animation->gotoAndStop(1);
     // The asset's caption is drawn for a tablet's tile; on a phone's smaller tile it would crowd it.
     if (kestrel::Device::isMobile()) {

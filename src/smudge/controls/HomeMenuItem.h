@@ -21,11 +21,11 @@ public:
     static inline double ItemHeight = 0;
 
     // `clip` has the children "animation", a clip resting on its frame 1, and "text", the caption.
-    HomeMenuItem(std::uint32_t color, std::string screenClass, std::shared_ptr<display::MovieClip> clip);
+    HomeMenuItem(std::uint32_t color, std::string screenName, std::shared_ptr<display::MovieClip> clip);
 
     // Every tap, with the class name of the tile's painter screen.
     display::MappedPointerSignal<std::string>& Clicked() { return clicked_; }
-    const std::string& screenClass() const { return clicked_.value(); }
+    const std::string& screenName() const { return clicked_.value(); }
 
     // Plays the tile's animation through once.
     void playAnimation();

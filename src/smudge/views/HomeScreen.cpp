@@ -21,7 +21,7 @@ namespace {
 struct Tile {
     const char* clip;
     std::uint32_t color;
-    const char* screenClass;
+    const char* screenName;
     display::HorizontalAlign horizontal;
     display::VerticalAlign vertical;
 };
@@ -68,14 +68,14 @@ void HomeScreen::create() {
     HomeMenuItem::ItemHeight = content.height * 0.5;
     for (const auto& tile : Tiles) {
         auto item =
-            std::make_shared<HomeMenuItem>(tile.color, tile.screenClass, library->createClip(tile.clip));
+            std::make_shared<HomeMenuItem>(tile.color, tile.screenName, library->createClip(tile.clip));
         addChild(item);
         // Unscaled in its corner: the four tiles fill the content area exactly.
         auto place = display::FitArea::place(item->localBounds(), content, display::ScaleMode::None,
                                              tile.horizontal, tile.vertical);
         item->setPosition(place.x, place.y);
         items_.push_back(item);
-        itemsByScreen_[tile.screenClass] = item;
+        itemsByScreen_[tile.screenName] = item;
         listenTo(*item);
     }
 
@@ -87,7 +87,7 @@ void HomeScreen::create() {
 }
 
 void HomeScreen::listenTo(HomeMenuItem& item) {
-    item.Clicked().subscribeOnce([this](const std::string& screenClass) { onMenuItemClicked(screenClass); });
+    item.Clicked().subscribeOnce([this](const std::string& screenName) { onMenuItemClicked(screenName); });
 }
 
 std::shared_ptr<display::DisplayObject> HomeScreen::toolbarView() const {
@@ -143,15 +143,15 @@ void HomeScreen::hide(const std::string& action) {
 
 void HomeScreen::onResume() { kestrel::SoundManager::Instance().fadeSound(MusicSound, 1, MusicFadeSeconds); }
 
-void HomeScreen::onMenuItemClicked(const std::string& screenClass) {
-    auto found = itemsByScreen_.find(screenClass);
+void HomeScreen::onMenuItemClicked(const std::string& screenName) {
+    auto found = itemsByScreen_.find(screenName);
     if (leaving_ || found == itemsByScreen_.end()) return;
     auto item = found->second;
     item->playAnimation();
     kestrel::SoundManager::Instance().playSound(SelectArtistSound);
-    if (!ScreenRegistry::has(screenClass)) {
+    if (!ScreenRegistry::has(screenName)) {
         // This painter is not part of the app yet: the child stays here and may try again.
-        kestrel::Log::line("No screen for: " + screenClass);
+        kestrel::Log::line("No screen for: " + screenName);
         listenTo(*item);
         return;
     }
@@ -169,9 +169,9 @@ void HomeScreen::onMenuItemClicked(const std::string& screenClass) {
                                    .scaleX(content.width / HomeMenuItem::ItemWidth)
                                    .scaleY(content.height / HomeMenuItem::ItemHeight)
                                    .ease(motion::Ease::quartOut)
-                                   .onComplete([this, raw = item.get(), screenClass] {
+                                   .onComplete([this, raw = item.get(), screenName] {
                                        raw->setCacheAsBitmap(false);
-                                       ScreenRegistry::open(screenClass, *navigator());
+                                       ScreenRegistry::open(screenName, *navigator());
                                    }));
 }
 

@@ -41,7 +41,7 @@ protected:
 
 private:
     void listenTo(HomeMenuItem& item);
-    void onMenuItemClicked(const std::string& screenClass);
+    void onMenuItemClicked(const std::string& screenName);
     std::shared_ptr<display::DisplayObject> toolbarView() const;
 
     std::vector<std::shared_ptr<HomeMenuItem>> items_;  // in the order built

@@ -15,17 +15,17 @@ std::map<std::string, ScreenRegistry::Opener>& openers() {
 
 }  // namespace
 
-void ScreenRegistry::add(const std::string& screenClass, Opener opener) {
-    openers()[screenClass] = std::move(opener);
+void ScreenRegistry::add(const std::string& screenName, Opener opener) {
+    openers()[screenName] = std::move(opener);
 }
 
-void ScreenRegistry::remove(const std::string& screenClass) { openers().erase(screenClass); }
+void ScreenRegistry::remove(const std::string& screenName) { openers().erase(screenName); }
 
-bool ScreenRegistry::has(const std::string& screenClass) { return openers().count(screenClass) > 0; }
+bool ScreenRegistry::has(const std::string& screenName) { return openers().count(screenName) > 0; }
 
-bool ScreenRegistry::open(const std::string& screenClass, kestrel::INavigator& navigator,
+bool ScreenRegistry::open(const std::string& screenName, kestrel::INavigator& navigator,
                           const Arguments& arguments) {
-    auto it = openers().find(screenClass);
+    auto it = openers().find(screenName);
     if (it == openers().end()) return false;
     // A copy: the opener may change the table while it runs.
     auto opener = it->second;

@@ -50,18 +50,18 @@ public:
     using Opener = std::function<void(kestrel::INavigator&, const Arguments&)>;
 
     // Replaces an opener already registered under the name.
-    static void add(const std::string& screenClass, Opener opener);
+    static void add(const std::string& screenName, Opener opener);
     // A painter screen, constructed with the id of the picture it opens.
     template <class Screen>
-    static void addPainter(const std::string& screenClass) {
-        add(screenClass, [](kestrel::INavigator& navigator, const Arguments& arguments) {
+    static void addPainter(const std::string& screenName) {
+        add(screenName, [](kestrel::INavigator& navigator, const Arguments& arguments) {
             navigator.push<Screen>(arguments.snapshotId);
         });
     }
-    static void remove(const std::string& screenClass);
-    static bool has(const std::string& screenClass);
+    static void remove(const std::string& screenName);
+    static bool has(const std::string& screenName);
     // False, and nothing happens, when the name has no screen.
-    static bool open(const std::string& screenClass, kestrel::INavigator& navigator,
+    static bool open(const std::string& screenName, kestrel::INavigator& navigator,
                      const Arguments& arguments = {});
 };
 

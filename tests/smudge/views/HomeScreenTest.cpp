@@ -26,7 +26,7 @@ public:
     static Tiles tiles(const HomeScreen& home) {
         Tiles found;
         for (const auto& child : home.children())
-            if (auto item = std::dynamic_pointer_cast<HomeMenuItem>(child)) found[item->screenClass()] = item;
+            if (auto item = std::dynamic_pointer_cast<HomeMenuItem>(child)) found[item->screenName()] = item;
         return found;
     }
 
