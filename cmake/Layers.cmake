@@ -16,8 +16,8 @@ function(smudge_layer name)
 endfunction()
 
 # One test program per layer, made of every *.cpp below tests/<layer>/. Each test case is an entry
-# of its own, so ctest runs them side by side; the cases named by SLOW (a GoogleTest filter) run
-# together as one entry labelled slow instead.
+# of its own, so ctest runs them side by side; the cases named by SLOW (GoogleTest filters) are
+# labelled slow and started first.
 include(GoogleTest)
 function(smudge_layer_tests name)
     cmake_parse_arguments(L "" "" "LIBS;SLOW" ${ARGN})
@@ -33,12 +33,11 @@ function(smudge_layer_tests name)
     if(L_SLOW)
         list(JOIN L_SLOW ":" slow)
         set(filter "-${slow}")
+        gtest_discover_tests(test_${name} TEST_PREFIX "${name}." TEST_FILTER "${slow}"
+                             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                             PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900
+                                        LABELS slow COST 1000)
     endif()
-    foreach(pattern ${L_SLOW})
-        add_test(NAME ${name}.${pattern} COMMAND test_${name} --gtest_filter=${pattern})
-        set_tests_properties(${name}.${pattern} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                             TIMEOUT 900 LABELS slow COST 1000)
-    endforeach()
     gtest_discover_tests(test_${name} TEST_PREFIX "${name}." TEST_FILTER "${filter}"
                          DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)

@@ -25,7 +25,8 @@
 namespace smudge::testing {
 namespace {
 
-constexpr int Kills = 20;
+// Two rounds, each with a data folder of its own, run side by side.
+constexpr int KillsPerRound = 10;
 
 // Waits (at most a minute) until the log holds the text, so a loaded machine's slow start does
 // not use up the instants meant for saving.
@@ -39,7 +40,7 @@ void waitForLine(const std::filesystem::path& log, const std::string& text) {
     }
 }
 
-class SaveKillTest : public CanvasFixture {
+class SaveKillTest : public CanvasFixture, public ::testing::WithParamInterface<int> {
 protected:
     void writeScripts() {
         std::ofstream loop(storage / "loop.txt");
@@ -77,14 +78,14 @@ protected:
     }
 };
 
-TEST_F(SaveKillTest, AKillAtAnyInstantLeavesEveryListedPictureWhole) {
+TEST_P(SaveKillTest, AKillAtAnyInstantLeavesEveryListedPictureWhole) {
     const auto app = appBesideTests();
     if (!std::filesystem::exists(app)) GTEST_SKIP() << "the app is not built beside the tests";
     writeScripts();
     const auto data = storage / "data";
-    motion::Random::seed(14);
+    motion::Random::seed(std::uint64_t(14 + GetParam()));
     std::size_t listed = 0;
-    for (int kill = 0; kill < Kills; ++kill) {
+    for (int kill = 0; kill < KillsPerRound; ++kill) {
         SCOPED_TRACE(kill);
         pid_t pid = startApp(app, storage / "loop.txt", data, storage / "loop.log");
         ASSERT_GT(pid, 0);
@@ -107,6 +108,8 @@ TEST_F(SaveKillTest, AKillAtAnyInstantLeavesEveryListedPictureWhole) {
     // The kills came while pictures were being saved, not all before the first save.
     EXPECT_GT(listed, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, SaveKillTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace smudge::testing

@@ -296,84 +296,90 @@ private:
     double nextTick_ = 20;
 };
 
-// The comparison against the whole re-render takes several seconds; kept apart so that a run can
-// leave it out.
-class SplatterLayerSlowTest : public SplatterLayerTest {};
+struct WholeStrokeCase {
+    const char* name;
+    Timeline stroke;
+};
 
-TEST_F(SplatterLayerSlowTest, CompositingOnlyWhereAPixelStillChangesLooksLikeRenderingTheWholeStroke) {
-    struct Case {
-        const char* name;
-        Timeline stroke;
-    };
-    const Case cases[] = {
-        {"a fast throw", Timeline({80, 500}).drag({760, 110}, 150, 15, 30)},
-        {"a slow drag", Timeline({150, 280}).hold(40).drag({650, 360}, 2000, 125, 40)},
-        {"a 3 s hold", Timeline({400, 300}).hold(3000)},
-        {"a single tap", Timeline({300, 200}).hold(60)},
-        // Drops and lines that fall past the edge of the drawing.
-        {"a corner", Timeline({4, 590}).hold(500).drag({40, 560}, 300, 10).drag({3, 597}, 300, 10)},
-        {"a mixed stroke",
-         Timeline({120, 150}).hold(100).drag({620, 400}, 120, 10).drag({300, 420}, 1600, 80, 15).hold(3000)},
-    };
+const WholeStrokeCase WholeStrokeCases[] = {
+    {"FastThrow", Timeline({80, 500}).drag({760, 110}, 150, 15, 30)},
+    {"SlowDrag", Timeline({150, 280}).hold(40).drag({650, 360}, 2000, 125, 40)},
+    {"LongHold", Timeline({400, 300}).hold(3000)},
+    {"SingleTap", Timeline({300, 200}).hold(60)},
+    // Drops and lines that fall past the edge of the drawing.
+    {"Corner", Timeline({4, 590}).hold(500).drag({40, 560}, 300, 10).drag({3, 597}, 300, 10)},
+    {"MixedStroke",
+     Timeline({120, 150}).hold(100).drag({620, 400}, 120, 10).drag({300, 420}, 1600, 80, 15).hold(3000)},
+};
+
+void PrintTo(const WholeStrokeCase& c, std::ostream* out) { *out << c.name; }
+
+// The comparison against the whole re-render takes seconds a stroke; each stroke is a case of its
+// own so they run side by side, and a run can leave them out.
+class SplatterLayerSlowTest : public SplatterLayerTest,
+                              public ::testing::WithParamInterface<WholeStrokeCase> {};
+
+TEST_P(SplatterLayerSlowTest, CompositingOnlyWhereAPixelStillChangesLooksLikeRenderingTheWholeStroke) {
+    const WholeStrokeCase& c = GetParam();
     const std::uint64_t seed = 20261224;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        motion::Random::seed(seed);
-        makeLayer();
-        layer->setBrushColor(Paint);
-        display::Point last{};
-        for (const auto& action : c.stroke.actions()) {
-            if (auto* p = std::get_if<Press>(&action)) {
-                last = p->at;
-                stage->pointerDown(onCanvas(last.x, last.y));
-            }
-            if (auto* m = std::get_if<Move>(&action)) {
-                last = m->to;
-                stage->pointerMove(onCanvas(last.x, last.y));
-            }
-            if (std::holds_alternative<Tick>(action)) juggler().advance(20);
+    motion::Random::seed(seed);
+    makeLayer();
+    layer->setBrushColor(Paint);
+    display::Point last{};
+    for (const auto& action : c.stroke.actions()) {
+        if (auto* p = std::get_if<Press>(&action)) {
+            last = p->at;
+            stage->pointerDown(onCanvas(last.x, last.y));
         }
-        stage->pointerUp(onCanvas(last.x, last.y));
-
-        motion::Random::seed(seed);
-        WholeStrokeReference reference(drawing().width(), drawing().height(), Paint);
-        for (const auto& action : c.stroke.actions()) {
-            if (auto* p = std::get_if<Press>(&action)) reference.press(p->at);
-            if (auto* m = std::get_if<Move>(&action)) reference.move(m->to);
-            if (std::holds_alternative<Tick>(action)) reference.tick();
+        if (auto* m = std::get_if<Move>(&action)) {
+            last = m->to;
+            stage->pointerMove(onCanvas(last.x, last.y));
         }
-
-        // Compared as the child sees them, over the beige background, on the pixels either brush
-        // painted.
-        auto seen = [](std::uint32_t argb, int shift) {
-            const double alpha = (argb >> 24) / 255.0;
-            return ((argb >> shift) & 0xFF) * alpha + ((Beige >> shift) & 0xFF) * (1 - alpha);
-        };
-        std::size_t painted = 0, within8 = 0;
-        double ourPaint = 0, theirPaint = 0;
-        for (int y = 0; y < drawing().height(); ++y) {
-            for (int x = 0; x < drawing().width(); ++x) {
-                const std::uint32_t ours = drawing().getPixel32(x, y);
-                const std::uint32_t theirs = reference.drawing.getPixel32(x, y);
-                if (!((ours | theirs) >> 24)) continue;
-                double difference = 0;
-                for (int shift : {16, 8, 0})
-                    difference = std::max(difference, std::abs(seen(ours, shift) - seen(theirs, shift)));
-                ++painted;
-                if (difference <= 8) ++within8;
-                ourPaint += ours >> 24;
-                theirPaint += theirs >> 24;
-            }
-        }
-        char figures[160];
-        std::snprintf(figures, sizeof figures,
-                      "painted %zu; within 8 levels %.2f %%; paint %.4f of the reference", painted,
-                      100.0 * double(within8) / double(painted), ourPaint / theirPaint);
-        ASSERT_GT(painted, 100u) << figures;
-        EXPECT_GE(double(within8) / double(painted), 0.95) << figures;
-        EXPECT_NEAR(ourPaint / theirPaint, 1, 0.03) << figures;
+        if (std::holds_alternative<Tick>(action)) juggler().advance(20);
     }
+    stage->pointerUp(onCanvas(last.x, last.y));
+
+    motion::Random::seed(seed);
+    WholeStrokeReference reference(drawing().width(), drawing().height(), Paint);
+    for (const auto& action : c.stroke.actions()) {
+        if (auto* p = std::get_if<Press>(&action)) reference.press(p->at);
+        if (auto* m = std::get_if<Move>(&action)) reference.move(m->to);
+        if (std::holds_alternative<Tick>(action)) reference.tick();
+    }
+
+    // Compared as the child sees them, over the beige background, on the pixels either brush
+    // painted.
+    auto seen = [](std::uint32_t argb, int shift) {
+        const double alpha = (argb >> 24) / 255.0;
+        return ((argb >> shift) & 0xFF) * alpha + ((Beige >> shift) & 0xFF) * (1 - alpha);
+    };
+    std::size_t painted = 0, within8 = 0;
+    double ourPaint = 0, theirPaint = 0;
+    for (int y = 0; y < drawing().height(); ++y) {
+        for (int x = 0; x < drawing().width(); ++x) {
+            const std::uint32_t ours = drawing().getPixel32(x, y);
+            const std::uint32_t theirs = reference.drawing.getPixel32(x, y);
+            if (!((ours | theirs) >> 24)) continue;
+            double difference = 0;
+            for (int shift : {16, 8, 0})
+                difference = std::max(difference, std::abs(seen(ours, shift) - seen(theirs, shift)));
+            ++painted;
+            if (difference <= 8) ++within8;
+            ourPaint += ours >> 24;
+            theirPaint += theirs >> 24;
+        }
+    }
+    char figures[160];
+    std::snprintf(figures, sizeof figures,
+                  "painted %zu; within 8 levels %.2f %%; paint %.4f of the reference", painted,
+                  100.0 * double(within8) / double(painted), ourPaint / theirPaint);
+    ASSERT_GT(painted, 100u) << figures;
+    EXPECT_GE(double(within8) / double(painted), 0.95) << figures;
+    EXPECT_NEAR(ourPaint / theirPaint, 1, 0.03) << figures;
 }
+
+INSTANTIATE_TEST_SUITE_P(Strokes, SplatterLayerSlowTest, ::testing::ValuesIn(WholeStrokeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace smudge::testing
