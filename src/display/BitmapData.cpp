@@ -153,9 +153,15 @@ void BitmapData::applyFilter(const Filter& filter) {
 }
 
 std::vector<std::uint8_t> BitmapData::getPixels() const {
+    std::vector<std::uint8_t> out;
+    appendPixels(out);
+    return out;
+}
+
+void BitmapData::appendPixels(std::vector<std::uint8_t>& out) const {
     const QImage& img = image();
-    std::vector<std::uint8_t> out(std::size_t(width_) * height_ * 4);
-    std::size_t i = 0;
+    std::size_t i = out.size();
+    out.resize(i + std::size_t(width_) * height_ * 4);
     for (int y = 0; y < height_; ++y) {
         auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
         for (int x = 0; x < width_; ++x) {
@@ -166,7 +172,6 @@ std::vector<std::uint8_t> BitmapData::getPixels() const {
             out[i++] = std::uint8_t(p);
         }
     }
-    return out;
 }
 
 bool BitmapData::setPixels(const std::vector<std::uint8_t>& bytes) {

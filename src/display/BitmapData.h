@@ -52,6 +52,8 @@ public:
 
     // All pixels, row by row, 4 bytes each, big-endian unpremultiplied A R G B.
     std::vector<std::uint8_t> getPixels() const;
+    // The same bytes added to the end of `out`, which then needs no second copy.
+    void appendPixels(std::vector<std::uint8_t>& out) const;
     // Fills the buffer from bytes in that form; false when there are too few.
     bool setPixels(const std::vector<std::uint8_t>& bytes);
 

@@ -147,8 +147,7 @@ std::vector<std::uint8_t> BitmapDataUtil::fileBytes(const display::BitmapData& b
     bytes.reserve(RawHeaderSize + pixelBytes(bitmap.width(), bitmap.height()));
     BigEndian::append(bytes, std::uint32_t(bitmap.width()));
     BigEndian::append(bytes, std::uint32_t(bitmap.height()));
-    const auto pixels = bitmap.getPixels();
-    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    bitmap.appendPixels(bytes);
     return bytes;
 }
 
