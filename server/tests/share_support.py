@@ -2,6 +2,8 @@
 raw exchanges over a socket, and a real PostgreSQL started in a temporary folder."""
 
 import base64
+import contextlib
+import ctypes
 import os
 import pwd
 import re
@@ -11,6 +13,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 import urllib.error
 import urllib.parse
 import urllib.request
@@ -139,6 +142,37 @@ def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
+
+
+@contextlib.contextmanager
+def network_of_its_own(*ipv6_addresses):
+    """Runs the block, and every server and client it starts, in a network namespace made for it whose
+    loopback also holds the given IPv6 addresses with their prefixes ("2001:db8::1/64"), so clients can
+    send from addresses the machine has not got; the machine's own network stays as it is. Skips where
+    no namespace can be made."""
+    if not os.path.exists("/proc/thread-self/ns/net") or not shutil.which("ip"):
+        raise unittest.SkipTest("network namespaces need Linux and the ip command")
+    if not os.path.exists("/proc/sys/net/ipv6"):
+        raise unittest.SkipTest("this system has no IPv6")
+    new_network = 0x40000000  # CLONE_NEWNET
+    libc = ctypes.CDLL(None, use_errno=True)
+    home = os.open("/proc/thread-self/ns/net", os.O_RDONLY)
+    try:
+        if libc.unshare(new_network) != 0:
+            raise unittest.SkipTest("cannot make a network namespace (it takes root or CAP_SYS_ADMIN): " +
+                                    os.strerror(ctypes.get_errno()))
+        try:
+            subprocess.run(["ip", "link", "set", "lo", "up"], check=True, capture_output=True)
+            for address in ipv6_addresses:
+                subprocess.run(["ip", "-6", "addr", "add", address, "dev", "lo", "nodad"], check=True,
+                               capture_output=True)
+            yield
+        finally:
+            # Back to the machine's network; the namespace goes with the last process in it.
+            if libc.setns(home, new_network) != 0:
+                raise OSError(ctypes.get_errno(), "cannot return to the machine's network namespace")
+    finally:
+        os.close(home)
 
 
 class Postgres:

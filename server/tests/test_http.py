@@ -223,6 +223,45 @@ class ManyConnectionsTest(unittest.TestCase):
                 for s in held:
                     s.close()
 
+    def test_connections_past_the_total_wait_until_one_closes(self):
+        def connect(source):
+            return socket.create_connection(("127.0.0.1", server.port), source_address=(source, 0))
+
+        def answer(s, seconds):
+            s.settimeout(seconds)
+            try:
+                return statuses(s.recv(65536))
+            except socket.timeout:
+                return None
+
+        def served(s):
+            s.sendall(POLICY)
+            return answer(s, 5) == [200]
+
+        # The server's threads share the total between them; idle connections stay for the whole test.
+        with Server("--connections", "4", "--connections-per-address", "2", "--read-timeout", "60") as server:
+            first = [connect("127.0.0.2"), connect("127.0.0.2")]
+            others = []
+            waiting = None
+            try:
+                self.assertTrue(all(served(s) for s in first))
+                # One address past its own share is closed at once while the total still has room ...
+                self.assertEqual(exchange(server.port, POLICY, source="127.0.0.2"), (b"", True))
+                others = [connect("127.0.0.3"), connect("127.0.0.4")]
+                self.assertTrue(all(served(s) for s in others))
+                # ... and once the total is held, a newcomer waits in the listening queue, as under any load,
+                # unanswered but not turned away, until a connection closes.
+                waiting = connect("127.0.0.5")
+                waiting.sendall(POLICY)
+                self.assertIsNone(answer(waiting, 0.5))
+                others.pop().close()
+                self.assertEqual(answer(waiting, 5), [200])
+            finally:
+                for s in first + others + ([waiting] if waiting else []):
+                    s.close()
+            newcomer, _ = exchange(server.port, POLICY, source="127.0.0.6", half_close=True, timeout=2)
+            self.assertEqual(statuses(newcomer), [200])
+
 
 class BodyBudgetTest(unittest.TestCase):
     def test_bodies_under_way_share_one_bound(self):

@@ -17,7 +17,7 @@ import time
 import unittest
 
 import share_support
-from share_support import PICTURE, Server, form, get, python_post, upload_body
+from share_support import FORM, PICTURE, UPLOAD_PATH, Server, curl_post, form, get, python_post, upload_body
 
 
 def upload(server, name="x", data=PICTURE, headers=None):
@@ -87,6 +87,25 @@ class UploadLimitTest(unittest.TestCase):
         with Server("--uploads-per-minute", "2") as server:
             # Without a trusted proxy anyone's X-Forwarded-For is ignored.
             self.assertEqual(sends(server, ["203.0.113.1", "203.0.113.2", "203.0.113.3"]), [200, 200, 429])
+
+    def test_clients_of_one_ipv6_64_share_one_limit(self):
+        # Real connections from addresses of the test's own network: two ends of one /64, and the next
+        # /64 over, which differs from it in the last bit of the prefix alone.
+        near, far, next_over = "2001:db8:1:2::10", "2001:db8:1:2:ffff:ffff:ffff:fffe", "2001:db8:1:3::10"
+        with share_support.network_of_its_own(near + "/64", far + "/64", next_over + "/64"), \
+                Server("--uploads-per-minute", "2", listen="[::]:0") as server:
+            ipv4_url = "http://127.0.0.1:%d" % server.port + UPLOAD_PATH
+
+            def send(source):
+                url = ipv4_url if "." in source else server.upload_url
+                return curl_post(url, upload_body(), FORM, "--interface", source)[0]
+
+            cases = [(near, 200), (far, 200), (near, 429), (next_over, 200), (next_over, 200), (far, 429),
+                     # IPv4 clients of the same socket are told apart by their whole address.
+                     ("127.0.0.2", 200), ("127.0.0.2", 200), ("127.0.0.3", 200)]
+            expected = [status for _, status in cases]
+            self.assertEqual([send(source) for source, _ in cases], expected)
+            self.assertEqual(len(server.stored()), expected.count(200))
 
 
 class LeftoverTest(unittest.TestCase):
