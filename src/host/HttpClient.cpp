@@ -82,6 +82,9 @@ struct HttpClient::Impl {
         QNetworkRequest r(QUrl(QString::fromStdString(url)));
         r.setTransferTimeout(int(stallLimit.count()));
         r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        // Qt drops the stated length of a body it decompresses, and that length is what tells an
+        // answer cut short.
+        r.setRawHeader("Accept-Encoding", "identity");
         return r;
     }
     void watch(QNetworkReply* reply, std::function<void(Response)> done);
@@ -162,7 +165,7 @@ HttpClient::Response HttpClient::Impl::answerOf(QNetworkReply& reply, Transfer& 
     }
     take(reply, transfer);
     if (transfer.tooLarge) return failed(Failure::InputOutput, tooLarge);
-    // Qt may end a body that a close cut short without an error; the announced length tells.
+    // Qt may end a body that a close cut short without an error; the stated length tells.
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > transfer.body.size())
         return failed(Failure::InputOutput, "answer cut off: " + std::to_string(transfer.body.size()) +
@@ -170,6 +173,7 @@ HttpClient::Response HttpClient::Impl::answerOf(QNetworkReply& reply, Transfer& 
     Response response;
     response.status = status;
     response.body = transfer.body.toStdString();
+    response.lengthStated = length.isValid();
     return response;
 }
 

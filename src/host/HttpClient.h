@@ -14,9 +14,13 @@ namespace host {
 // GET whose answer is text. Each answer arrives on the UI thread through UiThread; while a request
 // is in flight the UI thread counts background work, so a script can settle until it has landed.
 //
-// Only a whole answer counts: one cut off by a reset or a close, a chunked body left unfinished,
-// or a body over the size limit is a failure, never a shorter answer. Redirects are not followed
-// (a 3xx is the answer), so a request and its body never reach any host but the one addressed.
+// Only a whole answer counts: one cut off by a reset, or by a close before its stated length, or
+// a body over the size limit is a failure, never a shorter answer. Where a body of no stated
+// length (chunked, or running to the close) ends, Qt does not always check: when the close comes
+// with its last bytes, Qt ends it as if whole, even a chunked one whose last chunk never came.
+// Such an answer says so in `lengthStated`, and a caller that acts on the whole body refuses it.
+// Redirects are not followed (a 3xx is the answer), so a request and its body never reach any
+// host but the one addressed.
 class HttpClient final {
 public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -35,6 +39,7 @@ public:
     struct Response {
         int status = 0;  // the HTTP status; 0 unless a whole answer came
         std::string body;
+        bool lengthStated = false;  // the answer stated its length and the body held all of it
         Failure failure = Failure::None;
         std::string error;  // the reason in words, when no whole answer came
     };

@@ -42,6 +42,11 @@ void PictureUploadService::onAnswer(const host::HttpClient::Response& response) 
         case Failure::None:
             break;
     }
+    if (!response.lengthStated) {
+        // Qt cannot tell such a body whole from one a close cut short, and our server states it.
+        kestrel::Log::line("Upload failed: answer of no stated length");
+        return fail(IOError);
+    }
     if (response.status < 200 || response.status > 299 || !origin_ ||
         !isPageAddress(response.body, *origin_)) {
         kestrel::Log::line("Upload answered " + std::to_string(response.status) +

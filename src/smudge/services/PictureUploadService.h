@@ -15,8 +15,9 @@ namespace smudge {
 
 // The upload as one form POST of the fields text and imageData, with "Cache-Control: no-cache".
 // The answer's address is opened in a browser, so only our own page counts as done: a whole
-// answer of status 2xx, at most MaxAnswer bytes, whose body is one http or https address on the
-// scheme, host and port the picture was posted to, with a path. Everything else is an IOError.
+// answer of status 2xx that states its length, at most MaxAnswer bytes, whose body is one http or
+// https address on the scheme, host and port the picture was posted to, with a path. Everything
+// else is an IOError.
 // An attempt that has not ended within its deadline, on the app's clock, is a NetworkError.
 class PictureUploadService final : public IPictureUploadService {
 public:

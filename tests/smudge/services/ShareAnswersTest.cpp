@@ -48,6 +48,12 @@ TEST_F(ShareAnswersTest, AnythingButOurWholePageAddressIsAFailureWithARetryAndOp
         {"reset", IO, General},
         {"close", IO, General},
         {"chunkedcut", IO, General},
+        // Whole, but refused: Qt ends them alike when a close cuts them short, and our server
+        // always states a length.
+        {"chunked", IO, General},
+        {"closeended", IO, General},
+        // Asked for as it is, so its length still tells.
+        {"gzip", nullptr, nullptr},
         {"huge", IO, General},
         {"hugechunked", IO, General},
         {"redirect301", IO, General},

@@ -10,6 +10,9 @@ which must never be reached. The first part of the path picks the answer:
   reset         200 announcing 1000 bytes, 30 sent, then a reset
   close         the same, then a clean close
   chunkedcut    a chunked body whose last chunk never comes
+  chunked       200 and our page address as a whole chunked body
+  closeended    200 and our page address, ended by a close with no length stated
+  gzip          200 and our page address with its length, gzip-compressed if the request accepts it
   huge          200 announcing 2 GB and sending it
   hugechunked   2 GB in chunks, with no length announced
   redirectNNN   status NNN (301, 302, 303, 307, 308) to elsewhere, our page address as its body
@@ -27,6 +30,7 @@ PORTFILE as "OURS ELSEWHERE".
 Usage: upload_peer.py RECEIVED PORTFILE OWNER_PID   (it ends by itself when its owner has gone)
 """
 
+import gzip
 import http.server
 import json
 import os
@@ -58,7 +62,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             pass
 
     def answer(self, status, body, headers=()):
-        data = body.encode()
+        data = body if isinstance(body, bytes) else body.encode()
         self.send_response(status)
         self.send_header("Content-Type", "text/plain; charset=utf-8")
         self.send_header("Content-Length", str(len(data)))
@@ -133,12 +137,27 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 self.connection.close()
             self.close_connection = True
-        elif mode == "chunkedcut":
+        elif mode in ("chunkedcut", "chunked"):
             self.begin()
             self.wfile.write(b"%x\r\n%s\r\n" % (len(page), page.encode()))
+            if mode == "chunked":
+                self.wfile.write(b"0\r\n\r\n")
+                return
             self.wfile.flush()
             time.sleep(0.2)
             self.close_connection = True
+        elif mode == "closeended":
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain; charset=utf-8")
+            self.end_headers()
+            self.wfile.write(page.encode())
+            self.close_connection = True
+        elif mode == "gzip":
+            accepted = self.headers.get("Accept-Encoding", "")
+            if "gzip" in accepted:
+                self.answer(200, gzip.compress(page.encode()), [("Content-Encoding", "gzip")])
+            else:
+                self.answer(200, page)
         elif mode in ("huge", "hugechunked"):
             self.begin(2 * 1024 ** 3 if mode == "huge" else None)
             block = (page + "\n").encode() * 1024

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -120,6 +121,9 @@ struct Damage {
     bool storeReadableAfter;
     WriteOutcome::Kind told;
 };
+
+// Test listings name a case by this, never by its bytes, which hold addresses that change each run.
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.what; }
 
 class SaveUnderDamageTest : public PictureSaverTest, public ::testing::WithParamInterface<Damage> {};
 
