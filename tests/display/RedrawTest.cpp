@@ -233,6 +233,49 @@ TEST(Redraw, ADrawingWhoseStrokeJoinsReachPastTheirPathsIsMarkedWhereverItPaints
     }
 }
 
+TEST(Redraw, APictureScaledByAnOddFactorRedrawsAsAWholeDrawShowsIt) {
+    // Speckled pixels show any sample taken a hair to one side; 1.40625 is a phone's scale.
+    constexpr double Scale = 1.40625;
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smoothed" : "nearest pixel");
+        auto pixels = std::make_shared<BitmapData>(200, 120, true, 0xFFFFFFFF);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const std::uint32_t grey = (x * 37 + y * 91 + (x * y) % 13 * 17) & 0xFF;
+                pixels->setPixel32(x, y, 0xFF000000 | grey << 16 | grey << 8 | grey);
+            }
+        Stage stage(320, 200);
+        stage.setCheckRedraw(true);
+        auto picture = std::make_shared<Bitmap>(pixels, smooth);
+        picture->setScale(Scale);
+        picture->setPosition(13.25, 7.81);
+        stage.addChild(picture);
+        stage.render();
+        // Dabs in several places: each redraw starts its rows and columns somewhere else.
+        for (int dab = 0; dab < 6 && !stage.redrawFailure(); ++dab) {
+            pixels->fillRect({20.0 + dab * 29, 15.0 + dab * 17, 7, 5}, 0xFF3366CC);
+            stage.render();
+        }
+        EXPECT_FALSE(stage.redrawFailure()) << *stage.redrawFailure();
+
+        // And it looks as Qt draws it whole.
+        QImage reference(320, 200, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::white);
+        QPainter p(&reference);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        p.setTransform(QTransform(Scale, 0, 0, Scale, 13.25, 7.81));
+        p.drawImage(0, 0, pixels->image());
+        p.end();
+        int differing = 0;
+        const QImage& shown = stage.renderNow();
+        for (int y = 12; y < 170; ++y)
+            for (int x = 18; x < 290; ++x)
+                differing += std::abs(qGreen(shown.pixel(x, y)) - qGreen(reference.pixel(x, y))) > 3;
+        EXPECT_LT(differing, 272 * 158 / 100);
+    }
+}
+
 TEST(DirtyRegion, KeepsAFewRectanglesThatCoverEverythingAdded) {
     DirtyRegion region;
     region.add(QRect(0, 0, 10, 10));
