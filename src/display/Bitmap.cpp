@@ -1,6 +1,7 @@
 #include "display/Bitmap.h"
 
 #include "display/Renderer.h"
+#include "display/ScaledImage.h"
 
 namespace display {
 
@@ -34,11 +35,27 @@ bool Bitmap::hitsOwnContent(Point local) const { return localBounds().contains(l
 void Bitmap::render(Renderer& renderer) const {
     if (!data_ || data_->disposed()) return;
     QPainter& p = renderer.painter();
+    const QTransform toDevice = p.worldTransform();
+    const ColorTransform& ct = renderer.colorTransform();
+    const double opacity = p.opacity();
+    if (ScaledImage::fits(toDevice)) {
+        // Sampled here rather than by Qt, so that a part of the stage drawn again matches the whole.
+        const QRect area = ScaledImage::area(data_->image().size(), toDevice).intersected(renderer.cull());
+        if (area.isEmpty()) return;
+        QImage shown = ScaledImage::sample(data_->image(), toDevice, area, smoothing_);
+        if (ct.onlyAlpha())
+            p.setOpacity(opacity * ct.alphaMultiplier);
+        else
+            applyColorTransformToImage(shown, ct);
+        p.resetTransform();
+        p.drawImage(area.topLeft(), shown);
+        p.setWorldTransform(toDevice);
+        p.setOpacity(opacity);
+        return;
+    }
     const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
-    const ColorTransform& ct = renderer.colorTransform();
     if (ct.onlyAlpha()) {
-        const double opacity = p.opacity();
         p.setOpacity(opacity * ct.alphaMultiplier);
         p.drawImage(0, 0, data_->image());
         p.setOpacity(opacity);

@@ -23,6 +23,8 @@ public:
     QPainter& painter() { return painter_; }
     const ColorTransform& colorTransform() const { return colorTransform_; }
     bool highQuality() const { return highQuality_; }
+    // The device pixels being drawn.
+    QRect cull() const { return cull_; }
     // The current local-to-device transform.
     QTransform transform() const { return painter_.worldTransform(); }
 

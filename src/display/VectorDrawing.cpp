@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -17,6 +20,7 @@ namespace display {
 
 struct SvgDocument::Impl {
     QSvgRenderer renderer;
+    std::map<std::string, Rect> painted;  // measured once an element
 };
 
 SvgDocument::SvgDocument(std::string path, std::unique_ptr<Impl> impl)
@@ -41,6 +45,49 @@ QRectF documentRect(QSvgRenderer& r, const std::string& id) {
     QString qid = QString::fromStdString(id);
     return r.transformForElement(qid).mapRect(r.boundsOnElement(qid));
 }
+
+// Qt's bounds of a stroke are those of bevelled joins: a round or mitred join at a sharp turn
+// reaches past them. The element is drawn once, only around its bounds, and the pixels it
+// paints there give its true extent, rounded outwards to the measuring grid.
+Rect measurePainted(QSvgRenderer& renderer, const std::string& id, const QRectF& drawnInto) {
+    constexpr double MeasuredSide = 256;     // pixels the longer side takes
+    constexpr double MostPixelsPerUnit = 8;  // small elements are measured no finer
+    constexpr int Room = 128;                // pixels each side for what reaches past
+    const Rect reported{drawnInto.x(), drawnInto.y(), drawnInto.width(), drawnInto.height()};
+    const double longest = std::max(drawnInto.width(), drawnInto.height());
+    if (!(longest > 0)) return reported;
+    const double scale = std::min(MostPixelsPerUnit, MeasuredSide / longest);
+    QImage image(int(std::ceil(drawnInto.width() * scale)) + 2 * Room,
+                 int(std::ceil(drawnInto.height() * scale)) + 2 * Room, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    // The pixels the reported bounds touch, even in part, tell nothing: they are left out.
+    const QRect inside(Room, Room, image.width() - 2 * Room, image.height() - 2 * Room);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setClipRegion(QRegion(image.rect()).subtracted(inside));
+    p.translate(Room, Room);
+    p.scale(scale, scale);
+    p.translate(-drawnInto.x(), -drawnInto.y());
+    renderer.render(&p, QString::fromStdString(id), drawnInto);
+    p.end();
+    QRect painted = inside;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const bool besideInside = y >= inside.top() && y <= inside.bottom();
+        for (int x = 0; x < image.width(); ++x) {
+            if (besideInside && x == inside.left()) x = inside.right() + 1;
+            if (x < image.width() && qAlpha(row[x]) != 0) painted |= QRect(x, y, 1, 1);
+        }
+    }
+    const auto unitsX = [&](int pixel) { return drawnInto.x() + (pixel - Room) / scale; };
+    const auto unitsY = [&](int pixel) { return drawnInto.y() + (pixel - Room) / scale; };
+    const double l = painted.left() < inside.left() ? unitsX(painted.left()) : reported.left();
+    const double t = painted.top() < inside.top() ? unitsY(painted.top()) : reported.top();
+    const double r = painted.right() > inside.right() ? unitsX(painted.right() + 1) : reported.right();
+    const double b = painted.bottom() > inside.bottom() ? unitsY(painted.bottom() + 1) : reported.bottom();
+    return {l, t, r - l, b - t};
+}
+
 }  // namespace
 
 Rect SvgDocument::elementBounds(const std::string& id) const {
@@ -48,19 +95,32 @@ Rect SvgDocument::elementBounds(const std::string& id) const {
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+Rect SvgDocument::paintedBounds(const std::string& id) const {
+    // A whole document shows only its view box.
+    if (id.empty()) return elementBounds(id);
+    auto& painted = impl_->painted;
+    if (auto found = painted.find(id); found != painted.end()) return found->second;
+    const Rect measured = measurePainted(impl_->renderer, id, documentRect(impl_->renderer, id));
+    painted.emplace(id, measured);
+    return measured;
+}
+
 VectorDrawing::VectorDrawing(std::shared_ptr<SvgDocument> document, std::string elementId, Point origin)
     : document_(std::move(document)), elementId_(std::move(elementId)), origin_(origin) {
     if (!document_->hasElement(elementId_))
         throw std::runtime_error("The drawing " + document_->path() + " has no element " + elementId_);
-    Rect r = document_->elementBounds(elementId_);
-    bounds_ = {r.x - origin_.x, r.y - origin_.y, r.width, r.height};
+    const auto local = [this](const Rect& r) {
+        return Rect{r.x - origin_.x, r.y - origin_.y, r.width, r.height};
+    };
+    placed_ = local(document_->elementBounds(elementId_));
+    bounds_ = local(document_->paintedBounds(elementId_));
 }
 
 VectorDrawing::~VectorDrawing() = default;
 
 namespace {
-void paintElement(QPainter& p, SvgDocument& doc, const std::string& id, const Rect& localBounds) {
-    QRectF target(localBounds.x, localBounds.y, localBounds.width, localBounds.height);
+void paintElement(QPainter& p, SvgDocument& doc, const std::string& id, const Rect& placed) {
+    QRectF target(placed.x, placed.y, placed.width, placed.height);
     if (id.empty())
         doc.impl().renderer.render(&p, target);
     else
@@ -74,7 +134,7 @@ bool VectorDrawing::hitsOwnContent(Point local) const {
     probe.fill(Qt::transparent);
     QPainter p(&probe);
     p.translate(-local.x + 0.5, -local.y + 0.5);
-    paintElement(p, *document_, elementId_, bounds_);
+    paintElement(p, *document_, elementId_, placed_);
     p.end();
     return qAlpha(probe.pixel(0, 0)) > 16;
 }
@@ -109,9 +169,10 @@ void VectorDrawing::render(Renderer& renderer) const {
         offset = cache.offset;
     } else {
         QTransform placed = linear * QTransform::fromTranslate(fraction.x(), fraction.y());
-        QRect area =
+        // Nothing is drawn beyond the bounds: put back on whole pixels, the raster reaches at most
+        // half a pixel past them, which the redraw of the stage covers.
+        const QRect area =
             placed.mapRect(QRectF(bounds_.x, bounds_.y, bounds_.width, bounds_.height)).toAlignedRect();
-        area.adjust(-1, -1, 1, 1);
         if (area.width() > 8192 || area.height() > 8192 || area.isEmpty()) return;
         image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -119,7 +180,7 @@ void VectorDrawing::render(Renderer& renderer) const {
         ip.setRenderHint(QPainter::Antialiasing, renderer.highQuality());
         ip.setRenderHint(QPainter::SmoothPixmapTransform, true);
         ip.setWorldTransform(placed * QTransform::fromTranslate(-area.x(), -area.y()));
-        paintElement(ip, *document_, elementId_, bounds_);
+        paintElement(ip, *document_, elementId_, placed_);
         ip.end();
         applyColorTransformToImage(image, inner);
         offset = QPointF(area.topLeft()) - fraction;

@@ -16,8 +16,12 @@ public:
 
     const std::string& path() const { return path_; }
     bool hasElement(const std::string& id) const;
-    // Bounds of an element (the whole document when id is empty) in document units.
+    // The rectangle an element (the whole document when id is empty) is drawn into, in document
+    // units: Qt's bounds of it, or the view box.
     Rect elementBounds(const std::string& id) const;
+    // Every pixel the element paints, in document units: its bounds grown where a join or a cap
+    // of a stroke reaches past them. The whole document is clipped to its view box.
+    Rect paintedBounds(const std::string& id) const;
 
     struct Impl;
     Impl& impl() const { return *impl_; }
@@ -51,7 +55,8 @@ private:
     std::shared_ptr<SvgDocument> document_;
     std::string elementId_;
     Point origin_;
-    Rect bounds_;
+    Rect placed_;                                 // where the element's own bounds go, local
+    Rect bounds_;                                 // all it paints, local
     mutable std::unique_ptr<RenderCache> cache_;  // its own raster, apart from cacheAsBitmap's
 };
 

@@ -7,12 +7,15 @@
 #include "display/Sprite.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
+#include "display/VectorDrawing.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -188,6 +191,89 @@ TEST(Redraw, AChangeThatMarksNothingFailsTheCheckNamingWhatIsDrawnThere) {
         << *scene.stage.redrawFailure();
     EXPECT_NE(scene.stage.redrawFailure()->find("Bitmap \"picture\" in Sprite"), std::string::npos)
         << *scene.stage.redrawFailure();
+}
+
+TEST(Redraw, ADrawingWhoseStrokeJoinsReachPastTheirPathsIsMarkedWhereverItPaints) {
+    // A sharp turn whose join, round or mitred, reaches well past the corner of the path; the
+    // stroke ends in round caps. Dragged at twice its size by fractions of a pixel, every pixel
+    // it leaves or reaches must be drawn again.
+    struct Case {
+        const char* what;
+        const char* join;
+        double reach;  // how far right of its turn, in document units, the stroke paints
+    };
+    const Case cases[] = {{"round join", "round", 4}, {"mitred join", "miter", 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const std::string path = dir.filePath("turn.svg").toStdString();
+        const std::string svg =
+            "<svg xmlns='http://www.w3.org/2000/svg' width='80' height='40' viewBox='0 0 80 40'>"
+            "<path id='turn' d='M10 10 L50 20 L10 30' fill='none' stroke='#202020' stroke-width='8'"
+            " stroke-linecap='round' stroke-miterlimit='10' stroke-linejoin='" +
+            std::string(c.join) + "'/></svg>";
+        std::ofstream(path) << svg;
+        auto drawing = std::make_shared<VectorDrawing>(SvgDocument::load(path), "turn");
+        EXPECT_GE(drawing->localBounds().right(), 50 + c.reach - 0.5);
+        EXPECT_LE(drawing->localBounds().left(), 10 - 4 + 0.5);
+
+        Stage stage(300, 160);
+        stage.setCheckRedraw(true);
+        stage.addChild(box(0xFFFFFF, 0, 0, 300, 160));
+        drawing->setScale(2);
+        drawing->setPosition(10.3, 20.6);
+        stage.addChild(drawing);
+        stage.render();
+        for (int step = 1; step <= 12 && !stage.redrawFailure(); ++step) {
+            drawing->setPosition(10.3 + step * 7.37, 20.6 + step * 3.71);
+            stage.render();
+        }
+        EXPECT_FALSE(stage.redrawFailure()) << *stage.redrawFailure();
+    }
+}
+
+TEST(Redraw, APictureScaledByAnOddFactorRedrawsAsAWholeDrawShowsIt) {
+    // Speckled pixels show any sample taken a hair to one side; 1.40625 is a phone's scale.
+    constexpr double Scale = 1.40625;
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth ? "smoothed" : "nearest pixel");
+        auto pixels = std::make_shared<BitmapData>(200, 120, true, 0xFFFFFFFF);
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const std::uint32_t grey = (x * 37 + y * 91 + (x * y) % 13 * 17) & 0xFF;
+                pixels->setPixel32(x, y, 0xFF000000 | grey << 16 | grey << 8 | grey);
+            }
+        Stage stage(320, 200);
+        stage.setCheckRedraw(true);
+        auto picture = std::make_shared<Bitmap>(pixels, smooth);
+        picture->setScale(Scale);
+        picture->setPosition(13.25, 7.81);
+        stage.addChild(picture);
+        stage.render();
+        // Dabs in several places: each redraw starts its rows and columns somewhere else.
+        for (int dab = 0; dab < 6 && !stage.redrawFailure(); ++dab) {
+            pixels->fillRect({20.0 + dab * 29, 15.0 + dab * 17, 7, 5}, 0xFF3366CC);
+            stage.render();
+        }
+        EXPECT_FALSE(stage.redrawFailure()) << *stage.redrawFailure();
+
+        // And it looks as Qt draws it whole.
+        QImage reference(320, 200, QImage::Format_ARGB32_Premultiplied);
+        reference.fill(Qt::white);
+        QPainter p(&reference);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        p.setTransform(QTransform(Scale, 0, 0, Scale, 13.25, 7.81));
+        p.drawImage(0, 0, pixels->image());
+        p.end();
+        int differing = 0;
+        const QImage& shown = stage.renderNow();
+        for (int y = 12; y < 170; ++y)
+            for (int x = 18; x < 290; ++x)
+                differing += std::abs(qGreen(shown.pixel(x, y)) - qGreen(reference.pixel(x, y))) > 3;
+        EXPECT_LT(differing, 272 * 158 / 100);
+    }
 }
 
 TEST(DirtyRegion, KeepsAFewRectanglesThatCoverEverythingAdded) {
