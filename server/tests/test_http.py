@@ -230,6 +230,12 @@ class ManyConnectionsTest(unittest.TestCase):
                 return False
             return statuses(answer) == [200]
 
+        def closed_at_once(source):
+            try:
+                return exchange(server.port, POLICY, host=to_server(source), source=source) == (b"", True)
+            except (BrokenPipeError, ConnectionResetError):
+                return True
+
         with share_support.network_of_its_own(near + "/64", far + "/64", next_over + "/64"), \
                 Server("--connections-per-address", "2", listen="[::]:0") as server:
             for what, held_from, refused, welcome in cases:
@@ -238,8 +244,7 @@ class ManyConnectionsTest(unittest.TestCase):
                             for source in held_from]
                     try:
                         time.sleep(0.2)
-                        self.assertEqual(exchange(server.port, POLICY, host=to_server(refused), source=refused),
-                                         (b"", True))
+                        self.assertTrue(closed_at_once(refused))
                         self.assertTrue(served(welcome))
                     finally:
                         for s in held:
