@@ -1,5 +1,7 @@
 #include "HttpServer.h"
 
+#include "ClientAddress.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
@@ -47,10 +49,8 @@ std::string framingProblem(const HttpRequest& request) {
     return {};
 }
 
-std::string peerAddress(MHD_Connection* connection) {
-    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    if (!info || !info->client_addr) return {};
-    const sockaddr* address = info->client_addr;
+std::string addressText(const sockaddr* address) {
+    if (!address || (address->sa_family != AF_INET && address->sa_family != AF_INET6)) return {};
     const socklen_t length = address->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
     char host[NI_MAXHOST] = {};
     if (getnameinfo(address, length, host, sizeof host, nullptr, 0, NI_NUMERICHOST) != 0) return {};
@@ -58,6 +58,26 @@ std::string peerAddress(MHD_Connection* connection) {
     // An IPv4 client of a socket that takes both families is shown as IPv4.
     if (text.rfind("::ffff:", 0) == 0 && text.find('.') != std::string::npos) text.erase(0, 7);
     return text;
+}
+
+const sockaddr* peerOf(MHD_Connection* connection) {
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info ? info->client_addr : nullptr;
+}
+
+// The connection limit counts by the socket's peer, never by what the client writes in its headers.
+std::string networkOf(const sockaddr* peer) { return ClientAddress::limitKey(addressText(peer)); }
+
+// What the server keeps of each open connection.
+struct OpenConnection {
+    ConnectionDeadlines::Connection* deadline;  // null when its socket could not be watched
+    std::string network;
+};
+
+ConnectionDeadlines::Connection* deadlineOf(MHD_Connection* connection) {
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    if (!info || !info->socket_context) return nullptr;
+    return static_cast<OpenConnection*>(info->socket_context)->deadline;
 }
 
 MHD_Result send(MHD_Connection* connection, const HttpResponse& answer) {
@@ -115,16 +135,13 @@ struct HttpCallbacks {
 
     static MHD_Result begin(HttpServer& server, MHD_Connection* connection, const char* url,
                             const char* method, const char* version, void** context) {
-        auto* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        if (socket && socket->socket_context)
-            server.deadlines_.headersComplete(
-                static_cast<ConnectionDeadlines::Connection*>(socket->socket_context));
+        if (auto* deadline = deadlineOf(connection)) server.deadlines_.headersComplete(deadline);
         auto exchange = std::make_unique<Exchange>();
         HttpRequest& request = exchange->request;
         request.method = method;
         request.version = version;
         request.path = url;
-        request.peer = peerAddress(connection);
+        request.peer = addressText(peerOf(connection));
         MHD_get_connection_values_n(connection, MHD_HEADER_KIND, collectHeader, exchange.get());
         std::size_t headerBytes = request.method.size() + request.path.size() + request.version.size() + 4;
         for (const auto& [name, value] : request.headers) headerBytes += name.size() + value.size() + 4;
@@ -168,10 +185,15 @@ struct HttpCallbacks {
             delete exchange;
         }
         *context = nullptr;
-        auto* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        if (socket && socket->socket_context)
-            server.deadlines_.requestComplete(
-                static_cast<ConnectionDeadlines::Connection*>(socket->socket_context));
+        if (auto* deadline = deadlineOf(connection)) server.deadlines_.requestComplete(deadline);
+    }
+
+    // A network's connections are counted from the moment the library takes one on to the moment it
+    // lets it go, so a connection it drops after accepting leaves no count behind. Between the check
+    // here and that count other threads may accept too: a network can exceed its limit by at most
+    // the number of threads accepting at once.
+    static MHD_Result admit(void* cls, const sockaddr* peer, socklen_t) {
+        return static_cast<HttpServer*>(cls)->networks_.admits(networkOf(peer)) ? MHD_YES : MHD_NO;
     }
 
     static void connectionEvent(void* cls, MHD_Connection* connection, void** socketContext,
@@ -179,9 +201,14 @@ struct HttpCallbacks {
         auto& server = *static_cast<HttpServer*>(cls);
         if (event == MHD_CONNECTION_NOTIFY_STARTED) {
             const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-            *socketContext = info ? server.deadlines_.opened(info->connect_fd) : nullptr;
-        } else if (*socketContext) {
-            server.deadlines_.closed(static_cast<ConnectionDeadlines::Connection*>(*socketContext));
+            auto* open = new OpenConnection{info ? server.deadlines_.opened(info->connect_fd) : nullptr,
+                                            networkOf(peerOf(connection))};
+            server.networks_.opened(open->network);
+            *socketContext = open;
+        } else if (auto* open = static_cast<OpenConnection*>(*socketContext)) {
+            if (open->deadline) server.deadlines_.closed(open->deadline);
+            server.networks_.closed(open->network);
+            delete open;
             *socketContext = nullptr;
         }
     }
@@ -193,6 +220,7 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
       gate_(std::move(gate)),
       handler_(std::move(handler)),
       deadlines_(std::chrono::seconds(limits.headerSeconds), std::chrono::seconds(limits.requestSeconds)),
+      networks_(limits.connectionsPerAddress),
       tls_(tls) {
     // Level-triggered poll, not epoll: with epoll this version of the library misses that a client
     // closed its sending side once its answer is out, and holds the connection until it times out.
@@ -211,7 +239,6 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
         {MHD_OPTION_LISTEN_SOCKET, listenFd, nullptr},
         {MHD_OPTION_THREAD_POOL_SIZE, limits_.threads, nullptr},
         {MHD_OPTION_CONNECTION_LIMIT, limits_.connections, nullptr},
-        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.connectionsPerAddress, nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, limits_.idleSeconds, nullptr},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t(connectionMemory), nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, function(&HttpCallbacks::completed), this},
@@ -222,8 +249,8 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
         options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(tls_->key.c_str())});
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
-    daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &HttpCallbacks::answer, this, MHD_OPTION_ARRAY,
-                               options.data(), MHD_OPTION_END);
+    daemon_ = MHD_start_daemon(flags, 0, &HttpCallbacks::admit, this, &HttpCallbacks::answer, this,
+                               MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     if (!daemon_) throw std::runtime_error("the HTTP server did not start");
 }
 

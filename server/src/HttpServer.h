@@ -2,6 +2,7 @@
 
 #include "ConnectionDeadlines.h"
 #include "HttpMessage.h"
+#include "NetworkConnections.h"
 
 #include <atomic>
 #include <cstddef>
@@ -19,10 +20,10 @@ struct HttpLimits {
     std::size_t maxHeaderBytes = 16 * 1024;  // the request line and every header together
     std::size_t maxBodyBytes = 10 * 1024 * 1024;
     std::size_t maxBodyBytesAtOnce = 256 * 1024 * 1024;  // of every upload under way together
-    int headerSeconds = 10;    // from the first byte of a request to the end of its headers
-    int requestSeconds = 120;  // the whole request; 10 MB over a line of 1 Mbit/s
-    int idleSeconds = 10;      // a connection that sends nothing for this long is closed
-    int connectionsPerAddress = 64;
+    int headerSeconds = 10;          // from the first byte of a request to the end of its headers
+    int requestSeconds = 120;        // the whole request; 10 MB over a line of 1 Mbit/s
+    int idleSeconds = 10;            // a connection that sends nothing for this long is closed
+    int connectionsPerAddress = 64;  // an IPv6 /64 counts as one address
     int connections = 4096;
     int threads = 16;
 };
@@ -66,6 +67,7 @@ private:
     Gate gate_;
     Handler handler_;
     ConnectionDeadlines deadlines_;
+    NetworkConnections networks_;
     std::atomic<std::size_t> bodyBytes_{0};
     std::optional<TlsFiles> tls_;  // kept for the daemon's life: it reads the PEM from here
     MHD_Daemon* daemon_ = nullptr;

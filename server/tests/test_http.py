@@ -210,18 +210,50 @@ class ManyConnectionsTest(unittest.TestCase):
             resource.setrlimit(resource.RLIMIT_NOFILE, (soft, hard))
 
     def test_one_address_gets_a_limited_number_of_connections(self):
-        with Server("--connections-per-address", "4") as server:
-            held = [socket.create_connection(("127.0.0.1", server.port)) for _ in range(4)]
+        # One subscriber holds a whole IPv6 /64, so its addresses are one address here; IPv4 clients of the
+        # same socket are told apart by their whole address. The next /64 over differs in the last bit of
+        # the prefix alone.
+        near, far, next_over = "2001:db8:1:2::10", "2001:db8:1:2:ffff:ffff:ffff:fffe", "2001:db8:1:3::10"
+        cases = [
+            ("one IPv4 address", ["127.0.0.2", "127.0.0.2"], "127.0.0.2", "127.0.0.3"),
+            ("two addresses of one /64", [near, far], near, next_over),
+        ]
+
+        def to_server(source):
+            return "127.0.0.1" if "." in source else "::1"
+
+        def served(source):
             try:
-                time.sleep(0.2)
-                answer, closed = exchange(server.port, POLICY)
-                self.assertEqual((answer, closed), (b"", True))
-                # Another address is still welcome.
-                answer, _ = exchange(server.port, POLICY, source="127.0.0.2", half_close=True, timeout=2)
-                self.assertEqual(statuses(answer), [200])
-            finally:
-                for s in held:
-                    s.close()
+                answer, _ = exchange(server.port, POLICY, host=to_server(source), source=source, half_close=True,
+                                     timeout=2)
+            except OSError:  # closed at once, before the request was out
+                return False
+            return statuses(answer) == [200]
+
+        def closed_at_once(source):
+            try:
+                return exchange(server.port, POLICY, host=to_server(source), source=source) == (b"", True)
+            except (BrokenPipeError, ConnectionResetError):
+                return True
+
+        with share_support.network_of_its_own(near + "/64", far + "/64", next_over + "/64"), \
+                Server("--connections-per-address", "2", listen="[::]:0") as server:
+            for what, held_from, refused, welcome in cases:
+                with self.subTest(case=what):
+                    held = [socket.create_connection((to_server(source), server.port), source_address=(source, 0))
+                            for source in held_from]
+                    try:
+                        time.sleep(0.2)
+                        self.assertTrue(closed_at_once(refused))
+                        self.assertTrue(served(welcome))
+                    finally:
+                        for s in held:
+                            s.close()
+                    # Closed connections no longer count.
+                    deadline = time.monotonic() + 2
+                    while not served(refused) and time.monotonic() < deadline:
+                        time.sleep(0.1)
+                    self.assertTrue(served(refused))
 
     def test_connections_past_the_total_wait_until_one_closes(self):
         def connect(source):
