@@ -47,7 +47,12 @@ quint32 mix(quint32 a, quint32 b, quint32 share) {
 }  // namespace
 
 bool ScaledImage::fits(const QTransform& toDevice) {
-    return toDevice.type() == QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0;
+    const auto powerOfTwo = [](double scale) {
+        int exponent = 0;
+        return std::frexp(scale, &exponent) == 0.5;
+    };
+    return toDevice.type() == QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
+           !(powerOfTwo(toDevice.m11()) && powerOfTwo(toDevice.m22()));
 }
 
 QRect ScaledImage::area(QSize size, const QTransform& toDevice) {

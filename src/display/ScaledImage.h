@@ -12,7 +12,8 @@ namespace display {
 // other than powers of two, a redraw of part of the stage would differ from a whole one.
 class ScaledImage {
 public:
-    // Whether `toDevice` only scales (up or down, never flipping) and moves.
+    // Whether `toDevice` only scales (up or down, never flipping) and moves, by other than powers of
+    // two: at those Qt's steps are exact, and Qt draws faster.
     static bool fits(const QTransform& toDevice);
     // The device pixels whose centres fall on an image of `size` placed by `toDevice`.
     static QRect area(QSize size, const QTransform& toDevice);

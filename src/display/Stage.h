@@ -116,6 +116,9 @@ private:
     };
     std::optional<Drag> drag_;
     std::unique_ptr<QImage> frame_;
+    // The check's whole frame, kept between frames: a fresh buffer of a big screen every frame costs
+    // more than drawing it.
+    std::unique_ptr<QImage> wholeFrame_;
     bool forceRender_ = true;
     std::uint64_t framesDrawn_ = 0;
     DirtyRegion dirty_;
