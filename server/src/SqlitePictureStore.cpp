@@ -189,8 +189,8 @@ struct SqlitePictureStore::Row {
     std::string id;
     const std::string& name;
     std::size_t bytes;
-    int unnamedFile = -1;  // written and synced, named only by the commit that lists it
-    bool done = false;
+    int unnamedFile = -1;  // written and synced, named only when its batch is named
+    bool named = false;
     bool listed = false;
 };
 
@@ -215,42 +215,33 @@ std::optional<std::string> SqlitePictureStore::add(const std::string& name, cons
 }
 
 bool SqlitePictureStore::list(Row& row) {
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(&row);
-    while (!row.done) {
-        if (committing_) {
-            committed_.wait(lock);
-            continue;
-        }
-        committing_ = true;
-        std::vector<Row*> batch;
-        batch.swap(queue_);
-        lock.unlock();
-        {
-            std::lock_guard db(mutex_);
-            commit(batch);
-        }
-        lock.lock();
-        for (Row* done : batch) done->done = true;
-        committing_ = false;
-        committed_.notify_all();
-    }
+    // Naming a batch's files and listing the batch before are separate steps, so their syncs overlap.
+    naming_.join(row, [this](const std::vector<Row*>& rows) { name(rows); });
+    if (!row.named) return false;
+    indexing_.join(row, [this](const std::vector<Row*>& rows) {
+        std::lock_guard db(mutex_);
+        commit(rows);
+    });
     return row.listed;
 }
 
-void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
+void SqlitePictureStore::name(const std::vector<Row*>& rows) {
     // One thread names the batch's files, so uploads do not contend for the folder; one sync then
     // makes every name durable before any row lists it.
-    std::vector<Row*> named;
-    for (Row* row : rows)
-        if (row->unnamedFile < 0 || linkInto(row->unnamedFile, pathOf(row->id))) named.push_back(row);
-    if (named.empty()) return;
-    syncFolder(pictures_);
+    bool any = false;
+    for (Row* row : rows) {
+        row->named = row->unnamedFile < 0 || linkInto(row->unnamedFile, pathOf(row->id));
+        any = any || row->named;
+    }
+    if (any) syncFolder(pictures_);
+}
+
+void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
     std::string why;
     if (!execute(db_, "BEGIN IMMEDIATE", why)) return;
     Statement insert(
         db_, "INSERT INTO pictures (id, name, bytes, created) VALUES (?1, ?2, ?3, strftime('%s','now'))");
-    for (Row* row : named) {
+    for (Row* row : rows) {
         insert.reset();
         insert.bind(1, row->id);
         insert.bind(2, row->name);
@@ -259,7 +250,7 @@ void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
     }
     if (!execute(db_, "COMMIT", why)) {
         execute(db_, "ROLLBACK", why);
-        for (Row* row : named) row->listed = false;
+        for (Row* row : rows) row->listed = false;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "GroupCommit.h"
 #include "IPictureStore.h"
 
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -34,6 +34,7 @@ private:
     void sweep();
     struct Row;
     bool list(Row& row);
+    void name(const std::vector<Row*>& rows);
     void commit(const std::vector<Row*>& rows);  // mutex_ held
     // Where the file system offers unnamed files, a picture is written as one and gets its name only
     // when its row is committed, so a killed write leaves nothing behind. Elsewhere it is written under
@@ -48,12 +49,10 @@ private:
     bool unnamedFiles_ = false;
     std::mutex mutex_;  // guards db_
     sqlite3* db_ = nullptr;
-    // Rows of uploads that arrived while another commit was under way: the next commit takes them all
-    // at once, so many uploads share one sync of the index.
-    std::mutex queueMutex_;  // guards queue_, committing_ and every queued row's outcome
-    std::condition_variable committed_;
-    std::vector<Row*> queue_;
-    bool committing_ = false;
+    // Uploads that arrive while a batch is being named or listed go together in the next batch, so
+    // many share one sync of the folder and one of the index.
+    GroupCommit<Row> naming_;
+    GroupCommit<Row> indexing_;
 };
 
 }  // namespace share
