@@ -29,16 +29,14 @@ function(smudge_layer_tests name)
     target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(test_${name} PRIVATE ${L_LIBS} Qt6::Gui GTest::gtest GTest::gmock)
     target_compile_definitions(test_${name} PRIVATE SMUDGE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set(discovery TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120)
+    set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
     set(filter "*")
     if(L_SLOW)
         list(JOIN L_SLOW ":" slow)
         set(filter "-${slow}")
-        gtest_discover_tests(test_${name} TEST_PREFIX "${name}." TEST_FILTER "${slow}"
-                             DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                             PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900
-                                        LABELS slow COST 1000)
+        gtest_discover_tests(test_${name} ${discovery} TEST_FILTER "${slow}"
+                             PROPERTIES ${properties} LABELS slow COST 1000)
     endif()
-    gtest_discover_tests(test_${name} TEST_PREFIX "${name}." TEST_FILTER "${filter}"
-                         DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+    gtest_discover_tests(test_${name} ${discovery} TEST_FILTER "${filter}" PROPERTIES ${properties})
 endfunction()

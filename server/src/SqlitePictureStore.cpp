@@ -156,7 +156,7 @@ bool linkInto(int fd, const std::string& path) {
 }  // namespace
 
 bool SqlitePictureStore::canLinkUnnamedFiles() const {
-    const int fd = ::open(pictures_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+    const int fd = writeUnnamed({});
     if (fd < 0) return false;
     const std::string probe = pictures_ + "/.link-probe";
     std::remove(probe.c_str());

@@ -175,6 +175,17 @@ def network_of_its_own(*ipv6_addresses):
         os.close(home)
 
 
+# Two ends of one IPv6 /64, and an address of the next /64 over, which differs from it in the last bit
+# of the prefix alone.
+SAME_64 = ("2001:db8:1:2::10", "2001:db8:1:2:ffff:ffff:ffff:fffe")
+NEXT_64 = "2001:db8:1:3::10"
+
+
+def two_ipv6_networks():
+    """network_of_its_own with the addresses of SAME_64 and NEXT_64."""
+    return network_of_its_own(*(address + "/64" for address in SAME_64 + (NEXT_64,)))
+
+
 class Postgres:
     """A real PostgreSQL 15 in a temporary folder, run by the postgres user when the test is root."""
 

@@ -211,9 +211,8 @@ class ManyConnectionsTest(unittest.TestCase):
 
     def test_one_address_gets_a_limited_number_of_connections(self):
         # One subscriber holds a whole IPv6 /64, so its addresses are one address here; IPv4 clients of the
-        # same socket are told apart by their whole address. The next /64 over differs in the last bit of
-        # the prefix alone.
-        near, far, next_over = "2001:db8:1:2::10", "2001:db8:1:2:ffff:ffff:ffff:fffe", "2001:db8:1:3::10"
+        # same socket are told apart by their whole address.
+        (near, far), next_over = share_support.SAME_64, share_support.NEXT_64
         cases = [
             ("one IPv4 address", ["127.0.0.2", "127.0.0.2"], "127.0.0.2", "127.0.0.3"),
             ("two addresses of one /64", [near, far], near, next_over),
@@ -236,7 +235,7 @@ class ManyConnectionsTest(unittest.TestCase):
             except (BrokenPipeError, ConnectionResetError):
                 return True
 
-        with share_support.network_of_its_own(near + "/64", far + "/64", next_over + "/64"), \
+        with share_support.two_ipv6_networks(), \
                 Server("--connections-per-address", "2", listen="[::]:0") as server:
             for what, held_from, refused, welcome in cases:
                 with self.subTest(case=what):

@@ -89,10 +89,9 @@ class UploadLimitTest(unittest.TestCase):
             self.assertEqual(sends(server, ["203.0.113.1", "203.0.113.2", "203.0.113.3"]), [200, 200, 429])
 
     def test_clients_of_one_ipv6_64_share_one_limit(self):
-        # Real connections from addresses of the test's own network: two ends of one /64, and the next
-        # /64 over, which differs from it in the last bit of the prefix alone.
-        near, far, next_over = "2001:db8:1:2::10", "2001:db8:1:2:ffff:ffff:ffff:fffe", "2001:db8:1:3::10"
-        with share_support.network_of_its_own(near + "/64", far + "/64", next_over + "/64"), \
+        # Real connections from addresses of the test's own network: two ends of one /64, and the next /64.
+        (near, far), next_over = share_support.SAME_64, share_support.NEXT_64
+        with share_support.two_ipv6_networks(), \
                 Server("--uploads-per-minute", "2", listen="[::]:0") as server:
             ipv4_url = "http://127.0.0.1:%d" % server.port + UPLOAD_PATH
 

@@ -32,38 +32,43 @@ Rect Bitmap::localBounds() const {
 
 bool Bitmap::hitsOwnContent(Point local) const { return localBounds().contains(local.x, local.y); }
 
+namespace {
+
+// Draws `image` at `at` under the painter's transform, through the colour transform: a change of
+// alpha alone goes to the painter's opacity, anything else tints a copy.
+void drawThrough(QPainter& p, QPoint at, QImage image, const ColorTransform& ct) {
+    if (ct.onlyAlpha()) {
+        const double opacity = p.opacity();
+        p.setOpacity(opacity * ct.alphaMultiplier);
+        p.drawImage(at, image);
+        p.setOpacity(opacity);
+        return;
+    }
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    applyColorTransformToImage(image, ct);
+    p.drawImage(at, image);
+}
+
+}  // namespace
+
 void Bitmap::render(Renderer& renderer) const {
     if (!data_ || data_->disposed()) return;
     QPainter& p = renderer.painter();
     const QTransform toDevice = p.worldTransform();
-    const ColorTransform& ct = renderer.colorTransform();
-    const double opacity = p.opacity();
     if (ScaledImage::fits(toDevice)) {
         // Sampled here rather than by Qt, so that a part of the stage drawn again matches the whole.
         const QRect area = ScaledImage::area(data_->image().size(), toDevice).intersected(renderer.cull());
         if (area.isEmpty()) return;
-        QImage shown = ScaledImage::sample(data_->image(), toDevice, area, smoothing_);
-        if (ct.onlyAlpha())
-            p.setOpacity(opacity * ct.alphaMultiplier);
-        else
-            applyColorTransformToImage(shown, ct);
         p.resetTransform();
-        p.drawImage(area.topLeft(), shown);
+        drawThrough(p, area.topLeft(), ScaledImage::sample(data_->image(), toDevice, area, smoothing_),
+                    renderer.colorTransform());
         p.setWorldTransform(toDevice);
-        p.setOpacity(opacity);
         return;
     }
     const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::SmoothPixmapTransform, smoothing_);
-    if (ct.onlyAlpha()) {
-        p.setOpacity(opacity * ct.alphaMultiplier);
-        p.drawImage(0, 0, data_->image());
-        p.setOpacity(opacity);
-    } else {
-        QImage tinted = data_->image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        applyColorTransformToImage(tinted, ct);
-        p.drawImage(0, 0, tinted);
-    }
+    drawThrough(p, QPoint(0, 0), data_->image(), renderer.colorTransform());
     p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 

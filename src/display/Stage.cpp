@@ -304,7 +304,7 @@ void Stage::draw(QImage& target, const std::vector<QRect>& rects) {
 }
 
 void Stage::checkAgainstFullRedraw() {
-    if (!wholeFrame_ || wholeFrame_->size() != frame_->size() || wholeFrame_->format() != frame_->format())
+    if (!wholeFrame_ || wholeFrame_->size() != frame_->size())
         wholeFrame_ = std::make_unique<QImage>(frame_->size(), frame_->format());
     draw(*wholeFrame_, {QRect(0, 0, width_, height_)});
     redrawFailure_ = RedrawCheck::compare(*frame_, *wholeFrame_, *this);

@@ -23,7 +23,7 @@ public:
     // `clip` has the children "animation", a clip resting on its frame 1, and "text", the caption.
     HomeMenuItem(std::uint32_t color, std::string screenName, std::shared_ptr<display::MovieClip> clip);
 
-    // Every tap, with the class name of the tile's painter screen.
+    // Every tap, with the registered name of the tile's painter screen.
     display::MappedPointerSignal<std::string>& Clicked() { return clicked_; }
     const std::string& screenName() const { return clicked_.value(); }
 
