@@ -18,7 +18,9 @@ namespace {
 struct Exchange {
     HttpRequest request;
     bool tooLarge = false;
-    std::size_t reserved = 0;  // body bytes counted against what all connections may hold at once
+    std::size_t reserved = 0;            // body bytes counted against what all connections may hold at once
+    bool whole = false;                  // the body is in; the library has been told to stop reading
+    std::optional<HttpResponse> answer;  // written by the worker that handled the request
 };
 
 HttpResponse busy() {
@@ -130,7 +132,33 @@ struct HttpCallbacks {
             return MHD_YES;
         }
         if (exchange->tooLarge) return MHD_YES;
-        return send(connection, server.handler_(exchange->request));
+        if (exchange->answer) return send(connection, *exchange->answer);
+        // The library keeps reading a connection suspended while it was reading, and would take a
+        // client that half-closed after its request for one gone. Left one turn without an answer,
+        // it stops reading; the request is handed over when it calls again, at once.
+        if (!exchange->whole) {
+            exchange->whole = true;
+            return MHD_YES;
+        }
+        return handOver(server, connection, *exchange);
+    }
+
+    // The request is whole: a worker handles it while the connection waits suspended, so this thread
+    // goes on with its other connections. The library calls `answer` again once it is resumed.
+    static MHD_Result handOver(HttpServer& server, MHD_Connection* connection, Exchange& exchange) {
+        MHD_suspend_connection(connection);
+        auto handle = [&server, connection, &exchange] {
+            try {
+                exchange.answer = server.handler_(exchange.request);
+            } catch (const std::exception&) {
+                exchange.answer = HttpResponse::refusal(500, "the request could not be handled");
+            }
+            // Last: once resumed, the connection may answer and be gone.
+            MHD_resume_connection(connection);
+        };
+        // While the server stops, the workers take no more and the request is handled here.
+        if (!server.workers_.post(handle)) handle();
+        return MHD_YES;
     }
 
     static MHD_Result begin(HttpServer& server, MHD_Connection* connection, const char* url,
@@ -221,10 +249,11 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
       handler_(std::move(handler)),
       deadlines_(std::chrono::seconds(limits.headerSeconds), std::chrono::seconds(limits.requestSeconds)),
       networks_(limits.connectionsPerAddress),
+      workers_(limits.threads),
       tls_(tls) {
     // Level-triggered poll, not epoll: with epoll this version of the library misses that a client
     // closed its sending side once its answer is out, and holds the connection until it times out.
-    unsigned flags = MHD_USE_POLL_INTERNAL_THREAD;
+    unsigned flags = MHD_USE_POLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME;
     if (tls_) {
         if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES)
             throw std::runtime_error("this libmicrohttpd has no TLS");
@@ -237,7 +266,7 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
     const auto function = [](auto callback) { return reinterpret_cast<intptr_t>(callback); };
     std::vector<MHD_OptionItem> options = {
         {MHD_OPTION_LISTEN_SOCKET, listenFd, nullptr},
-        {MHD_OPTION_THREAD_POOL_SIZE, limits_.threads, nullptr},
+        {MHD_OPTION_THREAD_POOL_SIZE, ioThreads(limits_.threads), nullptr},
         {MHD_OPTION_CONNECTION_LIMIT, limits_.connections, nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, limits_.idleSeconds, nullptr},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t(connectionMemory), nullptr},
@@ -256,6 +285,8 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
 
 HttpServer::~HttpServer() { stop(); }
 
+int HttpServer::ioThreads(int workers) { return std::max(1, workers / 4); }
+
 bool HttpServer::reserveBody(std::size_t bytes) {
     std::size_t held = bodyBytes_.load();
     do {
@@ -265,6 +296,9 @@ bool HttpServer::reserveBody(std::size_t bytes) {
 }
 
 void HttpServer::stop() {
+    // Every request handed over is answered and its connection resumed before the library stops:
+    // it cannot stop with connections still suspended.
+    workers_.stop();
     if (daemon_) MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "ConnectionDeadlines.h"
 #include "HttpMessage.h"
 #include "NetworkConnections.h"
+#include "WorkerPool.h"
 
 #include <atomic>
 #include <cstddef>
@@ -25,7 +26,7 @@ struct HttpLimits {
     int idleSeconds = 10;            // a connection that sends nothing for this long is closed
     int connectionsPerAddress = 64;  // an IPv6 /64 counts as one address
     int connections = 4096;
-    int threads = 16;
+    int threads = 16;  // that handle requests; a quarter as many read and write the connections
 };
 
 // The certificate and key, in PEM, when the server speaks TLS itself.
@@ -35,7 +36,8 @@ struct TlsFiles {
 };
 
 // HTTP/1.1 on libmicrohttpd: a few threads that each wait on many connections at once, so idle and
-// slow clients cost memory and no thread.
+// slow clients cost memory and no thread. A whole request goes to a pool of workers, so one that
+// takes long to handle holds up no other connection.
 // Requests whose framing could be read two ways (two lengths, a length beside a transfer coding, a
 // coding other than chunked, HTTP/1.1 without one Host) are answered 400 and the connection closes.
 // A request reaches the handler only whole; before its body is read, the gate may refuse it.
@@ -62,6 +64,8 @@ private:
 
     // Counts body bytes against what all connections may hold at once; false when they do not fit.
     bool reserveBody(std::size_t bytes);
+    // The threads that read and write the connections, for so many workers: they only move bytes.
+    static int ioThreads(int workers);
 
     HttpLimits limits_;
     Gate gate_;
@@ -69,6 +73,7 @@ private:
     ConnectionDeadlines deadlines_;
     NetworkConnections networks_;
     std::atomic<std::size_t> bodyBytes_{0};
+    WorkerPool workers_;
     std::optional<TlsFiles> tls_;  // kept for the daemon's life: it reads the PEM from here
     MHD_Daemon* daemon_ = nullptr;
 };

@@ -128,7 +128,8 @@ std::string ServerOptions::usage() {
            "  --connections N           connections at once (default 4096)\n"
            "  --connections-per-address N  connections at once from one address, an IPv6 /64 counted\n"
            "                            as one (default 64)\n"
-           "  --threads N               threads that serve (default 16)\n"
+           "  --threads N               threads that handle requests (default 16); a quarter as many\n"
+           "                            (at least one) read and write the connections\n"
            "  --help                    this list\n"
            "Once it listens it prints \"listening on URL\" on standard output.\n"
            "delete takes a picture down for good: its page and picture answer 410 Gone from then on.\n";

@@ -224,9 +224,9 @@ class Postgres:
             shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def kill_during_uploads(server, seconds, senders=8):
-    """Uploads from several clients at once and kills the server after the given time; returns the
-    page addresses that were answered before it died."""
+def kill_during_uploads(server, seconds, senders=8, end=None):
+    """Uploads from several clients at once and kills the server after the given time (or ends it
+    another way); returns the page addresses that were answered before it was gone."""
     stop = threading.Event()
     answered = []
 
@@ -243,7 +243,7 @@ def kill_during_uploads(server, seconds, senders=8):
     for t in threads:
         t.start()
     time.sleep(seconds)
-    server.kill()
+    (end or server.kill)()
     stop.set()
     for t in threads:
         t.join()

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """The share server's HTTP layer against what the open internet sends: floods of headers, slow and
 idle connections by the thousand, framing a proxy could read another way, pipelining, half-closed
-sockets, other methods and addresses of both families.
+sockets, other methods and addresses of both families, and requests that take long to handle.
 
 Usage: test_http.py PATH_TO_SMUDGE_SHARE_SERVER
 """
 
+import http.client
 import os
 import resource
 import socket
+import sqlite3
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -321,6 +324,51 @@ class BodyBudgetTest(unittest.TestCase):
 
             self.assertTrue(share_support.wait_until(fits, 5))
             self.assertEqual(python_post(server.upload_url, upload_body())[0], 200)
+
+
+class HandlingTest(unittest.TestCase):
+    def test_an_upload_waiting_on_the_index_holds_up_no_other_connection(self):
+        # Two workers, so one thread reads every connection: the connections opened first share it
+        # with the upload that then waits.
+        with Server("--threads", "2", "--uploads-per-minute", "0") as server:
+            others = [http.client.HTTPConnection(server.host, server.port, timeout=10) for _ in range(4)]
+            for connection in others:
+                connection.request("GET", "/Policy.html")
+                self.assertEqual(connection.getresponse().read()[:15], b"<!DOCTYPE html>")
+            index = sqlite3.connect(os.path.join(server.data, "share.db"), isolation_level=None)
+            index.execute("BEGIN IMMEDIATE")
+            uploaded = []
+            uploader = threading.Thread(target=lambda: uploaded.append(python_post(server.upload_url, upload_body())))
+            uploader.start()
+            try:
+                # Its picture is named; its row waits for the index.
+                self.assertTrue(share_support.wait_until(lambda: len(server.stored()) == 1, seconds=3))
+                for connection in others:
+                    started = time.monotonic()
+                    connection.request("GET", "/Policy.html")
+                    self.assertEqual(connection.getresponse().status, 200)
+                    self.assertLess(time.monotonic() - started, 1)
+                self.assertEqual(uploaded, [])
+            finally:
+                index.execute("ROLLBACK")
+                uploader.join()
+                index.close()
+                for connection in others:
+                    connection.close()
+            self.assertEqual(uploaded[0][0], 200)
+
+    def test_a_server_stopped_during_uploads_ends_cleanly_and_keeps_what_it_answered(self):
+        with tempfile.TemporaryDirectory() as data:
+            server = Server("--uploads-per-minute", "0", data_dir=data)
+            try:
+                answered = share_support.kill_during_uploads(server, 0.5, end=server.process.terminate)
+                self.assertEqual(server.process.wait(timeout=10), 0)
+            finally:
+                server.stop()
+            self.assertGreater(len(answered), 0)
+            with Server(data_dir=data) as again:
+                for address in answered:
+                    self.assertEqual(get(again.url + "/p/" + address.rsplit("/", 1)[1] + ".jpg")[0], 200)
 
 
 class ListenAddressTest(unittest.TestCase):
