@@ -4,8 +4,8 @@
 // same bytes written, synced, renamed and their folder synced, by 16 writers at once, with no server)
 // and the ratio of the two; the CPU time per upload against the decode of the picture alone; and the
 // resident memory while it runs. The clients run in a process of their own, so the CPU is the
-// server's alone. Beside them, what the upload limit costs a request with few and with many senders
-// counted.
+// server's alone, and time themselves from the moment all their connections are open. Beside them, what the
+// upload limit costs a request with few and with many senders counted.
 #include "ShareServer.h"
 #include "UploadLimiter.h"
 #include "host/HttpClient.h"
@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <latch>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -118,37 +120,57 @@ private:
     int fd_;
 };
 
-// Every client uploads the picture in PATH PerClient times over one connection; the number of uploads
-// that were not stored.
-int uploadAll(int port, const char* path) {
+// Every client uploads the picture in PATH PerClient times over one connection, timed from the moment
+// every connection is open to the last answer; the seconds, or nothing when some upload was not stored.
+std::optional<double> uploadAll(int port, const char* path) {
     std::ifstream in(path, std::ios::binary);
     const std::string request =
         uploadRequest(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     std::atomic<int> failures{0};
+    std::latch connected(Clients + 1);
     std::vector<std::thread> clients;
     for (int c = 0; c < Clients; ++c) {
         clients.emplace_back([&] {
             Connection connection(port);
+            connected.arrive_and_wait();
             for (int i = 0; i < PerClient; ++i)
                 if (connection.exchange(request) != 200) ++failures;
         });
     }
+    connected.arrive_and_wait();
+    const auto started = std::chrono::steady_clock::now();
     for (auto& client : clients) client.join();
-    return failures;
+    if (failures > 0) return std::nullopt;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 const char* const ClientsFlag = "--upload-clients";
 
-// Runs the clients in a process of their own, this program started again with ClientsFlag; whether
-// every upload was stored.
-bool uploadFromAnotherProcess(int port, const std::string& picturePath) {
+// Runs the clients in a process of their own, this program started again with ClientsFlag, which
+// writes its seconds on its standard output; those seconds, or nothing when some upload failed.
+std::optional<double> uploadFromAnotherProcess(int port, const std::string& picturePath) {
     std::string self = fs::read_symlink("/proc/self/exe").string(), portText = std::to_string(port);
     std::string flag = ClientsFlag, path = picturePath;
     char* arguments[] = {self.data(), flag.data(), portText.data(), path.data(), nullptr};
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     pid_t child = 0;
-    if (::posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environ) != 0) return false;
+    const bool spawned = ::posix_spawn(&child, self.c_str(), &actions, nullptr, arguments, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    std::string said;
+    char buffer[64];
+    for (ssize_t n; spawned && (n = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, std::size_t(n));
+    ::close(output[0]);
     int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!spawned || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        said.empty())
+        return std::nullopt;
+    return std::stod(said);
 }
 
 // The process's CPU time, in the kernel too, or only outside it.
@@ -281,15 +303,17 @@ void BM_ShareUploads(benchmark::State& state) {
             }
         });
         const double cpuBefore = cpuSeconds(), userBefore = cpuSeconds(false);
-        const auto started = std::chrono::steady_clock::now();
-        const bool allStored = uploadFromAnotherProcess(server.port(), picturePath);
+        const auto uploading = uploadFromAnotherProcess(server.port(), picturePath);
         cpu += cpuSeconds() - cpuBefore;
         userCpu += cpuSeconds(false) - userBefore;
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         running = false;
         watcher.join();
+        if (!uploading) {
+            state.SkipWithError("some uploads failed");
+            break;
+        }
+        seconds += *uploading;
         uploads += std::int64_t(Clients) * PerClient;
-        if (!allStored) state.SkipWithError("some uploads failed");
     }
     const double decode = decodeSeconds(jpeg);
     const double floor = floorRates / double(state.iterations());
@@ -328,8 +352,12 @@ BENCHMARK(BM_UploadLimit)->Arg(100)->Arg(20000);
 BENCHMARK(BM_ShareUploads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == ClientsFlag)
-        return uploadAll(std::atoi(argv[2]), argv[3]) == 0 ? 0 : 1;
+    if (argc == 4 && std::string(argv[1]) == ClientsFlag) {
+        const auto seconds = uploadAll(std::atoi(argv[2]), argv[3]);
+        if (!seconds) return 1;
+        std::printf("%.6f\n", *seconds);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 namespace share {
 
@@ -14,15 +17,34 @@ struct Lookup {
     std::string value;  // the name or the JPEG bytes, when listed
 };
 
+// A picture's bytes on their way into a store. A store may begin writing them before the picture is
+// checked, so its disk works while the check decodes; a draft dropped before it is added leaves
+// nothing behind.
+struct PictureDraft {
+    explicit PictureDraft(const std::string& jpeg, int unnamedFile = -1)
+        : jpeg(jpeg), unnamedFile(unnamedFile) {}
+    // An unnamed file goes when it is closed.
+    ~PictureDraft() {
+        if (unnamedFile >= 0) ::close(unnamedFile);
+    }
+    PictureDraft(const PictureDraft&) = delete;
+    PictureDraft& operator=(const PictureDraft&) = delete;
+
+    const std::string& jpeg;
+    int unnamedFile;  // the bytes written, on their way to the disk but not yet synced; -1 for none
+};
+
 // Where shared pictures are kept: an index of names and the pictures' bytes. A picture is listed only
 // once its bytes are durable; a failed store leaves nothing behind. Safe to call from many threads.
 class IPictureStore {
 public:
     virtual ~IPictureStore() = default;
 
-    // Stores the picture under a fresh id of 128 random bits (32 hex digits) and returns the id;
+    // Begins storing the picture; nothing when its bytes could not be written.
+    virtual std::unique_ptr<PictureDraft> draft(const std::string& jpeg) = 0;
+    // Stores a drafted picture under a fresh id of 128 random bits (32 hex digits) and returns the id;
     // nothing when it could not be stored.
-    virtual std::optional<std::string> add(const std::string& name, const std::string& jpeg) = 0;
+    virtual std::optional<std::string> add(const std::string& name, std::unique_ptr<PictureDraft> draft) = 0;
     virtual Lookup name(const std::string& id) = 0;
     virtual Lookup picture(const std::string& id) = 0;
     // Takes a picture down for good: its bytes go, its id answers Deleted from then on. False when

@@ -124,9 +124,15 @@ PostgresResult PostgresDatabase::run(const char* sql, const std::vector<std::str
     return result;
 }
 
-std::optional<std::string> PostgresPictureStore::add(const std::string& name, const std::string& jpeg) {
+std::unique_ptr<PictureDraft> PostgresPictureStore::draft(const std::string& jpeg) {
+    return std::make_unique<PictureDraft>(jpeg);
+}
+
+std::optional<std::string> PostgresPictureStore::add(const std::string& name,
+                                                     std::unique_ptr<PictureDraft> draft) {
     auto id = freshPictureId();
     if (!id) return std::nullopt;
+    const std::string& jpeg = draft->jpeg;
     const auto inserted =
         database_->run("INSERT INTO pictures (id, name, bytes, jpeg) VALUES ($1, $2, $3, $4)",
                        {*id, name, std::to_string(jpeg.size()), jpeg}, {false, false, false, true});

@@ -70,7 +70,8 @@ public:
     explicit PostgresPictureStore(std::shared_ptr<PostgresDatabase> database)
         : database_(std::move(database)) {}
 
-    std::optional<std::string> add(const std::string& name, const std::string& jpeg) override;
+    std::unique_ptr<PictureDraft> draft(const std::string& jpeg) override;
+    std::optional<std::string> add(const std::string& name, std::unique_ptr<PictureDraft> draft) override;
     Lookup name(const std::string& id) override;
     Lookup picture(const std::string& id) override;
     bool remove(const std::string& id) override;

@@ -182,14 +182,16 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
         return HttpResponse::refusal(400, problem);
     const auto jpeg = decodeBase64(imageData->second);
     if (!jpeg || jpeg->empty()) return HttpResponse::refusal(400, "imageData is not Base64");
-    if (auto problem = JpegCheck::problem(*jpeg); !problem.empty())
-        return HttpResponse::refusal(400, problem);
     if (!store_->hasRoomFor(jpeg->size())) {
         logLine("refused a picture of " + std::to_string(jpeg->size()) +
                 " bytes: the disk is short of space");
         return HttpResponse::refusal(507, "the server is short of space; try again later");
     }
-    const auto id = store_->add(text->second, *jpeg);
+    // Its bytes go to the disk while the picture is checked; a refused one leaves nothing.
+    auto draft = store_->draft(*jpeg);
+    if (auto problem = JpegCheck::problem(*jpeg); !problem.empty())
+        return HttpResponse::refusal(400, problem);
+    const auto id = draft ? store_->add(text->second, std::move(draft)) : std::nullopt;
     if (!id) {
         logLine("could not store a picture of " + std::to_string(jpeg->size()) + " bytes");
         return HttpResponse::refusal(500, "the picture could not be stored");

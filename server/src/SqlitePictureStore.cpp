@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -144,7 +145,7 @@ bool writeAll(int fd, const std::string& bytes) {
         if (n < 0) return false;
         written += std::size_t(n);
     }
-    return ::fsync(fd) == 0;
+    return true;
 }
 
 // Gives an unnamed file of the folder the name `path`.
@@ -169,7 +170,11 @@ bool SqlitePictureStore::canLinkUnnamedFiles() const {
 int SqlitePictureStore::writeUnnamed(const std::string& bytes) const {
     const int fd = ::open(pictures_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
-    if (writeAll(fd, bytes)) return fd;
+    if (writeAll(fd, bytes)) {
+        // The disk takes the bytes while the picture is checked; the sync before naming then waits less.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        return fd;
+    }
     ::close(fd);
     return -1;
 }
@@ -178,7 +183,7 @@ bool SqlitePictureStore::writeFile(const std::string& path, const std::string& b
     const std::string temporary = path + ".part";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes);
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temporary.c_str());
@@ -189,24 +194,29 @@ struct SqlitePictureStore::Row {
     std::string id;
     const std::string& name;
     std::size_t bytes;
-    int unnamedFile = -1;  // written and synced, named only when its batch is named
-    bool named = false;
+    int unnamedFile = -1;  // written and synced, named only when its batch is listed
     bool listed = false;
 };
 
-std::optional<std::string> SqlitePictureStore::add(const std::string& name, const std::string& jpeg) {
+std::unique_ptr<PictureDraft> SqlitePictureStore::draft(const std::string& jpeg) {
+    if (!unnamedFiles_) return std::make_unique<PictureDraft>(jpeg);
+    const int fd = writeUnnamed(jpeg);
+    if (fd < 0) return nullptr;
+    return std::make_unique<PictureDraft>(jpeg, fd);
+}
+
+std::optional<std::string> SqlitePictureStore::add(const std::string& name,
+                                                   std::unique_ptr<PictureDraft> draft) {
     auto id = freshPictureId();
     if (!id) return std::nullopt;
     const std::string path = pathOf(*id);
-    Row row{*id, name, jpeg.size()};
-    if (unnamedFiles_) {
-        row.unnamedFile = writeUnnamed(jpeg);
-        if (row.unnamedFile < 0) return std::nullopt;
-    } else if (!writeFile(path, jpeg)) {
+    Row row{*id, name, draft->jpeg.size(), draft->unnamedFile};
+    if (row.unnamedFile >= 0) {
+        if (::fsync(row.unnamedFile) != 0) return std::nullopt;
+    } else if (!writeFile(path, draft->jpeg)) {
         return std::nullopt;
     }
     const bool listed = list(row);
-    if (row.unnamedFile >= 0) ::close(row.unnamedFile);
     if (!listed) {
         std::remove(path.c_str());
         return std::nullopt;
@@ -215,25 +225,29 @@ std::optional<std::string> SqlitePictureStore::add(const std::string& name, cons
 }
 
 bool SqlitePictureStore::list(Row& row) {
-    // Naming a batch's files and listing the batch before are separate steps, so their syncs overlap.
-    naming_.join(row, [this](const std::vector<Row*>& rows) { name(rows); });
-    if (!row.named) return false;
-    indexing_.join(row, [this](const std::vector<Row*>& rows) {
-        std::lock_guard db(mutex_);
-        commit(rows);
-    });
+    listing_.join(row, [this](const std::vector<Row*>& rows) { list(rows); });
     return row.listed;
 }
 
-void SqlitePictureStore::name(const std::vector<Row*>& rows) {
-    // One thread names the batch's files, so uploads do not contend for the folder; one sync then
-    // makes every name durable before any row lists it.
-    bool any = false;
-    for (Row* row : rows) {
-        row->named = row->unnamedFile < 0 || linkInto(row->unnamedFile, pathOf(row->id));
-        any = any || row->named;
+void SqlitePictureStore::list(const std::vector<Row*>& rows) {
+    // One thread names the batch's files, so uploads do not contend for the folder.
+    std::vector<Row*> named;
+    for (Row* row : rows)
+        if (row->unnamedFile < 0 || linkInto(row->unnamedFile, pathOf(row->id))) named.push_back(row);
+    if (named.empty()) return;
+    // The names and the rows are made durable at once, and an upload is answered only once both are:
+    // a row whose picture a crash took before its name was durable is no picture (see name()).
+    std::promise<void> folderSynced;
+    if (!folderSync_.post([this, &folderSynced] {
+            syncFolder(pictures_);
+            folderSynced.set_value();
+        }))
+        return;
+    {
+        std::lock_guard db(mutex_);
+        commit(named);
     }
-    if (any) syncFolder(pictures_);
+    folderSynced.get_future().wait();
 }
 
 void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
@@ -261,6 +275,9 @@ Lookup SqlitePictureStore::name(const std::string& id) {
     select.bind(1, id);
     if (select.step() != SQLITE_ROW) return {};
     if (select.number(1) != 0) return {Presence::Deleted, {}};
+    // A row is committed while its file's name is made durable; one whose file a crash took in
+    // between was never answered, and is no picture.
+    if (::access(pathOf(id).c_str(), F_OK) != 0) return {};
     return {Presence::Listed, select.text(0)};
 }
 

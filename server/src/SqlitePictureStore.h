@@ -2,8 +2,10 @@
 
 #include "GroupCommit.h"
 #include "IPictureStore.h"
+#include "WorkerPool.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -23,7 +25,8 @@ public:
     SqlitePictureStore(const SqlitePictureStore&) = delete;
     SqlitePictureStore& operator=(const SqlitePictureStore&) = delete;
 
-    std::optional<std::string> add(const std::string& name, const std::string& jpeg) override;
+    std::unique_ptr<PictureDraft> draft(const std::string& jpeg) override;
+    std::optional<std::string> add(const std::string& name, std::unique_ptr<PictureDraft> draft) override;
     Lookup name(const std::string& id) override;
     Lookup picture(const std::string& id) override;
     bool remove(const std::string& id) override;
@@ -34,13 +37,14 @@ private:
     void sweep();
     struct Row;
     bool list(Row& row);
-    void name(const std::vector<Row*>& rows);
+    void list(const std::vector<Row*>& rows);
     void commit(const std::vector<Row*>& rows);  // mutex_ held
     // Where the file system offers unnamed files, a picture is written as one and gets its name only
     // when its row is committed, so a killed write leaves nothing behind. Elsewhere it is written under
     // a temporary name and renamed into place. Either way the folder is synced with the rows.
     bool canLinkUnnamedFiles() const;
-    int writeUnnamed(const std::string& bytes) const;  // the synced file, or -1
+    // The unnamed file, its bytes on their way to the disk; -1 when it could not be written.
+    int writeUnnamed(const std::string& bytes) const;
     bool writeFile(const std::string& path, const std::string& bytes);
     std::string pathOf(const std::string& id) const;
 
@@ -49,10 +53,10 @@ private:
     bool unnamedFiles_ = false;
     std::mutex mutex_;  // guards db_
     sqlite3* db_ = nullptr;
-    // Uploads that arrive while a batch is being named or listed go together in the next batch, so
-    // many share one sync of the folder and one of the index.
-    GroupCommit<Row> naming_;
-    GroupCommit<Row> indexing_;
+    // Uploads that arrive while a batch is being listed go together in the next batch, so many share
+    // one sync of the folder and one of the index, which run side by side.
+    GroupCommit<Row> listing_;
+    WorkerPool folderSync_{1};
 };
 
 }  // namespace share

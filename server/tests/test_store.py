@@ -7,9 +7,11 @@ log and the caches are told.
 Usage: test_store.py PATH_TO_SMUDGE_SHARE_SERVER
 """
 
+import contextlib
 import os
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -127,7 +129,12 @@ class LeftoverTest(unittest.TestCase):
             for name in os.listdir(pictures):
                 if name != "c" * 32 + ".jpg.part":
                     os.utime(os.path.join(pictures, name), (old, old))
+            # And a row whose picture lost its name: rows and names are made durable side by side.
+            with contextlib.closing(sqlite3.connect(os.path.join(data, "share.db"))) as index, index:
+                index.execute("INSERT INTO pictures (id, name, bytes, created) VALUES (?, 'x', 1, 0)", ("d" * 32,))
             with Server(data_dir=data) as server:
+                for unlisted in ("/p/" + "d" * 32, "/p/" + "d" * 32 + ".jpg"):
+                    self.assertEqual(get(server.url + unlisted)[0], 404, unlisted)
                 left = server.stored()
                 self.assertIn("c" * 32 + ".jpg.part", left)
                 left.remove("c" * 32 + ".jpg.part")
