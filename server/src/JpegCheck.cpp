@@ -1,7 +1,9 @@
 #include "JpegCheck.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <memory>
-#include <semaphore>
+#include <mutex>
 #include <vector>
 
 #include <turbojpeg.h>
@@ -12,6 +14,31 @@ namespace {
 constexpr unsigned char StartOfScan = 0xDA, EndOfImage = 0xD9;
 
 bool standsAlone(unsigned char marker) { return (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01; }
+
+// Memory that decodes take from a budget, waiting while it is spent.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(std::size_t bytes) : free_(bytes), whole_(bytes) {}
+
+    void take(std::size_t bytes) {
+        std::unique_lock lock(mutex_);
+        returned_.wait(lock, [&] { return bytes <= free_ || free_ == whole_; });
+        free_ -= std::min(bytes, free_);
+    }
+    void giveBack(std::size_t bytes) {
+        {
+            std::lock_guard lock(mutex_);
+            free_ = std::min(whole_, free_ + bytes);
+        }
+        returned_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;  // guards free_
+    std::condition_variable returned_;
+    std::size_t free_;
+    const std::size_t whole_;
+};
 
 }  // namespace
 
@@ -42,6 +69,13 @@ int JpegCheck::scans(const std::string& text) {
     return found;
 }
 
+std::size_t JpegCheck::decodeMemory(int width, int height, int scans) {
+    constexpr std::size_t Components = 3, CoefficientBytes = 2, BandRows = 16;
+    // Every coefficient of every component, or one band of them, each coefficient two bytes.
+    const std::size_t rows = scans > 1 ? std::size_t(height) : BandRows;
+    return std::size_t(width) * rows * Components * CoefficientBytes;
+}
+
 std::string JpegCheck::problem(const std::string& bytes) {
     std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
     if (!decoder) return "the server cannot decode pictures now";
@@ -52,17 +86,19 @@ std::string JpegCheck::problem(const std::string& bytes) {
         return "imageData is not a JPEG picture";
     if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
         return "the picture is larger than 4096 x 4096";
-    if (scans(bytes) > MaxScans) return "the picture has more than 32 scans";
+    const int scanCount = scans(bytes);
+    if (scanCount > MaxScans) return "the picture has more than 32 scans";
     // An eighth of the size still reads every coded block, in a sixty-fourth of the memory; the
     // library's own scan limit stands behind the count above.
     const tjscalingfactor eighth{1, 8};
     const int scaledWidth = TJSCALED(width, eighth), scaledHeight = TJSCALED(height, eighth);
     std::vector<unsigned char> pixels(std::size_t(scaledWidth) * std::size_t(scaledHeight) * 3);
-    static std::counting_semaphore<MaxDecodesAtOnce> decoding(MaxDecodesAtOnce);
-    decoding.acquire();
+    static DecodeBudget budget(DecodeMemoryBytes);
+    const std::size_t held = decodeMemory(width, height, scanCount);
+    budget.take(held);
     const int failed = tjDecompress2(decoder.get(), data, size, pixels.data(), scaledWidth, 0, scaledHeight,
                                      TJPF_RGB, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS);
-    decoding.release();
+    budget.giveBack(held);
     if (failed != 0) return "imageData is not a whole JPEG picture";
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace share {
@@ -13,15 +14,18 @@ public:
     static constexpr int MaxSide = 4096;
     // Cameras write up to about a dozen progressive scans, the app one baseline scan.
     static constexpr int MaxScans = 32;
-    // Decodes at once, however many threads serve: a progressive picture holds all its coefficients
-    // while it decodes, up to 100 MB at the largest size.
-    static constexpr int MaxDecodesAtOnce = 4;
+    // What the decodes under way may hold together, however many threads serve: a picture of one scan
+    // is decoded a band at a time and holds little, one of many scans holds all its coefficients
+    // while it decodes, up to 100 MB at the largest size. A decode that alone is over it runs alone.
+    static constexpr std::size_t DecodeMemoryBytes = 400 * 1024 * 1024;
 
     // Empty when the picture is fine, otherwise the reason in one line.
     static std::string problem(const std::string& bytes);
 
     // The start-of-scan markers in the bytes, counted up to one past MaxScans.
     static int scans(const std::string& bytes);
+    // What decoding a picture of this size and number of scans holds at most.
+    static std::size_t decodeMemory(int width, int height, int scans);
 };
 
 }  // namespace share
