@@ -1,7 +1,24 @@
 #include "FormDecoder.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace share {
 namespace {
+
+// How many of the eight bytes at `text`, in their order, come before the first "%" or "+".
+std::size_t plainBytes(const char* text) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text, sizeof word);
+    constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+    // The high bit of each byte that is zero, exact up to the first such byte.
+    const auto zeros = [](std::uint64_t v) { return (v - Ones) & ~v & Highs; };
+    const std::uint64_t found = zeros(word ^ (Ones * '%')) | zeros(word ^ (Ones * '+'));
+    if (found == 0) return sizeof word;
+    if constexpr (std::endian::native == std::endian::little) return std::size_t(std::countr_zero(found)) / 8;
+    return std::size_t(std::countl_zero(found)) / 8;
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -16,6 +33,15 @@ std::optional<std::string> FormDecoder::unescape(std::string_view text) {
     std::string out(text.size(), '\0');
     char* next = out.data();
     for (std::size_t i = 0; i < text.size();) {
+        // Between escapes (in Base64, one every twenty characters or so) bytes go eight at a time;
+        // the output never runs ahead of the input, so the eight always fit.
+        if (i + 8 <= text.size()) {
+            const std::size_t plain = plainBytes(text.data() + i);
+            std::memcpy(next, text.data() + i, 8);
+            next += plain;
+            i += plain;
+            if (plain == 8) continue;
+        }
         const char c = text[i];
         if (c == '+') {
             *next++ = ' ';
