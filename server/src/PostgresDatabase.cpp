@@ -11,8 +11,15 @@ namespace {
 // Two servers starting at once make the tables one after the other.
 constexpr const char* Schema =
     "SELECT pg_advisory_xact_lock(727318);"
-    "CREATE TABLE IF NOT EXISTS pictures (id text PRIMARY KEY, name text NOT NULL, bytes integer NOT NULL,"
-    " created timestamptz NOT NULL DEFAULT now(), deleted boolean NOT NULL DEFAULT false, jpeg bytea);"
+    // Sixteen partitions by id, each with a store of large values of its own: uploads at once would
+    // otherwise queue to grow one file. A table made before it was partitioned is kept as it is.
+    "DO $$ BEGIN IF to_regclass('pictures') IS NULL THEN"
+    " CREATE TABLE pictures (id text PRIMARY KEY, name text NOT NULL, bytes integer NOT NULL,"
+    " created timestamptz NOT NULL DEFAULT now(), deleted boolean NOT NULL DEFAULT false, jpeg bytea)"
+    " PARTITION BY HASH (id);"
+    " FOR part IN 0..15 LOOP EXECUTE format('CREATE TABLE pictures_%s PARTITION OF pictures"
+    " FOR VALUES WITH (MODULUS 16, REMAINDER %s)', part, part); END LOOP;"
+    " END IF; END $$;"
     // A JPEG does not compress: trying costs the database more than the rest of the upload.
     "ALTER TABLE pictures ALTER COLUMN jpeg SET STORAGE EXTERNAL;"
     "CREATE TABLE IF NOT EXISTS upload_counts (sender text NOT NULL, minute bigint NOT NULL,"

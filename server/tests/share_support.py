@@ -212,8 +212,8 @@ class Postgres:
         subprocess.run([*self.as_user, *command], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                        cwd=self.folder)
 
-    def query(self, sql):
-        out = subprocess.run(["psql", "-X", "-A", "-t", "-q", self.url, "-c", sql], check=True,
+    def query(self, sql, url=None):
+        out = subprocess.run(["psql", "-X", "-A", "-t", "-q", url or self.url, "-c", sql], check=True,
                              capture_output=True, text=True).stdout
         return [line.split("|") for line in out.splitlines() if line]
 

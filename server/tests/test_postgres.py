@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Two share servers on one real PostgreSQL 15, started here in a temporary folder: either serves
 what the other stored, a server killed during uploads leaves no picture half listed, the upload
-limit is one for both, and a picture taken down is gone from both.
+limit is one for both, a picture taken down is gone from both, and a table of pictures made before
+they were partitioned is kept as it is.
 
 Usage: test_postgres.py PATH_TO_SMUDGE_SHARE_SERVER
 """
@@ -82,6 +83,20 @@ class TwoServersTest(unittest.TestCase):
         finally:
             for server in servers:
                 server.stop()
+
+    def test_a_table_made_before_it_was_partitioned_is_kept_as_it_is(self):
+        self.database.query("CREATE DATABASE older")
+        older = self.database.url.rsplit("/", 1)[0] + "/older"
+        self.database.query("CREATE TABLE pictures (id text PRIMARY KEY, name text NOT NULL, bytes integer NOT NULL,"
+                            " created timestamptz NOT NULL DEFAULT now(), deleted boolean NOT NULL DEFAULT false,"
+                            " jpeg bytea)", older)
+        with Server("--database", older, "--uploads-per-minute", "0") as server:
+            status, address = python_post(server.upload_url, upload_body("de antes"))
+            self.assertEqual(status, 200, address)
+            self.assertEqual(get(address + ".jpg")[2], PICTURE)
+        kind = "SELECT relkind FROM pg_class WHERE relname = 'pictures'"
+        self.assertEqual(self.database.query(kind, older), [["r"]])
+        self.assertEqual(self.database.query(kind), [["p"]])
 
 
 if __name__ == "__main__":
