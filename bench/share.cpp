@@ -243,12 +243,15 @@ public:
         const std::string bin = "/usr/lib/postgresql/15/bin/";
         const std::string data = (folder_ / "data").string();
         stop_ = asUser + bin + "pg_ctl -D " + data + " -m fast -w stop >/dev/null 2>&1";
+        // A database in service writes its log into files it recycles; a fresh one makes a new file
+        // every 16 MB and fills it with zeros first, which would cost the uploads here an eighth of
+        // their time. Without the filling, this one is nearer one in service.
         ok_ = std::system(
                   (asUser + bin + "initdb -D " + data + " -A trust -U postgres >/dev/null 2>&1").c_str()) ==
                   0 &&
               std::system((asUser + bin + "pg_ctl -D " + data + " -w -l " + (folder_ / "log").string() +
                            " -o '-p " + std::to_string(port) + " -k " + folder_.string() +
-                           " -c listen_addresses=127.0.0.1' start >/dev/null 2>&1")
+                           " -c listen_addresses=127.0.0.1 -c wal_init_zero=off' start >/dev/null 2>&1")
                               .c_str()) == 0;
         url_ = "postgresql://postgres@127.0.0.1:" + std::to_string(port) + "/postgres";
     }
