@@ -243,8 +243,8 @@ public:
         const std::string bin = "/usr/lib/postgresql/15/bin/";
         const std::string data = (folder_ / "data").string();
         stop_ = asUser + bin + "pg_ctl -D " + data + " -m fast -w stop >/dev/null 2>&1";
-        // A database in service writes its log into files it recycles; a fresh one makes a new file
-        // every 16 MB and fills it with zeros first, which would cost the uploads here an eighth of
+        // A database in service writes its write-ahead log into files it recycles; a fresh one makes a new
+        // file every 16 MB and fills it with zeros first, which would cost the uploads here an eighth of
         // their time. Without the filling, this one is nearer one in service.
         ok_ = std::system(
                   (asUser + bin + "initdb -D " + data + " -A trust -U postgres >/dev/null 2>&1").c_str()) ==
