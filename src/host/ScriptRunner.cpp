@@ -166,10 +166,28 @@ bool ScriptRunner::point(Line& line, display::Point& out) const {
         return true;
     }
     if (at >= w.size()) return line.fail("missing point");
-    auto found = select(w[at], line.reason);
+    // SELECTOR@FX,FY is that place across and down its bounds, for objects whose middle is empty
+    // (a pair of eyes) and layouts that differ from screen to screen.
+    std::string selector = w[at];
+    double across = 0.5, down = 0.5;
+    if (const auto sign = selector.rfind('@'); sign != std::string::npos) {
+        const std::string place = selector.substr(sign + 1);
+        selector.erase(sign);
+        const auto comma = place.find(',');
+        const auto fraction = [](const std::string& text, double& value) {
+            if (!isScriptNumber(text)) return false;
+            value = std::strtod(text.c_str(), nullptr);
+            return value >= 0 && value <= 1;
+        };
+        if (comma == std::string::npos || !fraction(place.substr(0, comma), across) ||
+            !fraction(place.substr(comma + 1), down))
+            return line.fail("a place in an object takes two fractions from 0 to 1, not " + place);
+    }
+    auto found = select(selector, line.reason);
     if (!line.reason.empty()) return false;
-    if (found.empty()) return line.fail("nothing matches " + w[at]);
-    out = found.front()->getBounds(&stage_).center();
+    if (found.empty()) return line.fail("nothing matches " + selector);
+    const auto bounds = found.front()->getBounds(&stage_);
+    out = {bounds.x + bounds.width * across, bounds.y + bounds.height * down};
     ++at;
     return true;
 }

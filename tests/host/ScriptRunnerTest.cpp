@@ -125,13 +125,14 @@ TEST_F(ScriptRunnerTest, TapsDragsTypesAndRecords) {
         run("# a tour of the scene\n"
             "tap id=ok\n"
             "tap name=okButton\n"
+            "tap id=ok@0.95,0.1\n"
             "drag name=ball 300 100 200\n"
             "tap userInput\n"
             "this line is never read\n");
     // "tap userInput" is not a selector: the runner stops there.
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.line, 5);
-    EXPECT_EQ(taps, 2);
+    EXPECT_EQ(result.line, 6);
+    EXPECT_EQ(taps, 3);
     EXPECT_DOUBLE_EQ(ball->x(), 300);
     EXPECT_DOUBLE_EQ(ball->y(), 100);
 
@@ -191,6 +192,9 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
         {"drag 0 0 10 10 3600001\n", 1, "drag takes from 0 to 3600000 ms, not 3600001"},
         {"tap inf 10\n", 1, "a point takes finite numbers, not inf 10"},
         {"tap name=ball#99999999999\n", 1, "error: stoi"},
+        {"tap name=ball@1.5,0\n", 1, "a place in an object takes two fractions from 0 to 1, not 1.5,0"},
+        {"tap name=ball@half\n", 1, "a place in an object takes two fractions from 0 to 1, not half"},
+        {"tap name=ghost@0,0\n", 1, "nothing matches name=ghost"},
         {"\f \v\nwait soon\n", 2, "wait takes a number"},
     };
     for (const auto& c : cases) {
