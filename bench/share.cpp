@@ -4,8 +4,8 @@
 // same bytes written, synced, renamed and their folder synced, by 16 writers at once, with no server)
 // and the ratio of the two; the CPU time per upload against the decode of the picture alone; and the
 // resident memory while it runs. The clients run in a process of their own, so the CPU is the
-// server's alone, and time themselves from the moment all their connections are open. Beside them, what the
-// upload limit costs a request with few and with many senders counted.
+// server's alone, and time themselves from the moment all their connections are open. Beside them,
+// what the upload limit costs a request with few and with many senders counted.
 #include "ShareServer.h"
 #include "UploadLimiter.h"
 #include "host/HttpClient.h"
@@ -243,9 +243,9 @@ public:
         const std::string bin = "/usr/lib/postgresql/15/bin/";
         const std::string data = (folder_ / "data").string();
         stop_ = asUser + bin + "pg_ctl -D " + data + " -m fast -w stop >/dev/null 2>&1";
-        // A database in service writes its write-ahead log into files it recycles; a fresh one makes a new
-        // file every 16 MB and fills it with zeros first, which would cost the uploads here an eighth of
-        // their time. Without the filling, this one is nearer one in service.
+        // A database in service writes its write-ahead log into files it recycles; a fresh one makes
+        // a new file every 16 MB and fills it with zeros first, which would cost the uploads here an
+        // eighth of their time. Without the filling, this one is nearer one in service.
         ok_ = std::system(
                   (asUser + bin + "initdb -D " + data + " -A trust -U postgres >/dev/null 2>&1").c_str()) ==
                   0 &&

@@ -15,6 +15,14 @@ constexpr unsigned char StartOfScan = 0xDA, EndOfImage = 0xD9;
 
 bool standsAlone(unsigned char marker) { return (marker >= 0xD0 && marker <= 0xD8) || marker == 0x01; }
 
+// What decoding a picture of this size and number of scans holds at most: every coefficient of
+// every component, or one band of them, each coefficient two bytes.
+std::size_t decodeMemory(int width, int height, int scans) {
+    constexpr std::size_t Components = 3, CoefficientBytes = 2, BandRows = 16;
+    const std::size_t rows = scans > 1 ? std::size_t(height) : BandRows;
+    return std::size_t(width) * rows * Components * CoefficientBytes;
+}
+
 // Memory that decodes take from a budget, waiting while it is spent.
 class DecodeBudget {
 public:
@@ -67,13 +75,6 @@ int JpegCheck::scans(const std::string& text) {
             ++i;
     }
     return found;
-}
-
-std::size_t JpegCheck::decodeMemory(int width, int height, int scans) {
-    constexpr std::size_t Components = 3, CoefficientBytes = 2, BandRows = 16;
-    // Every coefficient of every component, or one band of them, each coefficient two bytes.
-    const std::size_t rows = scans > 1 ? std::size_t(height) : BandRows;
-    return std::size_t(width) * rows * Components * CoefficientBytes;
 }
 
 std::string JpegCheck::problem(const std::string& bytes) {

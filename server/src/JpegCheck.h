@@ -24,8 +24,6 @@ public:
 
     // The start-of-scan markers in the bytes, counted up to one past MaxScans.
     static int scans(const std::string& bytes);
-    // What decoding a picture of this size and number of scans holds at most.
-    static std::size_t decodeMemory(int width, int height, int scans);
 };
 
 }  // namespace share

@@ -116,7 +116,7 @@ void SqlitePictureStore::sweep() {
         const std::string stem = path.stem().string();
         const bool partial = path.extension() == ".part";
         const bool unlisted =
-            path.extension() == ".jpg" && (!isPictureId(stem) || name(stem).presence != Presence::Listed);
+            path.extension() == ".jpg" && (!isPictureId(stem) || indexed(stem).presence != Presence::Listed);
         std::error_code timeError;
         if ((partial || unlisted) && entry.last_write_time(timeError) < oldEnough && !timeError &&
             fs::remove(path, timeError))
@@ -236,7 +236,8 @@ void SqlitePictureStore::list(const std::vector<Row*>& rows) {
         if (row->unnamedFile < 0 || linkInto(row->unnamedFile, pathOf(row->id))) named.push_back(row);
     if (named.empty()) return;
     // The names and the rows are made durable at once, and an upload is answered only once both are:
-    // a row whose picture a crash took before its name was durable is no picture (see name()).
+    // a row whose picture a crash took before its name was durable is no picture (see name()
+    // and picture()).
     std::promise<void> folderSynced;
     if (!folderSync_.post([this, &folderSynced] {
             syncFolder(pictures_);
@@ -268,21 +269,27 @@ void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
     }
 }
 
-Lookup SqlitePictureStore::name(const std::string& id) {
+Lookup SqlitePictureStore::indexed(const std::string& id) {
     if (!isPictureId(id)) return {};
     std::lock_guard lock(mutex_);
     Statement select(db_, "SELECT name, deleted FROM pictures WHERE id = ?1");
     select.bind(1, id);
     if (select.step() != SQLITE_ROW) return {};
     if (select.number(1) != 0) return {Presence::Deleted, {}};
-    // A row is committed while its file's name is made durable; one whose file a crash took in
-    // between was never answered, and is no picture.
-    if (::access(pathOf(id).c_str(), F_OK) != 0) return {};
     return {Presence::Listed, select.text(0)};
 }
 
+Lookup SqlitePictureStore::name(const std::string& id) {
+    Lookup found = indexed(id);
+    // A row is committed while its file's name is made durable; one whose file a crash took in
+    // between was never answered, and is no picture.
+    if (found.presence == Presence::Listed && ::access(pathOf(id).c_str(), F_OK) != 0) return {};
+    return found;
+}
+
 Lookup SqlitePictureStore::picture(const std::string& id) {
-    Lookup found = name(id);
+    // Reading the file tells whether it is there.
+    Lookup found = indexed(id);
     if (found.presence != Presence::Listed) return found;
     std::ifstream in(pathOf(id), std::ios::binary);
     if (!in) return {};

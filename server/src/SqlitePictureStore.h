@@ -35,6 +35,8 @@ public:
 private:
     void prepareIndex(const std::string& dbPath);
     void sweep();
+    // What the index says of an id, whether or not its file is there.
+    Lookup indexed(const std::string& id);
     struct Row;
     bool list(Row& row);
     void list(const std::vector<Row*>& rows);
