@@ -13,8 +13,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto origin = *smudge::WebAddress::parse("http://share.example:8080/UploadFromGallery.ashx");
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (!smudge::PictureUploadService::isPageAddress(text, origin)) return 0;
-    const QUrl opened(QString::fromStdString(text));
+    const auto page = smudge::PictureUploadService::pageAddress(text, origin);
+    if (!page) return 0;
+    const QUrl opened(QString::fromStdString(*page));
     if (!opened.isValid() || opened.scheme() != "http" || opened.host() != "share.example" ||
         opened.port(80) != 8080 || !opened.userInfo().isEmpty() || opened.path().size() < 2)
         __builtin_trap();

@@ -2,6 +2,8 @@
 
 #include "host/UiThread.h"
 
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 #include <QByteArray>
@@ -23,6 +25,7 @@ HttpClient::Failure failureOf(Error error) {
         case QNetworkReply::HostNotFoundError:
             return HttpClient::Failure::Unreachable;
         case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::ContentReSendError:  // dropped after the body went out
         case QNetworkReply::TimeoutError:
         case QNetworkReply::OperationCanceledError:  // the stall limit aborts the request
         case QNetworkReply::TemporaryNetworkFailureError:
@@ -60,6 +63,34 @@ HttpClient::Response failed(HttpClient::Failure failure, std::string reason) {
     response.error = std::move(reason);
     return response;
 }
+
+// A request body that is read once. When a connection drops after the body went out, Qt sends the
+// whole request again on a new one by itself, and rewinds the body for it: a server that had
+// stored the first would keep two copies. Refusing to rewind a body already read makes that drop
+// the request's failure, so only the caller sends again.
+// (Not a QBuffer: Qt reads a buffer's bytes directly, past any override.)
+class OnceReadBody final : public QIODevice {
+public:
+    explicit OnceReadBody(QByteArray body) : body_(std::move(body)) {}
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return body_.size(); }
+    bool seek(qint64 position) override { return position >= furthest_ && QIODevice::seek(position); }
+
+protected:
+    qint64 readData(char* data, qint64 size) override {
+        const qint64 read = std::min(size, body_.size() - pos());
+        if (read <= 0) return 0;
+        std::memcpy(data, body_.constData() + pos(), std::size_t(read));
+        furthest_ = std::max(furthest_, pos() + read);
+        return read;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray body_;
+    qint64 furthest_ = 0;
+};
 
 // The body of one answer as it arrives, never more than the limit.
 struct Transfer {
@@ -133,7 +164,11 @@ void HttpClient::post(const std::string& url, const std::string& contentType, co
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray::fromStdString(contentType));
     for (const auto& [name, value] : headers)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    impl_->watch(impl_->manager.post(request, QByteArray::fromStdString(body)), std::move(done));
+    auto* device = new OnceReadBody(QByteArray::fromStdString(body));
+    device->open(QIODevice::ReadOnly);
+    QNetworkReply* reply = impl_->manager.post(request, device);
+    device->setParent(reply);
+    impl_->watch(reply, std::move(done));
 }
 
 void HttpClient::get(const std::string& url, std::function<void(Response)> done) {

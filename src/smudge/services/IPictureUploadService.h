@@ -22,6 +22,8 @@ public:
 
     // Starts the upload and returns at once.
     virtual void uploadPicture(const std::string& text, const std::string& imageData) = 0;
+    // Drops the upload under way, if any: neither signal fires for it, and its listeners are gone.
+    virtual void cancel() = 0;
 
     virtual signals::Signal<std::string>& uploadCompleted() = 0;  // the page address
     virtual signals::Signal<std::string>& failed() = 0;           // the kind of error

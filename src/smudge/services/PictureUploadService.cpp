@@ -20,9 +20,22 @@ void PictureUploadService::uploadPicture(const std::string& text, const std::str
                      [this](const host::HttpClient::Response& response) { onAnswer(response); });
 }
 
-bool PictureUploadService::isPageAddress(const std::string& text, const WebAddress& origin) {
+void PictureUploadService::cancel() {
+    deadlineTimer_.reset();
+    loader_.cancelAll();
+    uploadCompleted_.unsubscribeAll();
+    failed_.unsubscribeAll();
+}
+
+std::optional<std::string> PictureUploadService::pageAddress(const std::string& answer,
+                                                             const WebAddress& origin) {
+    constexpr const char* Space = " \t\r\n";
+    const auto first = answer.find_first_not_of(Space);
+    if (first == std::string::npos) return std::nullopt;
+    const std::string text = answer.substr(first, answer.find_last_not_of(Space) + 1 - first);
     const auto address = WebAddress::parse(text);
-    return address && address->sameOrigin(origin) && address->path().size() > 1;
+    if (!address || !address->sameOrigin(origin) || address->path().size() <= 1) return std::nullopt;
+    return text;
 }
 
 void PictureUploadService::onAnswer(const host::HttpClient::Response& response) {
@@ -47,13 +60,13 @@ void PictureUploadService::onAnswer(const host::HttpClient::Response& response) 
         kestrel::Log::line("Upload failed: answer of no stated length");
         return fail(IOError);
     }
-    if (response.status < 200 || response.status > 299 || !origin_ ||
-        !isPageAddress(response.body, *origin_)) {
+    const auto page = origin_ ? pageAddress(response.body, *origin_) : std::nullopt;
+    if (response.status < 200 || response.status > 299 || !page) {
         kestrel::Log::line("Upload answered " + std::to_string(response.status) +
                            " without our page address");
         return fail(IOError);
     }
-    uploadCompleted_.dispatch(response.body);
+    uploadCompleted_.dispatch(*page);
     failed_.unsubscribeAll();
 }
 

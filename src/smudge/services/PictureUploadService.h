@@ -16,8 +16,9 @@ namespace smudge {
 // The upload as one form POST of the fields text and imageData, with "Cache-Control: no-cache".
 // The answer's address is opened in a browser, so only our own page counts as done: a whole
 // answer of status 2xx that states its length, at most MaxAnswer bytes, whose body is one http or
-// https address on the scheme, host and port the picture was posted to, with a path. Everything
-// else is an IOError.
+// https address on the scheme, host and port the picture was posted to, with a path (white space
+// around it, as a line break a server ends its answer with, is left off). Everything else is an
+// IOError.
 // An attempt that has not ended within its deadline, on the app's clock, is a NetworkError.
 class PictureUploadService final : public IPictureUploadService {
 public:
@@ -33,12 +34,13 @@ public:
                                   std::chrono::milliseconds deadline = DefaultDeadline);
 
     void uploadPicture(const std::string& text, const std::string& imageData) override;
+    void cancel() override;
     signals::Signal<std::string>& uploadCompleted() override { return uploadCompleted_; }
     signals::Signal<std::string>& failed() override { return failed_; }
 
-    // One address of this origin, with a path, and nothing else: no spaces, line breaks, markup
-    // or user info.
-    static bool isPageAddress(const std::string& text, const WebAddress& origin);
+    // The one address of this origin, with a path, that the answer holds between white space, and
+    // nothing else: no spaces, line breaks, markup or user info within it.
+    static std::optional<std::string> pageAddress(const std::string& answer, const WebAddress& origin);
 
 private:
     void onAnswer(const host::HttpClient::Response& response);

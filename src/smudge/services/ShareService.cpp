@@ -52,6 +52,7 @@ ShareService::ShareService()
 void ShareService::track(const char* action) { tracker_->trackEvent(Category, action, action); }
 
 void ShareService::shareSnapshot(std::shared_ptr<SnapshotSummary> summary) {
+    cancelUpload();
     summary_ = std::move(summary);
     imageData_.clear();
     track(StartedEvent);
@@ -89,6 +90,10 @@ void ShareService::upload() {
                                                      LoadingTitle);
     dialogService_->presentDialog(loading, 0x000000, Backdrop, true, LoadingHeightPercent, false);
     loading_ = loading;
+    // Closed by anyone but this service (the back key): the adult has given up on this share.
+    loading->onClose().subscribeOnce([this, raw = loading.get()] {
+        if (loading_.lock().get() == raw) cancelUpload();
+    });
     uploadService_->failed().subscribeOnce([this](const std::string& kind) { onFailed(kind); });
     uploadService_->uploadCompleted().subscribeOnce(
         [this](const std::string& address) { onCompleted(address); });
@@ -97,8 +102,14 @@ void ShareService::upload() {
 
 void ShareService::closeLoading() {
     // A loading dialog already closed has dropped the service's subscription: nothing happens.
-    if (auto loading = loading_.lock()) loading->onClose().dispatch();
+    auto loading = loading_.lock();
     loading_.reset();
+    if (loading) loading->onClose().dispatch();
+}
+
+void ShareService::cancelUpload() {
+    loading_.reset();
+    uploadService_->cancel();
 }
 
 void ShareService::onFailed(const std::string& kind) {

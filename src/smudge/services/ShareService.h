@@ -19,7 +19,9 @@ class SnapshotSummary;
 
 // One share from start to end: the parental gate (with the terms on the policy screen), the
 // upload under a loading dialog, a retry dialog after every failure (as many as the adult wants),
-// and the picture's page opened in the browser. Each share replaces the state of the one before.
+// and the picture's page opened in the browser. Each share replaces the state of the one before,
+// and one share at a time is under way: a new one, or closing the loading dialog (the back key),
+// drops the upload of the one before, which then opens nothing and reports nothing.
 class ShareService final : public IShareService {
 public:
     // Texts the adult sees.
@@ -45,6 +47,7 @@ private:
     void onFailed(const std::string& kind);
     void onCompleted(const std::string& address);
     void closeLoading();
+    void cancelUpload();
     void track(const char* action);
 
     std::shared_ptr<kestrel::IDialogService> dialogService_;

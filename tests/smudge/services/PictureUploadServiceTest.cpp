@@ -109,37 +109,44 @@ TEST(PictureUploadServiceTest, ARetryReachesOnlyItsOwnListeners) {
 TEST(PictureUploadServiceTest, OnlyOneAddressOfOurOwnOriginIsAPageAddress) {
     const auto origin = WebAddress::parse("http://Share.Example:8080/UploadFromGallery.ashx?debug=false");
     ASSERT_TRUE(origin);
-    const std::vector<std::pair<std::string, bool>> cases{
-        {"http://share.example:8080/p/0a", true},
-        {"HTTP://SHARE.EXAMPLE:8080/p/0a?x=1#top", true},
-        {"http://share.example:8080/p/%C3%A1rbol", true},
-        {"https://share.example:8080/p/0a", false},
-        {"http://share.example/p/0a", false},
-        {"http://share.example:8081/p/0a", false},
-        {"http://share.example.evil:8080/p/0a", false},
-        {"http://share.example:8080@evil.example/p/0a", false},
-        {"http://user:pw@share.example:8080/p/0a", false},
-        {"http://share.example:8080", false},
-        {"http://share.example:8080/", false},
-        {"http://share.example:8080/p/0a\n", false},
-        {"http://share.example:8080/p/0a http://evil.example/p/1", false},
-        {"http://share.example:8080/p/0a\"><script>", false},
-        {"http://share.example:8080\\@evil.example/p/0a", false},
-        {"http://share.example:8080/p/%zz", false},
-        {"http://share.example:99999/p/0a", false},
-        {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false},
-        {"<html>http://share.example:8080/p/0a</html>", false},
-        {"", false},
+    const std::string refused;  // the answer is no page address
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"http://share.example:8080/p/0a", "http://share.example:8080/p/0a"},
+        {"HTTP://SHARE.EXAMPLE:8080/p/0a?x=1#top", "HTTP://SHARE.EXAMPLE:8080/p/0a?x=1#top"},
+        {"http://share.example:8080/p/%C3%A1rbol", "http://share.example:8080/p/%C3%A1rbol"},
+        // A server may end its answer with a line break, or a proxy add white space around it.
+        {"http://share.example:8080/p/0a\n", "http://share.example:8080/p/0a"},
+        {"http://share.example:8080/p/0a\r\n", "http://share.example:8080/p/0a"},
+        {" \t http://share.example:8080/p/0a \r\n\r\n", "http://share.example:8080/p/0a"},
+        {"https://share.example:8080/p/0a", refused},
+        {"http://share.example/p/0a", refused},
+        {"http://share.example:8081/p/0a", refused},
+        {"http://share.example.evil:8080/p/0a", refused},
+        {"http://share.example:8080@evil.example/p/0a", refused},
+        {"http://user:pw@share.example:8080/p/0a", refused},
+        {"http://share.example:8080", refused},
+        {"http://share.example:8080/", refused},
+        {"http://share.example:8080/p/0a\nhttp://evil.example/p/1", refused},
+        {"http://share.example:8080/p/0a\r\nX", refused},
+        {"http://share.example:8080/p/0a http://evil.example/p/1", refused},
+        {"http://share.example:8080/p/0a\"><script>", refused},
+        {"http://share.example:8080\\@evil.example/p/0a", refused},
+        {"http://share.example:8080/p/%zz", refused},
+        {"http://share.example:99999/p/0a", refused},
+        {"javascript:alert(1)", refused},
+        {"file:///etc/passwd", refused},
+        {"<html>http://share.example:8080/p/0a</html>", refused},
+        {"", refused},
+        {"\r\n", refused},
     };
     for (const auto& [text, page] : cases)
-        EXPECT_EQ(PictureUploadService::isPageAddress(text, *origin), page) << text;
+        EXPECT_EQ(PictureUploadService::pageAddress(text, *origin).value_or(refused), page) << text;
 
     // The scheme's own port may be left out on either side.
     const auto plain = WebAddress::parse("https://share.example");
     ASSERT_TRUE(plain);
-    EXPECT_TRUE(PictureUploadService::isPageAddress("https://share.example:443/p/1", *plain));
-    EXPECT_FALSE(PictureUploadService::isPageAddress("http://share.example:443/p/1", *plain));
+    EXPECT_TRUE(PictureUploadService::pageAddress("https://share.example:443/p/1", *plain));
+    EXPECT_FALSE(PictureUploadService::pageAddress("http://share.example:443/p/1", *plain));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace smudge::testing {
@@ -65,6 +66,10 @@ TEST_F(ShareAnswersTest, AnythingButOurWholePageAddressIsAFailureWithARetryAndOp
         {"otherport", IO, General},
         {"userinfo", IO, General},
         {"trailing", IO, General},
+        {"linebreak", nullptr, nullptr},
+        // Qt would send the form again on a new connection by itself: a server that stored the
+        // first would keep two copies. Only "Reintentar" sends again.
+        {"dropafterbody", IPictureUploadService::NetworkError, ShareService::NetworkMessage},
         {"trickle", IPictureUploadService::NetworkError, ShareService::NetworkMessage},
     };
     for (const auto& c : cases) {
@@ -80,6 +85,8 @@ TEST_F(ShareAnswersTest, AnythingButOurWholePageAddressIsAFailureWithARetryAndOp
             ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20)));
         }
         advance(0.3);
+        // One form for each attempt.
+        EXPECT_EQ(peer.forms().size(), uploads);
         EXPECT_FALSE(panel("LoadingDialog"));
         if (!c.kind) {
             EXPECT_EQ(opened, std::vector<std::string>{peer.page()});
@@ -97,6 +104,36 @@ TEST_F(ShareAnswersTest, AnythingButOurWholePageAddressIsAFailureWithARetryAndOp
     }
     // Neither followed redirects nor anything else took the picture to the other server.
     EXPECT_TRUE(peer.elsewhere().empty());
+}
+
+// The peer answers "late" after half a second; the answer of a share given up on must have come
+// and gone by then.
+void waitPastALateAnswer() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(5)));
+}
+
+TEST_F(ShareAnswersTest, BackWhileSendingCancelsTheShareAndANewShareOpensOnlyItsOwnPage) {
+    shareAs("late");
+    stage->keyDown(display::Key::Back);
+    advance(0.3);
+    EXPECT_FALSE(panel("LoadingDialog"));
+    waitPastALateAnswer();
+    advance(0.3);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(panel("ConfirmationAlert"));
+
+    shareAs("late");
+    stage->keyDown(display::Key::Back);
+    advance(0.3);
+    shareAs("ok");
+    ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20)));
+    waitPastALateAnswer();
+    advance(0.3);
+    EXPECT_EQ(opened, std::vector<std::string>{peer.page()});
+    EXPECT_FALSE(panel("LoadingDialog"));
+    EXPECT_FALSE(panel("ConfirmationAlert"));
+    EXPECT_EQ(peer.forms().size(), uploads);
 }
 
 // Another upload service, to a port of this computer where nothing listens.

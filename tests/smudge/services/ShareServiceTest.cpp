@@ -20,6 +20,10 @@ public:
     void uploadPicture(const std::string& text, const std::string& imageData) override {
         calls.push_back(text + "|" + imageData);
     }
+    void cancel() override {
+        completed_.unsubscribeAll();
+        failed_.unsubscribeAll();
+    }
     signals::Signal<std::string>& uploadCompleted() override { return completed_; }
     signals::Signal<std::string>& failed() override { return failed_; }
 
@@ -67,8 +71,8 @@ TEST_F(ShareServiceTest, ATapOutsideTheGateEndsTheShare) {
     EXPECT_EQ(tracker->events, std::vector<std::string>{Started});
 }
 
-// Back closes the gate as a tap outside does, and the sharing panel without stopping the upload.
-TEST_F(ShareServiceTest, TheBackKeyClosesTheGateOrTheSharingPanelAndStaysInTheGallery) {
+// Back closes the gate as a tap outside does, and the sharing panel, which cancels the upload.
+TEST_F(ShareServiceTest, TheBackKeyClosesTheGateOrCancelsTheShareAndStaysInTheGallery) {
     const auto screen = navigator()->currentScreen();
     stage->keyDown(display::Key::Back);
     advance(0.3);
@@ -84,6 +88,10 @@ TEST_F(ShareServiceTest, TheBackKeyClosesTheGateOrTheSharingPanelAndStaysInTheGa
     EXPECT_FALSE(panel("LoadingDialog"));
     EXPECT_EQ(navigator()->currentScreen(), screen);
     EXPECT_EQ(upload->calls.size(), 1u);
+    upload->complete("http://127.0.0.1:8080/p/0123456789abcdef0123456789abcdef");
+    advance(0.3);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(tracker->events, (std::vector<std::string>{Started, Started, Passed}));
 }
 
 TEST_F(ShareServiceTest, AWrongAnswerEndsTheShareWithNothingSent) {

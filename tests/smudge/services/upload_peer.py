@@ -20,6 +20,9 @@ which must never be reached. The first part of the path picks the answer:
   otherport     200 and a page address on elsewhere's port
   userinfo      200 and our address as user info before another host
   trailing      200 and our page address followed by markup
+  linebreak     200 and our page address ended by CR LF
+  dropafterbody reads the form, then resets the connection without a word
+  late          after half a second, 200 and another page address of ours (PAGE with "late")
   trickle       200 announcing 100 bytes, one byte every 0.2 s
 
 Each form either server receives is decoded with Python's own urllib.parse and appended as one
@@ -174,6 +177,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(200, "http://127.0.0.1:%d@ejemplo.invalid%s" % (servers["ours"].server_address[1], PAGE))
         elif mode == "trailing":
             self.answer(200, page + '"><script>alert(1)</script>')
+        elif mode == "late":
+            time.sleep(0.5)
+            self.answer(200, page.replace("/p/", "/p/late"))
+        elif mode == "linebreak":
+            self.answer(200, page + "\r\n")
+        elif mode == "dropafterbody":
+            self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.connection.close()
+            self.close_connection = True
         elif mode == "trickle":
             self.begin(100)
             for _ in range(100):
