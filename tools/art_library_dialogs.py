@@ -319,7 +319,7 @@ def parental_control(w):
         card(w, "parental_control", W, H, "ParentalControl"),
         txt([36, 44, W - 72, 46], "Solo para personas adultas", size=32, color=INK, bold=True, kind="static"),
         txt([70, 92, W - 140, 76], "Para compartir el cuadro, resuelve la suma y acepta las condiciones de uso.",
-            size=22, color=SOFT, kind="static", multiline=True, wrap=True),
+            size=22, color=SOFT, multiline=True, wrap=True, name="captionTxt"),
         dict(input_box_plain(w), x=(W - 320) / 2, y=172),
         txt([(W - 320) / 2 + 10, 174, 300, 72], "", size=48, color=INK, bold=True, name="resultTxt"),
     ]

@@ -26,8 +26,10 @@ std::string whole(double number) { return std::to_string(std::llround(number)); 
 
 }  // namespace
 
-ParentalControlDialog::ParentalControlDialog() : Dialog(makeView(), std::nullopt) {
+ParentalControlDialog::ParentalControlDialog(const std::string& caption, bool termsAsked)
+    : Dialog(makeView(), std::nullopt) {
     kestrel::SoundManager::Instance().addLibrarySound("Tool01Sound", DigitSound);
+    if (auto text = view()->getChildByNameAs<display::TextField>("captionTxt")) text->setText(caption);
 
     if (auto button = view()->getChildByName("policyButton"))
         policyTap_ = std::make_unique<display::PointerBinding>(
@@ -60,6 +62,11 @@ ParentalControlDialog::ParentalControlDialog() : Dialog(makeView(), std::nullopt
     tickBox_ =
         std::make_unique<TimelineCheckBox>(view()->getChildByNameAs<display::MovieClip>("policyCheck"));
     tickBox_->selectionChanged.subscribe([this](bool selected) { onTick(selected); });
+    if (!termsAsked) {
+        termsAccepted_ = true;
+        for (const char* name : {"policyCheck", "policyButton"})
+            if (auto child = view()->getChildByName(name)) child->setVisible(false);
+    }
 }
 
 ParentalControlDialog::~ParentalControlDialog() {
@@ -82,7 +89,7 @@ void ParentalControlDialog::onDigit(std::int32_t digit) {
     } else if (typed_ == sum) {
         answerRight_ = true;
         colorResult(RightColor);
-        if (tickBox_->selected()) {
+        if (termsAccepted_ || tickBox_->selected()) {
             stopInput();
             finish(true, RightDelay);
         } else {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace display {
@@ -21,10 +22,11 @@ namespace smudge {
 
 class TimelineCheckBox;
 
-// The gate an adult passes before a picture leaves the device: the sum of two different numbers
-// from 5 to 9, typed on ten digit buttons, and a tick that accepts the terms, which the policy
-// button offers to read. A number past the sum fails at once (red, then (false) after 0.8 s); the
-// sum passes (green) once the box is ticked too, 0.5 s after the last digit or 0.3 s after the tick.
+// The gate an adult passes before a picture leaves the device or the app ends: the sum of two
+// different numbers from 5 to 9, typed on ten digit buttons, and, where the terms apply, a tick
+// that accepts them, which the policy button offers to read. Its caption says what it guards. A
+// number past the sum fails at once (red, then (false) after 0.8 s); the sum passes (green) once
+// the box is ticked too, 0.5 s after the last digit or 0.3 s after the tick.
 class ParentalControlDialog final : public kestrel::Dialog {
 public:
     static constexpr std::uint32_t WrongColor = 0xFF0033;
@@ -34,7 +36,8 @@ public:
     static constexpr double TickDelay = 0.3;
     static constexpr double DimmedAlpha = 0.5;
 
-    ParentalControlDialog();
+    // Without the terms, the box and the policy button are hidden and the sum alone passes.
+    explicit ParentalControlDialog(const std::string& caption, bool termsAsked = true);
     ~ParentalControlDialog() override;
 
     // Every tap of the policy button.
@@ -57,6 +60,7 @@ private:
     double second_ = 0;
     double typed_ = 0;  // the digits typed, as a number
     bool answerRight_ = false;
+    bool termsAccepted_ = false;  // not asked: nothing to tick
     std::shared_ptr<display::TextField> result_;
     std::vector<std::shared_ptr<display::DisplayObject>> digitClips_;
     std::vector<std::unique_ptr<display::PointerBinding>> digitTaps_;

@@ -2,7 +2,6 @@
 
 #include "assets/Library.h"
 #include "display/MovieClip.h"
-#include "host/AppExit.h"
 #include "kestrel/navigation/INavigationToolbar.h"
 #include "smudge/services/SoundSetting.h"
 
@@ -10,8 +9,10 @@
 
 namespace smudge {
 
-ParentsToolbarChoices::ParentsToolbarChoices(std::shared_ptr<SoundSetting> sound) : sound_(std::move(sound)) {
+ParentsToolbarChoices::ParentsToolbarChoices(std::shared_ptr<SoundSetting> sound, std::function<void()> quit)
+    : sound_(std::move(sound)), quit_(std::move(quit)) {
     if (!sound_) throw std::invalid_argument("The parents' choices need the sound setting");
+    if (!quit_) throw std::invalid_argument("The parents' choices need a way to quit");
 }
 
 void ParentsToolbarChoices::addTo(kestrel::INavigationToolbar& toolbar, assets::Library& library) {
@@ -22,7 +23,7 @@ void ParentsToolbarChoices::addTo(kestrel::INavigationToolbar& toolbar, assets::
 
 bool ParentsToolbarChoices::handle(const std::string& itemId, kestrel::INavigationToolbar& toolbar) {
     if (itemId == QuitItem) {
-        host::AppExit::request();
+        quit_();
         return true;
     }
     if (itemId == SoundItem) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,13 +16,15 @@ namespace smudge {
 class SoundSetting;
 
 // What a parent chooses from the parents' page toolbar: the sound switch (music and effects
-// together, remembered between runs) and the way out of the full-screen app.
+// together, remembered between runs) and the way out of the full-screen app, which the page
+// guards.
 class ParentsToolbarChoices {
 public:
     static constexpr const char* SoundItem = "sound";
     static constexpr const char* QuitItem = "quit";
 
-    explicit ParentsToolbarChoices(std::shared_ptr<SoundSetting> sound);
+    // `quit` runs on each tap of the quit button.
+    ParentsToolbarChoices(std::shared_ptr<SoundSetting> sound, std::function<void()> quit);
 
     // Puts the switch and the quit button at the left of the toolbar.
     void addTo(kestrel::INavigationToolbar& toolbar, assets::Library& library);
@@ -32,6 +35,7 @@ private:
     void showSound(kestrel::INavigationToolbar& toolbar) const;
 
     std::shared_ptr<SoundSetting> sound_;
+    std::function<void()> quit_;
 };
 
 }  // namespace smudge

@@ -7,6 +7,7 @@
 #include "smudge/views/ScreenRegistry.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace smudge {
@@ -27,11 +28,23 @@ void openTermsOver(const std::shared_ptr<kestrel::IDialogService>& dialogs) {
     });
 }
 
+const char* captionOf(ParentalGate::Purpose purpose) {
+    switch (purpose) {
+        case ParentalGate::Purpose::Share:
+            return ParentalGate::ShareCaption;
+        case ParentalGate::Purpose::PrintOrSave:
+            return ParentalGate::PrintOrSaveCaption;
+        case ParentalGate::Purpose::Quit:
+            return ParentalGate::QuitCaption;
+    }
+    throw std::logic_error("Unknown purpose of the parental gate");
+}
+
 }  // namespace
 
-void ParentalGate::present(const std::shared_ptr<kestrel::IDialogService>& dialogs,
+void ParentalGate::present(const std::shared_ptr<kestrel::IDialogService>& dialogs, Purpose purpose,
                            std::function<void()> passed) {
-    auto gate = std::make_shared<ParentalControlDialog>();
+    auto gate = std::make_shared<ParentalControlDialog>(captionOf(purpose), purpose != Purpose::Quit);
     gate->openPolicyRequested.subscribe(
         [weak = std::weak_ptr<kestrel::IDialogService>(dialogs)] { openTermsOver(weak.lock()); });
     dialogs->presentDialog(gate, 0x000000, Backdrop, true, GateHeightPercent, true)

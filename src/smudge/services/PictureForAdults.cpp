@@ -41,7 +41,7 @@ PictureForAdults::PictureForAdults(std::shared_ptr<kestrel::IDialogService> dial
 
 void PictureForAdults::start(std::shared_ptr<SnapshotSummary> summary) {
     summary_ = std::move(summary);
-    ParentalGate::present(dialogs_, [weak = weak_from_this()] {
+    ParentalGate::present(dialogs_, ParentalGate::Purpose::PrintOrSave, [weak = weak_from_this()] {
         if (auto self = weak.lock()) self->offerChoices();
     });
 }

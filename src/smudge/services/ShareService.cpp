@@ -57,7 +57,7 @@ void ShareService::shareSnapshot(std::shared_ptr<SnapshotSummary> summary) {
     imageData_.clear();
     track(StartedEvent);
 
-    ParentalGate::present(dialogService_, [this] { onGatePassed(); });
+    ParentalGate::present(dialogService_, ParentalGate::Purpose::Share, [this] { onGatePassed(); });
 }
 
 void ShareService::onGatePassed() {

@@ -3,9 +3,12 @@
 #include "assets/Library.h"
 #include "display/MovieClip.h"
 #include "display/TextField.h"
+#include "host/AppExit.h"
 #include "kestrel/Device.h"
+#include "kestrel/dialogs/IDialogService.h"
 #include "kestrel/navigation/INavigationToolbar.h"
 #include "smudge/controls/ParentsToolbarChoices.h"
+#include "smudge/services/ParentalGate.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/services/TrackingSettings.h"
 
@@ -21,7 +24,11 @@ void ParentsInfoScreen::create() {
         ->setTint(PageColor)
         .setBackgroundColor(ToolbarColor)
         .addToRight(library->create("CloseButton"), "close");
-    choices_ = std::make_unique<ParentsToolbarChoices>(GetService<SoundSetting>());
+    // A child finds the quit button as easily as a parent does.
+    choices_ = std::make_unique<ParentsToolbarChoices>(GetService<SoundSetting>(), [this] {
+        ParentalGate::present(GetService<kestrel::IDialogService>(), ParentalGate::Purpose::Quit,
+                              [] { host::AppExit::request(); });
+    });
     choices_->addTo(*navigationToolbar(), *library);
 
     page_ = std::make_shared<display::FitArea>(kestrel::Device::contentSize());

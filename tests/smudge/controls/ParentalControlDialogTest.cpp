@@ -14,12 +14,12 @@ namespace {
 class ParentalControlDialogTest : public ViewsFixture {
 public:
     // A gate asking 7+5=, presented as the share flow presents it.
-    std::shared_ptr<ParentalControlDialog> presentSevenPlusFive() {
+    std::shared_ptr<ParentalControlDialog> presentSevenPlusFive(bool termsAsked = true) {
         static std::uint64_t sevenPlusFive = 1;  // the first seed that asks it, once found
         std::shared_ptr<ParentalControlDialog> gate;
         for (;; ++sevenPlusFive) {
             motion::Random::seed(sevenPlusFive);
-            gate = std::make_shared<ParentalControlDialog>();
+            gate = std::make_shared<ParentalControlDialog>(Caption, termsAsked);
             if (gate->firstNumber() == 7 && gate->secondNumber() == 5) break;
             gate->dispose();
         }
@@ -40,6 +40,7 @@ public:
         return gate.view()->getChildByNameAs<display::TextField>("resultTxt")->text();
     }
 
+    static constexpr const char* Caption = "Para probar la puerta, resuelve la suma.";
     std::vector<std::string> results;
     int closes = 0;
 };
@@ -96,7 +97,7 @@ TEST_F(ParentalControlDialogTest, TheTwoNumbersAreDifferentWholeNumbersFromFiveT
     motion::Random::seed(42);
     std::set<double> seen;
     for (int i = 0; i < 300; ++i) {
-        ParentalControlDialog gate;
+        ParentalControlDialog gate(Caption);
         EXPECT_NE(gate.firstNumber(), gate.secondNumber());
         for (double n : {gate.firstNumber(), gate.secondNumber()}) {
             EXPECT_EQ(n, std::round(n));
@@ -107,6 +108,23 @@ TEST_F(ParentalControlDialogTest, TheTwoNumbersAreDifferentWholeNumbersFromFiveT
         gate.dispose();
     }
     EXPECT_EQ(seen.size(), 5u);
+}
+
+TEST_F(ParentalControlDialogTest, ACaptionSaysWhatTheGateGuardsAndWithoutTermsTheSumAlonePasses) {
+    for (bool termsAsked : {true, false}) {
+        SCOPED_TRACE(termsAsked ? "terms asked" : "no terms");
+        results.clear();
+        auto gate = presentSevenPlusFive(termsAsked);
+        EXPECT_EQ(gate->view()->getChildByNameAs<display::TextField>("captionTxt")->text(), Caption);
+        EXPECT_EQ(gate->view()->getChildByName("policyCheck")->visible(), termsAsked);
+        EXPECT_EQ(gate->view()->getChildByName("policyButton")->visible(), termsAsked);
+        press(*gate, "btnCP_1");
+        press(*gate, "btnCP_2");
+        advance(0.6);
+        EXPECT_EQ(results, termsAsked ? std::vector<std::string>{} : std::vector<std::string>{"passed"});
+        if (termsAsked) gate->onClose().dispatch();
+        advance(0.3);
+    }
 }
 
 TEST_F(ParentalControlDialogTest, ThePolicyButtonAsksAtEveryTap) {

@@ -143,17 +143,6 @@ public:
         stage->pointerUp(release.value_or(to));
     }
 
-    // Where the dialogs are shown, over the screens.
-    std::shared_ptr<display::DisplayObjectContainer> dialogLayer() const {
-        return std::dynamic_pointer_cast<display::DisplayObjectContainer>(root->getChildAt(1));
-    }
-    // The dialog made from the asset class open now, or null.
-    std::shared_ptr<display::MovieClip> panel(const std::string& assetClass) const {
-        for (const auto& child : dialogLayer()->children())
-            if (child->assetClass() == assetClass)
-                return std::dynamic_pointer_cast<display::MovieClip>(child);
-        return nullptr;
-    }
     std::shared_ptr<display::MovieClip> optionsPanel() const { return panel("GalleryItemOptionsDialog"); }
     static std::shared_ptr<display::TextField> field(const display::DisplayObjectContainer& panel,
                                                      const std::string& name) {

@@ -5,6 +5,7 @@
 #include "host/AppExit.h"
 #include "host/ConfigFile.h"
 #include "smudge/controls/ParentsToolbarChoices.h"
+#include "smudge/services/ParentalGate.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/utils/UuidUtil.h"
 #include "smudge/views/HomeScreen.h"
@@ -140,12 +141,30 @@ TEST_F(ParentsInfoScreenTest, TheSoundSwitchIsRememberedBetweenRuns) {
     EXPECT_EQ(config()->value(SoundSetting::Key), "true");
 }
 
-TEST_F(ParentsInfoScreenTest, SalirAsksTheAppToEnd) {
+// A child finds "Salir" as easily as a parent does: it asks the gate first, with no terms.
+TEST_F(ParentsInfoScreenTest, SalirAsksTheAppToEndBehindTheParentalGate) {
     host::AppExit::clear();
+    start({});
     auto page = openFromHome();
     ASSERT_TRUE(page->navigationToolbar()->hasItem(ParentsToolbarChoices::QuitItem));
-    tapToolbarItem(page, ParentsToolbarChoices::QuitItem);
-    EXPECT_TRUE(host::AppExit::requested());
+    for (bool right : {false, true}) {
+        SCOPED_TRACE(right ? "the right sum" : "a wrong sum");
+        tapToolbarItem(page, ParentsToolbarChoices::QuitItem);
+        advance(0.3);
+        auto gate = panel("ParentalControl");
+        ASSERT_TRUE(gate);
+        EXPECT_FALSE(host::AppExit::requested());
+        EXPECT_EQ(gate->getChildByNameAs<display::TextField>("captionTxt")->text(),
+                  ParentalGate::QuitCaption);
+        const std::string question = gate->getChildByNameAs<display::TextField>("resultTxt")->text();
+        const int sum = std::stoi(question.substr(0, 1)) + std::stoi(question.substr(2, 1));
+        for (char digit : std::to_string(right ? sum : sum + 1))
+            tap(*gate->getChildByName(std::string("btnCP_") + digit));
+        advance(1);
+        EXPECT_FALSE(panel("ParentalControl"));
+        EXPECT_EQ(host::AppExit::requested(), right);
+        EXPECT_EQ(current<ParentsInfoScreen>(), page);
+    }
     host::AppExit::clear();
 }
 

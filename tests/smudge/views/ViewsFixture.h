@@ -4,6 +4,7 @@
 
 #include "assets/Library.h"
 #include "display/DisplayObjectContainer.h"
+#include "display/MovieClip.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
 #include "host/ConfigFile.h"
@@ -134,6 +135,18 @@ public:
     // The colour drawn at a stage point.
     std::uint32_t pixel(display::Point p) {
         return QColor(stage->renderNow().pixel(int(p.x), int(p.y))).rgb() & 0xFFFFFF;
+    }
+
+    // Where the dialogs are shown, over the screens.
+    std::shared_ptr<display::DisplayObjectContainer> dialogLayer() const {
+        return std::dynamic_pointer_cast<display::DisplayObjectContainer>(root->getChildAt(1));
+    }
+    // The dialog made from the asset class open now, or null.
+    std::shared_ptr<display::MovieClip> panel(const std::string& assetClass) const {
+        for (const auto& child : dialogLayer()->children())
+            if (child->assetClass() == assetClass)
+                return std::dynamic_pointer_cast<display::MovieClip>(child);
+        return nullptr;
     }
 
     // The first descendant made from the asset class.
