@@ -72,17 +72,14 @@ std::shared_ptr<display::BitmapData> PictureForAdults::loadPicture() const {
 
 void PictureForAdults::print() {
     auto picture = loadPicture();
-    const auto outcome = picture ? host::PicturePrinter::print(*picture, summary_->name)
-                                 : host::PicturePrinter::Outcome::Failed;
-    if (outcome == host::PicturePrinter::Outcome::Failed) showProblem(PrintProblem);
+    if (!picture) return showProblem(ProblemDialog::UnreadablePicture);
+    if (host::PicturePrinter::print(*picture, summary_->name) == host::PicturePrinter::Outcome::Failed)
+        showProblem(PrintProblem);
 }
 
 void PictureForAdults::saveFile() {
     auto picture = loadPicture();
-    if (!picture) {
-        showProblem(FileProblem);
-        return;
-    }
+    if (!picture) return showProblem(ProblemDialog::UnreadablePicture);
     const auto saved = PictureFileExport::save(*picture, picturesFolder_, summary_->name, summary_->date);
     if (!saved.file) {
         kestrel::Log::line("Picture file not saved: " + saved.error);

@@ -12,6 +12,7 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/controls/ProblemDialog.h"
 #include "smudge/services/IPictureUploadService.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
@@ -66,8 +67,8 @@ void ShareService::onGatePassed() {
         // Nothing to send: a retry could not help, so the adult is told once and the share ends.
         kestrel::Log::line(std::string("Share not started: ") + problem);
         tracker_->trackException(std::runtime_error(problem), false);
-        dialogService_->presentDialog(std::make_shared<kestrel::Dialog>(view("BasicAlert"), GeneralMessage,
-                                                                        "Ok", std::nullopt, "Problema"));
+        dialogService_->presentDialog(
+            ProblemDialog::create(*service<assets::Library>(), ProblemDialog::UnreadablePicture));
         return;
     }
     upload();

@@ -2,6 +2,7 @@
 
 #include "kestrel/navigation/Navigator.h"
 #include "smudge/controls/ParentalControlDialog.h"
+#include "smudge/controls/ProblemDialog.h"
 #include "smudge/services/IPictureUploadService.h"
 #include "smudge/services/ShareFixture.h"
 #include "smudge/views/PolicyScreen.h"
@@ -201,7 +202,8 @@ TEST_F(ShareServiceTest, APictureThatCannotBeReadIsToldOnceAndNotSentNorNamedInR
         std::clog.rdbuf(console);
 
         EXPECT_TRUE(upload->calls.empty());
-        EXPECT_EQ(text("BasicAlert", "message"), ShareService::GeneralMessage);
+        EXPECT_EQ(text("BasicAlert", "message"), ProblemDialog::UnreadablePicture);
+        EXPECT_EQ(text("BasicAlert", "title"), "Problema");
         EXPECT_FALSE(panel("LoadingDialog"));
         ASSERT_FALSE(tracker->exceptions.empty());
         EXPECT_EQ(tracker->exceptions.back(), std::string("non-fatal: ") + cases[i].problem);
