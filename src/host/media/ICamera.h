@@ -4,6 +4,7 @@
 #include "signals/Signal.h"
 
 #include <memory>
+#include <string>
 
 namespace display {
 class BitmapData;
@@ -29,6 +30,8 @@ public:
     // The latest picture, null before the first one.
     virtual std::shared_ptr<display::BitmapData> frame() const = 0;
     signals::Signal<> frameChanged;
+    // It cannot film: busy, no permission, unplugged. The reason, for the log.
+    signals::Signal<std::string> failed;
 };
 
 }  // namespace host

@@ -31,7 +31,8 @@ QtCamera::QtCamera(const QCameraDevice& device)
       camera_(std::make_unique<QCamera>(device)),
       session_(std::make_unique<QMediaCaptureSession>()),
       sink_(std::make_unique<QVideoSink>()),
-      receiver_(std::make_unique<QObject>()) {
+      receiver_(std::make_unique<QObject>()),
+      devices_(std::make_unique<QMediaDevices>()) {
     session_->setCamera(camera_.get());
     session_->setVideoSink(sink_.get());
     // The sink may report from a thread of the backend; the receiver lives on the UI thread.
@@ -45,7 +46,14 @@ QtCamera::QtCamera(const QCameraDevice& device)
     QObject::connect(camera_.get(), &QCamera::errorOccurred, receiver_.get(),
                      [this](QCamera::Error, const QString& text) {
                          display::LogLine::of("Camera ", device_.name, ": ", text.toStdString());
+                         failed.dispatch(text.toStdString());
                      });
+    // Unplugged while filming: the system lists it no more.
+    QObject::connect(devices_.get(), &QMediaDevices::videoInputsChanged, receiver_.get(), [this] {
+        if (!camera_->isActive() || QMediaDevices::videoInputs().contains(camera_->cameraDevice())) return;
+        display::LogLine::of("Camera ", device_.name, ": unplugged");
+        failed.dispatch("unplugged");
+    });
 }
 
 QtCamera::~QtCamera() {

@@ -8,6 +8,7 @@
 class QCamera;
 class QCameraDevice;
 class QMediaCaptureSession;
+class QMediaDevices;
 class QObject;
 class QVideoSink;
 
@@ -39,7 +40,8 @@ private:
     std::unique_ptr<QCamera> camera_;
     std::unique_ptr<QMediaCaptureSession> session_;
     std::unique_ptr<QVideoSink> sink_;
-    std::unique_ptr<QObject> receiver_;  // frames reach the UI thread through it
+    std::unique_ptr<QObject> receiver_;       // frames reach the UI thread through it
+    std::unique_ptr<QMediaDevices> devices_;  // tells when the camera is unplugged
     int width_ = 640;
     int height_ = 480;
     double framesPerSecond_ = 24;

@@ -50,6 +50,10 @@ IMediaService& DeviceMediaService::takePicture(bool preferFront) {
         customCamera_->launch(preferFront);
         customCamera_->onBitmapData.subscribeOnce(
             [this](std::shared_ptr<display::BitmapData> bitmap) { onBitmapData.dispatch(bitmap); });
+        // As when there is no camera at all: the screen shows its camera problem.
+        customCamera_->onCameraFailed.subscribeOnce([this](const std::string& reason) {
+            onError.dispatch({CameraUiError, reason});
+        });
         if (shutterSoundKey_) {
             customCamera_->onTakePhotoButtonCliked.subscribeOnce(
                 [key = *shutterSoundKey_] { SoundManager::Instance().playSound(key); });

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace display {
 class BitmapData;
@@ -22,6 +23,9 @@ class ICustomCameraUi : public IDisposable {
 public:
     signals::Signal<> onTakePhotoButtonCliked;  // before the picture is taken
     signals::Signal<std::shared_ptr<display::BitmapData>> onBitmapData;
+    // The camera could not film (busy, no permission, unplugged): the view closes after telling.
+    // The reason, for the log.
+    signals::Signal<std::string> onCameraFailed;
 
     virtual ICustomCameraUi& setParentContainer(
         std::shared_ptr<display::DisplayObjectContainer> container) = 0;

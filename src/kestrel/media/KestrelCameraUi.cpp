@@ -5,6 +5,7 @@
 #include "kestrel/Device.h"
 #include "kestrel/media/VideoView.h"
 #include "kestrel/utils/Log.h"
+#include "motion/Juggler.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -76,6 +77,7 @@ ICustomCameraUi& KestrelCameraUi::launch(bool preferFront) {
 
     auto camera = cameraAt(preferFront ? host::CameraPosition::Front : host::CameraPosition::Back);
     video_ = std::make_shared<VideoView>(int(std::lround(bounds_->width)), int(std::lround(bounds_->height)));
+    video_->cameraFailed.subscribe([this](const std::string& reason) { cameraFailed(reason); });
     video_->attachCamera(camera);
     addChildAt(video_, 0);
 
@@ -168,6 +170,19 @@ void KestrelCameraUi::switchCamera() {
     video_->attachCamera(next);
 }
 
+void KestrelCameraUi::cameraFailed(const std::string& reason) {
+    if (closing_) return;
+    Log::line("Camera could not film: " + reason);
+    // The camera is still telling its failure, and this view may hold it last: closed a moment later.
+    closing_ = motion::Juggler::main().delayedCall(0, [this, reason] {
+        closing_.reset();
+        // A listener may let go of this view.
+        auto self = shared();
+        onCameraFailed.dispatch(reason);
+        dispose();
+    });
+}
+
 std::shared_ptr<host::ICamera> KestrelCameraUi::cameraAt(host::CameraPosition position) {
     std::shared_ptr<host::ICamera> chosen;
     auto cameras = platform_->cameras();
@@ -198,7 +213,10 @@ void KestrelCameraUi::dispose() {
     // The parent may have been emptied already when its screen went away.
     if (parent && parent->getChildIndex(*this) >= 0) parent->removeChild(*this);
     parent_.reset();
+    if (closing_) closing_->kill();
+    closing_.reset();
     onTakePhotoButtonCliked.unsubscribeAll();
+    onCameraFailed.unsubscribeAll();
     onBitmapData.unsubscribeAll();
     removeEventListener(taps_);
     taps_ = 0;

@@ -12,6 +12,10 @@ class ICamera;
 class IMediaPlatform;
 }  // namespace host
 
+namespace motion {
+class DelayedCall;
+}
+
 namespace kestrel {
 
 class VideoView;
@@ -44,9 +48,12 @@ private:
     void tapped(display::Event& event);
     void takePicture();
     void switchCamera();
+    void watchCamera();
+    void cameraFailed(const std::string& reason);
     std::shared_ptr<host::ICamera> cameraAt(host::CameraPosition position);
 
     std::shared_ptr<host::IMediaPlatform> platform_;
+    std::shared_ptr<motion::DelayedCall> closing_;  // after the camera failed
     // Weak: while live the view is the container's child, and the container may go first.
     std::weak_ptr<display::DisplayObjectContainer> parent_;
     std::optional<display::Rect> bounds_;

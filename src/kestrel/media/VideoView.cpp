@@ -22,6 +22,8 @@ void VideoView::attachCamera(std::shared_ptr<host::ICamera> camera) {
     camera_ = std::move(camera);
     if (!camera_) return;
     frames_ = camera_->frameChanged.subscribe([this] { showFrame(); });
+    failures_ =
+        camera_->failed.subscribe([this](const std::string& reason) { cameraFailed.dispatch(reason); });
     camera_->start();
     showFrame();
 }
@@ -34,6 +36,7 @@ void VideoView::clear() {
 void VideoView::detachCamera() {
     if (!camera_) return;
     camera_->frameChanged.unsubscribe(frames_);
+    camera_->failed.unsubscribe(failures_);
     camera_->stop();
     camera_.reset();
 }

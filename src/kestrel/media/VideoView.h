@@ -4,6 +4,7 @@
 #include "signals/Signal.h"
 
 #include <memory>
+#include <string>
 
 namespace host {
 class ICamera;
@@ -27,11 +28,15 @@ public:
 
     const std::shared_ptr<host::ICamera>& camera() const { return camera_; }
 
+    // The camera cannot film (its reason). It is still dispatching: let it go later.
+    signals::Signal<std::string> cameraFailed;
+
 private:
     void showFrame();
 
     std::shared_ptr<host::ICamera> camera_;
     signals::SubscriptionId frames_ = 0;
+    signals::SubscriptionId failures_ = 0;
 };
 
 }  // namespace kestrel

@@ -116,6 +116,19 @@ TEST_F(DeviceMediaServiceTest, TheShutterPictureComesThroughTheService) {
     EXPECT_FALSE(liveView());
 }
 
+// Busy, not allowed or unplugged: the child would see a black view and take a black picture.
+TEST_F(DeviceMediaServiceTest, ACameraThatCannotFilmClosesTheViewAsACameraProblem) {
+    platform->camerasFail = true;
+    makeService().tryUseCustomCameraUi(canvas, display::Rect{0, 0, 400, 300}).takePicture(true);
+    advance(0.05);
+    EXPECT_FALSE(liveView());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].type, DeviceMediaService::CameraUiError);
+    EXPECT_TRUE(bitmaps.empty());
+    ASSERT_FALSE(platform->opened.empty());
+    EXPECT_EQ(platform->opened.back().use_count(), 1) << "the camera is let go";
+}
+
 TEST_F(DeviceMediaServiceTest, UnusableDevicesFallBackToTheSystemCameraEvenWithACustomView) {
     platform->devicesSupported = false;
     platform->systemCamera = true;

@@ -28,6 +28,7 @@ public:
         this->framesPerSecond = framesPerSecond;
     }
     void start() override {
+        if (failsToStart) return failed.dispatch("Camera is in use by another application");
         started = true;
         film(colour_);
     }
@@ -43,6 +44,7 @@ public:
     int bandwidth = -1, pictureQuality = -1, modeWidth = 0, modeHeight = 0;
     double framesPerSecond = 0;
     bool started = false;
+    bool failsToStart = false;
 
 private:
     host::CameraDevice device_;
@@ -72,6 +74,7 @@ public:
     bool systemCamera = false;
     bool photoLibrary = true;
     std::vector<std::shared_ptr<FakeCamera>> opened;  // every camera taken, in order
+    bool camerasFail = false;                         // every camera taken fails to start
     FakePrompt* openSystemCamera = nullptr;           // while it lives
     FakePrompt* openPicker = nullptr;
 
@@ -84,6 +87,7 @@ public:
         const auto& d = devices.at(std::size_t(index));
         auto camera = std::make_shared<FakeCamera>(
             d, d.position == host::CameraPosition::Front ? FrontColour : BackColour);
+        camera->failsToStart = camerasFail;
         opened.push_back(camera);
         return camera;
     }
