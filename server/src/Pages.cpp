@@ -1,5 +1,7 @@
 #include "Pages.h"
 
+#include "TermsText.h"
+
 namespace share {
 namespace {
 
@@ -50,29 +52,7 @@ std::string Pages::picture(const std::string& id, const std::string& name) {
             "<p class=\"note\"><a href=\"/Policy.html\">Condiciones de uso</a></p>\n</main>\n");
 }
 
-std::string Pages::policy() {
-    return page("Condiciones de uso · Smudge",
-                "<main>\n<h1>Condiciones de uso</h1>\n"
-                "<p>Smudge es una aplicación para que niñas y niños de tres a siete años pinten. "
-                "Compartir un cuadro es cosa de una persona adulta: antes de enviarlo, la aplicación pide "
-                "resolver una suma y aceptar estas condiciones.</p>\n"
-                "<h2>Qué guardamos</h2>\n"
-                "<p>Al compartir un cuadro guardamos dos cosas y nada más:</p>\n"
-                "<ul>\n<li>la imagen del cuadro (un archivo JPEG);</li>\n<li>el nombre que se le puso al "
-                "cuadro.</li>\n</ul>\n"
-                "<p>No guardamos nada sobre la niña o el niño ni sobre el dispositivo: ni nombres de "
-                "personas, ni direcciones, ni identificadores, ni ubicación.</p>\n"
-                "<h2>Quién lo ve</h2>\n"
-                "<p>Cada cuadro compartido tiene su propia página, con una dirección imposible de adivinar. "
-                "La ve quien tenga esa dirección; la aplicación la abre en el navegador para que la persona "
-                "adulta decida con quién compartirla.</p>\n"
-                "<h2>Antes de compartir</h2>\n"
-                "<p>Compruebe que ni el cuadro ni su nombre contienen datos personales, como el nombre "
-                "completo, la cara o la dirección de la niña o el niño.</p>\n"
-                "<h2>Borrar un cuadro</h2>\n"
-                "<p>Si quiere que retiremos un cuadro compartido, escríbanos con la dirección de su página y "
-                "lo borraremos.</p>\n</main>\n");
-}
+std::string Pages::policy() { return page("Condiciones de uso · Smudge", Terms::Spanish); }
 
 std::string Pages::notFound() {
     return page(

@@ -12,6 +12,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace smudge {
 namespace {
@@ -59,8 +63,10 @@ void PolicyScreen::openPage() {
     pageView_ = std::make_shared<display::PageView>(area.width, area.height, zoom);
     pageView_->setPosition(area.x, area.y);
     stage->addChild(pageView_);
+    std::ifstream own(std::filesystem::path(GetService<assets::Library>()->root()) / OwnTermsFile);
+    if (own) pageView_->setHtml(std::string(std::istreambuf_iterator<char>(own), {}));
     loader_ = std::make_unique<host::HttpClient>(PageStallLimit);
-    // A failed page simply stays empty.
+    // Without the web host's page, our own copy stays.
     loader_->get(GetService<WebHost>()->address(WebHost::PolicyPath),
                  [this](const host::HttpClient::Response& r) {
                      if (pageView_ && r.status == 200) pageView_->setHtml(r.body);

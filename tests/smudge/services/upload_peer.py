@@ -25,6 +25,8 @@ which must never be reached. The first part of the path picks the answer:
   late          after half a second, 200 and another page address of ours (PAGE with "late")
   trickle       200 announcing 100 bytes, one byte every 0.2 s
 
+GET /Policy.html answers the peer's own terms page, GET /missing/Policy.html 404.
+
 Each form either server receives is decoded with Python's own urllib.parse and appended as one
 JSON object a line to RECEIVED or to RECEIVED.elsewhere. The path "current" takes the mode set by
 GET /mode/MODE. GET /quit ends both. The ports go to
@@ -97,6 +99,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.server is servers["elsewhere"]:
             self.record(RECEIVED + ".elsewhere")
             self.answer(200, origin("ours") + PAGE)
+            return
+        if self.path.endswith("/Policy.html"):
+            missing = self.path.startswith("/missing/")
+            self.answer(404 if missing else 200, "<main><h1>%s</h1></main>" % (
+                "No encontrado" if missing else "Condiciones del servidor"))
             return
         self.answer(200, "bye")
         if self.path.startswith("/mode/"):

@@ -1,8 +1,13 @@
 #include "smudge/views/PolicyScreen.h"
 
 #include "display/PageView.h"
+#include "host/UiThread.h"
+#include "smudge/services/UploadPeer.h"
 #include "smudge/services/WebHost.h"
 #include "smudge/views/ViewsFixture.h"
+
+#include <chrono>
+#include <string>
 
 namespace smudge::testing {
 namespace {
@@ -23,7 +28,7 @@ TEST_F(PolicyScreenTest, TheTermsTextGrowsWithABigTablet) {
     };
     for (const auto& c : cases) {
         start(c.device);
-        // Nothing answers there: the page stays empty, which is all this needs.
+        // Nothing answers there: the app shows its own copy of the terms.
         kestrel::Kestrel::locator()->RegisterConstant<WebHost>(
             std::make_shared<WebHost>("http://127.0.0.1:9"));
         navigator()->push<ProbeScreen>();
@@ -36,6 +41,36 @@ TEST_F(PolicyScreenTest, TheTermsTextGrowsWithABigTablet) {
         // Below the toolbar, the whole content area.
         const display::Rect& content = kestrel::Device::contentSize();
         EXPECT_EQ(page->getBounds(stage.get()), content) << c.device.width;
+    }
+}
+
+// The gate asks the adult to accept the terms, so they show even where no share server answers:
+// the app's own copy, unless the web host's page comes.
+TEST_F(PolicyScreenTest, TheTermsShowFromTheWebHostOrElseFromTheAppsOwnCopy) {
+    UploadPeer peer;
+    struct Case {
+        const char* what;
+        std::string host;
+        const char* heading;
+    };
+    const Case cases[] = {
+        {"no server", "http://127.0.0.1:" + std::to_string(UploadPeer::refusingPort()), "Condiciones de uso"},
+        {"a server", peer.origin(), "Condiciones del servidor"},
+        {"a server without the page", peer.origin() + "/missing", "Condiciones de uso"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start({});
+        kestrel::Kestrel::locator()->RegisterConstant<WebHost>(std::make_shared<WebHost>(c.host));
+        navigator()->push<ProbeScreen>();
+        advance(1);
+        navigator()->pushModal<PolicyScreen>();
+        advance(1);
+        ASSERT_TRUE(host::UiThread::settle(std::chrono::seconds(20)));
+        advance(0.1);
+        auto page = current<PolicyScreen>()->pageView();
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->plainText().substr(0, std::string(c.heading).size()), c.heading);
     }
 }
 
