@@ -150,14 +150,18 @@ def intro(w):
 # ---- home tiles ----------------------------------------------------------------------------------
 
 TILE_W, TILE_H = 512, 354
+# A tile wider than the tablet's (a phone's) shows more of the background at both sides, never an
+# edge of it: it reaches this far beyond the tile's own box, and the app cuts it at the tile.
+TILE_BLEED = 114
 
 
 def tile_background(w, key, colour):
     shade = SHADE[colour]
-    return w.svg(f"{ART}/tiles/{key}_background.svg", Box(0, 0, TILE_W, TILE_H), [
+    return w.svg(f"{ART}/tiles/{key}_background.svg", Box(-TILE_BLEED, 0, TILE_W + 2 * TILE_BLEED, TILE_H), [
         circle(70, 60, 90, fill=WHITE, opacity=0.12), circle(470, 300, 120, fill=shade, opacity=0.25),
-        circle(440, 40, 30, fill=WHITE, opacity=0.15), rect(0, TILE_H - 70, TILE_W, 70, fill=shade, opacity=0.35),
-    ], f"{key.capitalize()} tile background")
+        circle(440, 40, 30, fill=WHITE, opacity=0.15),
+        rect(-TILE_BLEED, TILE_H - 70, TILE_W + 2 * TILE_BLEED, 70, fill=shade, opacity=0.35),
+    ], f"{key.capitalize()} tile background", name="background")
 
 
 def caption(value):

@@ -13,12 +13,15 @@
 namespace smudge {
 
 // One painter's tile on the home menu: the painter's tile art centred on a rectangle of the
-// painter's colour. A tap names the painter screen that the tile opens.
+// painter's colour, its background reaching the tile's edges. A tap names the painter screen that
+// the tile opens.
 class HomeMenuItem final : public display::Sprite, public kestrel::IDisposable {
 public:
     // The size of every tile; the home screen sets them before it builds its tiles.
     static inline double ItemWidth = 0;
     static inline double ItemHeight = 0;
+    // The tile the art is drawn for (the tablet's); its background reaches beyond it at the sides.
+    static constexpr display::Rect ArtBox{0, 0, 512, 354};
 
     // `clip` has the children "animation", a clip resting on its frame 1, and "text", the caption.
     HomeMenuItem(std::uint32_t color, std::string screenName, std::shared_ptr<display::MovieClip> clip);

@@ -76,21 +76,32 @@ TEST_F(HomeMenuItemTest, TheAnimationRestsUntilItIsPlayedThroughOnce) {
     EXPECT_FALSE(animation->isPlaying());
 }
 
-TEST_F(HomeMenuItemTest, OnAPhoneTheCaptionIsSmaller) {
+// A parent reads the captions at arm's length: their capitals stand at least 2 mm tall on every
+// screen (Andika's capitals are 0.725 of its size), within the tile; a tablet keeps the asset's size.
+TEST_F(HomeMenuItemTest, CaptionCapitalsStandAtLeastTwoMillimetresTallWithinTheTile) {
     struct Case {
         int width, height;
         double dpi;
-        double size;
     };
-    // The asset's own size stays on a tablet.
-    for (const auto& c : {Case{1024, 768, 132, 38}, Case{800, 480, 160, 18}}) {
-        SCOPED_TRACE(c.width);
+    for (const auto& c : {Case{1024, 768, 132}, Case{2048, 1536, 264}, Case{800, 480, 160},
+                          Case{960, 640, 326}, Case{1136, 640, 326}, Case{1920, 1080, 480}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         start({.width = c.width, .height = c.height, .dpi = c.dpi});
-        makeItem();
+        const auto& content = kestrel::Device::contentSize();
+        auto item = makeItem(content.width / 2, content.height / 2);
         ASSERT_TRUE(caption);
         ASSERT_GT(caption->length(), 0);
-        EXPECT_EQ(caption->getTextFormat(0).size, c.size);
-        EXPECT_EQ(caption->getTextFormat(caption->length() - 1).size, c.size);
+        const double size = caption->getTextFormat(0).size.value_or(0);
+        EXPECT_EQ(caption->getTextFormat(caption->length() - 1).size, size);
+        const double capitals = size * 0.725 * caption->getBounds(root.get()).height / caption->boxHeight();
+        EXPECT_GE(capitals, 2 / 25.4 * c.dpi);
+        if (c.dpi == 132) {
+            EXPECT_EQ(size, 38);
+        }
+        const auto box = caption->getBounds(item.get());
+        EXPECT_GE(box.y, 0);
+        EXPECT_LE(box.bottom(), content.height / 2 + 1e-9);
+        root->removeChild(*item);
     }
 }
 
