@@ -213,22 +213,23 @@ def options_dialog(w):
     ]
     for i, (name, cls) in enumerate(rows):
         children.append({"class": cls, "name": name, "x": 460, "y": fy + 2 + i * 112})
-    bx = (W - PILL_W) / 2
+    # The adults' way out to the left, as tall as the child's "Cancelar" to the right.
+    bx = W - 40 - PILL_W
     children += [{"class": "DialogPlainButton", "name": "okButton", "x": bx, "y": H - 104},
                  label("okTxt", bx, H - 104, "Cancelar"),
-                 {"class": "GalleryAdultsButton", "name": "printButton", "x": fx, "y": H - 96}]
+                 {"class": "GalleryAdultsButton", "name": "printButton", "x": fx, "y": H - 104}]
     return {"kind": "panel", "children": children}
 
 
 def adults_button(w):
     """The picture options' way to printing and saving as a file, behind the gate: a printer."""
-    width, height = 240, 64
-    printer = [rect(8, 22, 40, 22, 5, fill=WHITE), rect(16, 12, 24, 12, 2, fill=WHITE),
-               rect(16, 36, 24, 16, 2, fill=WHITE, stroke=SHADE[PURPLE], sw=2)]
+    width, height = 340, PILL_H
+    printer = [rect(14, 26, 44, 24, 5, fill=WHITE), rect(23, 15, 26, 13, 2, fill=WHITE),
+               rect(23, 41, 26, 18, 2, fill=WHITE, stroke=SHADE[PURPLE], sw=2)]
     return {"kind": "button", "children": [
         pill_svg(w, "option_adults", PURPLE, "GalleryAdultsButton", width=width, height=height),
-        w.svg(f"{ART}/option_adults_printer.svg", Box(0, 0, 56, 64), printer, "GalleryAdultsButton printer"),
-        txt([50, 18, width - 56, 28], "Imprimir o guardar", size=18, color=WHITE, bold=True, kind="static",
+        w.svg(f"{ART}/option_adults_printer.svg", Box(0, 0, 70, height), printer, "GalleryAdultsButton printer"),
+        txt([62, 19, width - 74, 40], "Imprimir o guardar", size=27, color=WHITE, bold=True, kind="static",
             mouseEnabled=False)]}
 
 

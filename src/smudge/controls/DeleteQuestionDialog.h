@@ -11,8 +11,8 @@ class DisplayObjectContainer;
 
 namespace smudge {
 
-// Shows a picture in the place its panel keeps for it (the child "thumbnail"), scaled to the
-// place's width, above everything else in the panel.
+// Shows a picture in the place its panel keeps for it (the child "thumbnail"), filling it, above
+// everything else in the panel.
 void showPictureInPlace(display::DisplayObjectContainer& panel, std::shared_ptr<display::BitmapData> picture);
 
 // Asks before a picture and its files go: the picture itself, "Sí" and "No". "Sí" answers OK.

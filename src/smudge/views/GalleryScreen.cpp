@@ -47,7 +47,7 @@ constexpr const char* DeleteSound = "delete";
 constexpr double QuestionHeightPercent = 0.5;  // the picture shows large enough to be known
 
 constexpr double OptionsBackgroundAlpha = 0.4;
-constexpr double OptionsHeightPercent = 0.42;
+constexpr double OptionsHeightPercent = 0.5;  // every button at least 48 design pixels tall
 // A pan follows the same drag: only a quick flick counts as a swipe.
 constexpr double SwipeVelocityFactor = 4;
 constexpr std::int32_t LoadedPageReach = 1;  // pages either side of the one shown whose thumbnails are read

@@ -5,6 +5,8 @@
 #include "smudge/views/GalleryFixture.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace smudge::testing {
 namespace {
@@ -74,20 +76,33 @@ TEST_F(OptionsDialogTest, TheButtonsAnswerByTheRulesOfTheName) {
     }
 }
 
-TEST_F(OptionsDialogTest, ThePictureFillsThePanelsPictureWidth) {
-    auto thumbnail = std::make_shared<display::BitmapData>(194, 147, false, 0xFF3366CC);
-    present("Sol", thumbnail);
-    auto panel = optionsPanel();
-    auto place = panel->getChildByName("thumbnail");
-    auto picture = std::dynamic_pointer_cast<display::Bitmap>(panel->getChildAt(panel->numChildren() - 1));
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->bitmapData(), thumbnail);
-    EXPECT_TRUE(picture->smoothing());
-    EXPECT_EQ(picture->x(), place->x());
-    EXPECT_EQ(picture->y(), place->y());
-    EXPECT_NEAR(picture->width(), place->width(), 1e-9);
-    EXPECT_NEAR(picture->scaleY(), picture->scaleX(), 1e-12);
-    EXPECT_EQ(pixel(picture->getBounds(stage.get()).center()), 0x3366CCu);
+// A thumbnail of the place's shape, or of a wider or taller screen's canvas, fills the place,
+// centred, and draws nothing beyond it.
+TEST_F(OptionsDialogTest, ThePictureFillsItsPlaceWhateverItsShape) {
+    for (const auto& [width, height] : {std::pair{194, 147}, std::pair{240, 120}, std::pair{150, 160}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        auto thumbnail = std::make_shared<display::BitmapData>(width, height, false, 0xFF3366CC);
+        auto dialog = present("Sol", thumbnail);
+        auto panel = optionsPanel();
+        const auto place = panel->getChildByName("thumbnail")->getBounds(stage.get());
+        auto picture =
+            std::dynamic_pointer_cast<display::Bitmap>(panel->getChildAt(panel->numChildren() - 1));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->bitmapData(), thumbnail);
+        EXPECT_TRUE(picture->smoothing());
+        EXPECT_NEAR(picture->scaleY(), picture->scaleX(), 1e-12);
+        const auto shown = picture->getBounds(stage.get());
+        EXPECT_NEAR(shown.center().x, place.center().x, 1e-9);
+        EXPECT_NEAR(shown.center().y, place.center().y, 1e-9);
+        for (const display::Point inside : {display::Point{place.x + 2, place.y + 2},
+                                            display::Point{place.right() - 3, place.bottom() - 3}})
+            EXPECT_EQ(pixel(inside), 0x3366CCu);
+        for (const display::Point outside : {display::Point{place.x - 3, place.center().y},
+                                             display::Point{place.center().x, place.bottom() + 2}})
+            EXPECT_NE(pixel(outside), 0x3366CCu);
+        dialog->onClose().dispatch();
+        advance(0.3);
+    }
 }
 
 TEST_F(OptionsDialogTest, WithoutAPictureThePanelKeepsItsEmptyPlace) {
