@@ -314,10 +314,15 @@ def policy_button(w):
         txt([0, 11, 300, 36], "Leer las condiciones", size=24, color=WHITE, bold=True)]}
 
 
-def parental_control(w):
-    W, H = 760, 620
+GATE_W, GATE_H = 760, 620
+GATE_SUM_H = 490  # the gate without the terms: the sum alone
+
+
+def parental_control(w, terms=True):
+    W, H = GATE_W, GATE_H if terms else GATE_SUM_H
+    name, file = ("ParentalControl", "parental_control") if terms else ("ParentalControlSum", "parental_control_sum")
     children = [
-        card(w, "parental_control", W, H, "ParentalControl"),
+        card(w, file, W, H, name),
         txt([36, 44, W - 72, 46], "Solo para personas adultas", size=32, color=INK, bold=True, kind="static"),
         txt([70, 92, W - 140, 76], "Para compartir el cuadro, resuelve la suma y acepta las condiciones de uso.",
             size=22, color=SOFT, multiline=True, wrap=True, name="captionTxt"),
@@ -331,10 +336,11 @@ def parental_control(w):
         row, col = divmod(i, 5)
         children.append({"class": "ParentalControlDigit", "name": f"btnCP_{d}", "texts": {"numberTxt": str(d)},
                          "x": x0 + col * (DIGIT + gap), "y": 270 + row * (DIGIT + 16)})
-    children += [
-        {"class": "ParentalPolicyCheck", "name": "policyCheck", "x": 150, "y": 468},
-        {"class": "ParentalPolicyButton", "name": "policyButton", "x": (W - 300) / 2, "y": 532},
-    ]
+    if terms:
+        children += [
+            {"class": "ParentalPolicyCheck", "name": "policyCheck", "x": 150, "y": 468},
+            {"class": "ParentalPolicyButton", "name": "policyButton", "x": (W - 300) / 2, "y": 532},
+        ]
     return {"kind": "panel", "children": children}
 
 
@@ -361,5 +367,6 @@ def classes(w):
         "ParentalPolicyCheck": policy_check(w),
         "ParentalPolicyButton": policy_button(w),
         "ParentalControl": parental_control(w),
+        "ParentalControlSum": parental_control(w, terms=False),
     })
     return out

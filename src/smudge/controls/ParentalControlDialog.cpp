@@ -18,8 +18,9 @@ namespace {
 constexpr const char* DigitSound = "tool1";
 constexpr std::int32_t Digits = 10;
 
-std::shared_ptr<display::DisplayObjectContainer> makeView() {
-    return kestrel::Kestrel::locator()->GetService<assets::Library>()->createClip("ParentalControl");
+std::shared_ptr<display::DisplayObjectContainer> makeView(bool termsAsked) {
+    return kestrel::Kestrel::locator()->GetService<assets::Library>()->createClip(
+        termsAsked ? "ParentalControl" : "ParentalControlSum");
 }
 
 std::string whole(double number) { return std::to_string(std::llround(number)); }
@@ -27,7 +28,7 @@ std::string whole(double number) { return std::to_string(std::llround(number)); 
 }  // namespace
 
 ParentalControlDialog::ParentalControlDialog(const std::string& caption, bool termsAsked)
-    : Dialog(makeView(), std::nullopt) {
+    : Dialog(makeView(termsAsked), std::nullopt), termsAccepted_(!termsAsked) {
     kestrel::SoundManager::Instance().addLibrarySound("Tool01Sound", DigitSound);
     if (auto text = view()->getChildByNameAs<display::TextField>("captionTxt")) text->setText(caption);
 
@@ -59,13 +60,10 @@ ParentalControlDialog::ParentalControlDialog(const std::string& caption, bool te
     result_ = view()->getChildByNameAs<display::TextField>("resultTxt");
     if (result_) result_->setText(whole(first_) + "+" + whole(second_) + "=");
 
-    tickBox_ =
-        std::make_unique<TimelineCheckBox>(view()->getChildByNameAs<display::MovieClip>("policyCheck"));
-    tickBox_->selectionChanged.subscribe([this](bool selected) { onTick(selected); });
-    if (!termsAsked) {
-        termsAccepted_ = true;
-        for (const char* name : {"policyCheck", "policyButton"})
-            if (auto child = view()->getChildByName(name)) child->setVisible(false);
+    if (termsAsked) {
+        tickBox_ =
+            std::make_unique<TimelineCheckBox>(view()->getChildByNameAs<display::MovieClip>("policyCheck"));
+        tickBox_->selectionChanged.subscribe([this](bool selected) { onTick(selected); });
     }
 }
 
@@ -89,7 +87,7 @@ void ParentalControlDialog::onDigit(std::int32_t digit) {
     } else if (typed_ == sum) {
         answerRight_ = true;
         colorResult(RightColor);
-        if (termsAccepted_ || tickBox_->selected()) {
+        if (termsAccepted_ || (tickBox_ && tickBox_->selected())) {
             stopInput();
             finish(true, RightDelay);
         } else {

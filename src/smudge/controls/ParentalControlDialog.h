@@ -36,7 +36,8 @@ public:
     static constexpr double TickDelay = 0.3;
     static constexpr double DimmedAlpha = 0.5;
 
-    // Without the terms, the box and the policy button are hidden and the sum alone passes.
+    // Without the terms (a panel of its own, with neither the box nor the policy button), the sum
+    // alone passes.
     explicit ParentalControlDialog(const std::string& caption, bool termsAsked = true);
     ~ParentalControlDialog() override;
 
@@ -60,7 +61,7 @@ private:
     double second_ = 0;
     double typed_ = 0;  // the digits typed, as a number
     bool answerRight_ = false;
-    bool termsAccepted_ = false;  // not asked: nothing to tick
+    bool termsAccepted_;  // or not asked: nothing to tick
     std::shared_ptr<display::TextField> result_;
     std::vector<std::shared_ptr<display::DisplayObject>> digitClips_;
     std::vector<std::unique_ptr<display::PointerBinding>> digitTaps_;

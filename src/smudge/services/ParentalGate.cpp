@@ -15,6 +15,8 @@ namespace {
 
 constexpr double Backdrop = 0.4;
 constexpr double GateHeightPercent = 0.6;
+// The gate without the terms is shorter, drawn at the same size.
+constexpr double SumGateHeightPercent = GateHeightPercent * 490 / 620;
 
 void openTermsOver(const std::shared_ptr<kestrel::IDialogService>& dialogs) {
     auto navigator = kestrel::Kestrel::navigator();
@@ -47,7 +49,9 @@ void ParentalGate::present(const std::shared_ptr<kestrel::IDialogService>& dialo
     auto gate = std::make_shared<ParentalControlDialog>(captionOf(purpose), purpose != Purpose::Quit);
     gate->openPolicyRequested.subscribe(
         [weak = std::weak_ptr<kestrel::IDialogService>(dialogs)] { openTermsOver(weak.lock()); });
-    dialogs->presentDialog(gate, 0x000000, Backdrop, true, GateHeightPercent, true)
+    dialogs
+        ->presentDialog(gate, 0x000000, Backdrop, true,
+                        purpose == Purpose::Quit ? SumGateHeightPercent : GateHeightPercent, true)
         ->onResult()
         .subscribeOnce([passed = std::move(passed)](bool answered, const std::optional<std::string>&) {
             if (answered && passed) passed();

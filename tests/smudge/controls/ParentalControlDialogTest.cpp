@@ -116,8 +116,8 @@ TEST_F(ParentalControlDialogTest, ACaptionSaysWhatTheGateGuardsAndWithoutTermsTh
         results.clear();
         auto gate = presentSevenPlusFive(termsAsked);
         EXPECT_EQ(gate->view()->getChildByNameAs<display::TextField>("captionTxt")->text(), Caption);
-        EXPECT_EQ(gate->view()->getChildByName("policyCheck")->visible(), termsAsked);
-        EXPECT_EQ(gate->view()->getChildByName("policyButton")->visible(), termsAsked);
+        EXPECT_EQ(gate->view()->getChildByName("policyCheck") != nullptr, termsAsked);
+        EXPECT_EQ(gate->view()->getChildByName("policyButton") != nullptr, termsAsked);
         press(*gate, "btnCP_1");
         press(*gate, "btnCP_2");
         advance(0.6);

@@ -151,7 +151,7 @@ TEST_F(ParentsInfoScreenTest, SalirAsksTheAppToEndBehindTheParentalGate) {
         SCOPED_TRACE(right ? "the right sum" : "a wrong sum");
         tapToolbarItem(page, ParentsToolbarChoices::QuitItem);
         advance(0.3);
-        auto gate = panel("ParentalControl");
+        auto gate = panel("ParentalControlSum");
         ASSERT_TRUE(gate);
         EXPECT_FALSE(host::AppExit::requested());
         EXPECT_EQ(gate->getChildByNameAs<display::TextField>("captionTxt")->text(),
@@ -161,7 +161,7 @@ TEST_F(ParentsInfoScreenTest, SalirAsksTheAppToEndBehindTheParentalGate) {
         for (char digit : std::to_string(right ? sum : sum + 1))
             tap(*gate->getChildByName(std::string("btnCP_") + digit));
         advance(1);
-        EXPECT_FALSE(panel("ParentalControl"));
+        EXPECT_FALSE(panel("ParentalControlSum"));
         EXPECT_EQ(host::AppExit::requested(), right);
         EXPECT_EQ(current<ParentsInfoScreen>(), page);
     }
