@@ -344,7 +344,9 @@ bool LocalObjectStorage::deleteObject(const std::string& key) {
         logFailure("cannot delete " + key);
         return false;
     }
-    return db().changes() > 0;
+    const bool removed = db().changes() > 0;
+    if (removed && reserve_.isShort()) holdBackRoom();
+    return removed;
 }
 
 void LocalObjectStorage::clear() {

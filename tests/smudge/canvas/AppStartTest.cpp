@@ -206,19 +206,23 @@ TEST_F(AppStartTest, WrongShapedGalleryEntriesHideNoPictureWhoseRecordAndFilesAr
 
 TEST_F(AppStartTest, APictureIsDeletedOrRenamedOnAFullDiskAndARefusalChangesNothing) {
     if (::geteuid() != 0) GTEST_SKIP() << "a small disk needs a tmpfs mount, which needs root";
-    const std::string start = "wait 5000\ntap id=gallery\nwait 800\ntap id=slot1\nwait 400\n";
+    const std::string slot1 = "wait 5000\ntap id=gallery\nwait 800\ntap id=slot1\nwait 400\n";
+    const std::string deleteIt = slot1 + "tap name=deleteButton\nwait 400\ntap name=okButton\nwait 600\n";
+    const std::string renameIt = slot1 + "tap name=titleInput\ntype Nuevo\ntap name=okButton\nwait 600\n";
     struct Case {
         const char* what;
-        std::string steps;
-        bool reserveKept;  // the room the store holds back is there
+        std::vector<std::string> runs;  // each on a disk filled again
+        bool reserveKept;               // the room the store holds back is there
+        std::set<std::size_t> gone;     // the pictures deleted, oldest first
+        bool renamed;                   // the one in the middle has its new name
     };
     const Case cases[] = {
-        {"delete", start + "tap name=deleteButton\nwait 400\ntap name=okButton\nwait 600\n", true},
-        {"rename", start + "tap name=titleInput\ntype Nuevo\ntap name=okButton\nwait 600\n", true},
-        {"delete, no room held back",
-         start + "tap name=deleteButton\nwait 400\ntap name=okButton\nwait 600\n", false},
-        {"rename, no room held back",
-         start + "tap name=titleInput\ntype Nuevo\ntap name=okButton\nwait 600\n", false},
+        {"delete", {deleteIt}, true, {1}, false},
+        // The room the first deletion used is taken back once its files are gone.
+        {"delete twice, the disk filled again between", {deleteIt, deleteIt}, true, {0, 1}, false},
+        {"rename", {renameIt}, true, {}, true},
+        {"delete, no room held back", {deleteIt}, false, {}, false},
+        {"rename, no room held back", {renameIt}, false, {}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -229,32 +233,35 @@ TEST_F(AppStartTest, APictureIsDeletedOrRenamedOnAFullDiskAndARefusalChangesNoth
         const auto records = savedPictures(3);
         db.reset();
         if (!c.reserveKept) std::filesystem::remove(LocalObjectStorage::reserveFor(storeName, storage));
-        fillDisk();
-        const bool deleting = std::string(c.what).starts_with("delete");
-        // Refused, the problem dialog tells so.
-        writeScript("change.txt",
-                    c.steps + (c.reserveKept ? "expect-none" : "expect") + " class=BasicAlert\nquit\n");
-        std::string log;
-        const int status = run("change.txt", log);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+        for (const auto& steps : c.runs) {
+            fillDisk();
+            // Refused, the problem dialog tells so.
+            writeScript("change.txt",
+                        steps + (c.reserveKept ? "expect-none" : "expect") + " class=BasicAlert\nquit\n");
+            std::string log;
+            const int status = run("change.txt", log);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+        }
 
         open();
-        const auto& changed = records[1];  // slot 1 of three, newest first
-        const auto list = SnapshotSummaryList::read(*db);
-        const bool done = c.reserveKept;
-        ASSERT_EQ(list.size(), deleting && done ? 2u : 3u);
-        const bool listed =
-            std::any_of(list.begin(), list.end(), [&](const auto& s) { return s->id == changed->id; });
-        EXPECT_EQ(listed, !(deleting && done));
-        EXPECT_EQ(bool(db->getObject(changed->id).record<Snapshot>()), !(deleting && done));
-        for (const auto& record : records)
-            for (const auto& file : record->files())
-                EXPECT_EQ(std::filesystem::exists(storage / file.folder / file.name),
-                          record != changed || !(deleting && done))
-                    << file.name;
-        if (!deleting) {
-            EXPECT_EQ(list[1]->name, done ? changed->name + "Nuevo" : changed->name);
+        std::vector<std::string> listed, names;
+        for (const auto& summary : SnapshotSummaryList::read(*db)) {
+            listed.push_back(summary->id);
+            names.push_back(summary->name);
         }
+        std::vector<std::string> kept, keptNames;
+        for (std::size_t i = records.size(); i-- > 0;) {
+            const bool gone = c.gone.contains(i);
+            if (!gone) {
+                kept.push_back(records[i]->id);
+                keptNames.push_back(records[i]->name + (c.renamed && i == 1 ? "Nuevo" : ""));
+            }
+            EXPECT_EQ(bool(db->getObject(records[i]->id).record<Snapshot>()), !gone) << i;
+            for (const auto& file : records[i]->files())
+                EXPECT_EQ(std::filesystem::exists(storage / file.folder / file.name), !gone) << file.name;
+        }
+        EXPECT_EQ(listed, kept);
+        EXPECT_EQ(names, keptNames);
     }
 }
 

@@ -27,7 +27,8 @@ std::optional<Snapshot::File> fileOf(const StoredValue& note) {
     const auto slash = text.find('/');
     if (slash == std::string::npos) return std::nullopt;
     Snapshot::File file{text.substr(0, slash), text.substr(slash + 1)};
-    if (file.folder != Constants::ThumbnailFolder && file.folder != Constants::ContentFolder) return std::nullopt;
+    if (file.folder != Constants::ThumbnailFolder && file.folder != Constants::ContentFolder)
+        return std::nullopt;
     return file;
 }
 
@@ -39,16 +40,17 @@ bool SnapshotDeletion::remove(IStorage& storage, const SnapshotSummary& summary,
     if (record && record->id != summary.id) record.reset();
     // A picture listed again from its files after the store was lost has no record.
     const std::vector<Snapshot::File> files =
-        record ? record->files() : std::vector<Snapshot::File>{{Constants::ThumbnailFolder, summary.thumbnail}};
+        record ? record->files()
+               : std::vector<Snapshot::File>{{Constants::ThumbnailFolder, summary.thumbnail}};
     auto noted = notedFiles(storage);
     for (const auto& file : files) noted.emplace_back(file.folder + "/" + file.name);
     std::vector<std::string> removals;
     if (record) removals.push_back(summary.id);
-    if (!storage.saveObjectsAndRemove(
-            {{Constants::SnapshotSummaryListKey, StoredValue(remaining)}, {DeletedFilesKey, StoredValue(noted)}},
-            removals))
+    if (!storage.saveObjectsAndRemove({{Constants::SnapshotSummaryListKey, StoredValue(remaining)},
+                                       {DeletedFilesKey, StoredValue(noted)}},
+                                      removals))
         return false;
-    for (const auto& file : files) Snapshot::deleteFile(file.folder, file.name);
+    sweep(storage);
     return true;
 }
 
@@ -66,7 +68,8 @@ void SnapshotDeletion::sweep(IStorage& storage) {
             left.push_back(note);
     }
     if (left.size() == noted.size()) return;
-    kestrel::Log::line("Removed the files of deleted pictures: " + std::to_string(noted.size() - left.size()));
+    kestrel::Log::line("Removed the files of deleted pictures: " +
+                       std::to_string(noted.size() - left.size()));
     if (left.empty())
         storage.deleteObject(DeletedFilesKey);
     else

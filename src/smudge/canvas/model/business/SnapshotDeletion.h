@@ -10,9 +10,9 @@ class SnapshotSummary;
 
 // Deleting a saved picture as one change of the store: the gallery list without it, its record
 // gone and its files noted as deleted reach the disk in one write, which may use the room the
-// store holds back, so it works on a full disk; then the files go. Files noted as deleted that a
-// stop or a failure left behind are swept at the next start, so a deleted picture never comes
-// back and nothing is ever half-listed.
+// store holds back, so it works on a full disk; then the files go, and their note with them.
+// Files noted as deleted that a stop or a failure left behind are swept at the next start, so a
+// deleted picture never comes back and nothing is ever half-listed.
 class SnapshotDeletion final {
 public:
     // The files of deleted pictures still to go, as "folder/name" texts.
