@@ -87,9 +87,8 @@ smudge::StoreHealth registerServices(kestrel::ILocator& locator,
     // Opened before the trackers, whose queue shares its file: a damaged file is moved aside first.
     auto storage = std::make_shared<smudge::LocalObjectStorage>(kestrel::Device::appId(),
                                                                 kestrel::Device::appStoragePath(), aliases);
-    smudge::SnapshotStoreRepair::atStart(*storage, {.health = storage->health(),
-                                                    .replacedLately = storage->replacedLately(),
-                                                    .soleInstance = soleInstance});
+    smudge::SnapshotStoreRepair::atStart(*storage,
+                                         {.health = storage->health(), .soleInstance = soleInstance});
 
     // What a parent or a school set for this computer: where to share, whether the app sounds.
     auto config = std::make_shared<host::ConfigFile>(host::ConfigFile::forApp(kestrel::Device::appId()));

@@ -5,6 +5,9 @@
 #include <QSettings>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
 
 namespace host {
 
@@ -15,8 +18,31 @@ std::string environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+// Whether the file may be read for settings. Only a plain file of a sane size is: the parser
+// reads a file whole, and a huge file, a pipe or a device would take the memory or hang the start.
+bool readable(const std::string& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || status.type() == std::filesystem::file_type::not_found) return false;
+    if (status.type() != std::filesystem::file_type::regular) {
+        std::cerr << "ConfigFile: " << file << " is not a plain file; its settings are ignored\n";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || !QFileInfo(QString::fromStdString(file)).isReadable()) {
+        std::cerr << "ConfigFile: " << file << " cannot be read; its settings are ignored\n";
+        return false;
+    }
+    if (size > ConfigFile::MaxFileBytes) {
+        std::cerr << "ConfigFile: " << file << " holds " << size << " bytes, more than settings take ("
+                  << ConfigFile::MaxFileBytes << "); its settings are ignored\n";
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> valueIn(const std::string& file, const QString& key) {
-    if (!QFileInfo(QString::fromStdString(file)).isReadable()) return std::nullopt;
+    if (!readable(file)) return std::nullopt;
     QSettings settings(QString::fromStdString(file), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError || !settings.contains(key)) return std::nullopt;
     return settings.value(key).toString().toStdString();
@@ -50,6 +76,9 @@ std::optional<std::string> ConfigFile::value(const std::string& key) const {
 
 bool ConfigFile::setValue(const std::string& key, const std::string& value) {
     const QString path = QString::fromStdString(userFile_);
+    // Writing merges the file's other settings in: one that is refused for reading is left as it is.
+    std::error_code ec;
+    if (std::filesystem::exists(userFile_, ec) && !readable(userFile_)) return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(QString::fromStdString(key), QString::fromStdString(value));

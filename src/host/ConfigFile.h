@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,13 @@ namespace host {
 //     web_host=http://192.168.1.20:8080
 //
 // A value missing from the user's file comes from the first system file that holds it. Only the
-// user's file is ever written, and a file that is missing or unreadable holds no values.
+// user's file is ever written, and a file that is missing or unreadable holds no values, nor does
+// anything but a plain file of at most `MaxFileBytes` (with a log line).
 class ConfigFile {
 public:
     static constexpr const char* FileName = "smudge.conf";
+    // Settings take a few lines: anything larger is no settings file.
+    static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
 
     ConfigFile(std::string userFile, std::vector<std::string> systemFiles);
     // The files of the app with this id, where the environment puts them.

@@ -7,7 +7,12 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include <sys/stat.h>
 
 using host::ConfigFile;
 
@@ -43,6 +48,46 @@ TEST_F(ConfigFileTest, MissingOrUnreadableFilesHoldNoValues) {
     write("garbage.conf", std::string("\x00\xff[[[=\n", 7));
     ConfigFile config(path("absent.conf"), {path("garbage.conf"), path("no/such/dir.conf")});
     EXPECT_EQ(config.value("share/web_host"), std::nullopt);
+}
+
+TEST_F(ConfigFileTest, OnlyAPlainFileOfASaneSizeIsRead) {
+    const std::string setting = "[sound]\nenabled=false\n";
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a file at the limit",
+         [](const std::string& f) { std::filesystem::resize_file(f, ConfigFile::MaxFileBytes); }, true},
+        {"a file one byte beyond it",
+         [](const std::string& f) { std::filesystem::resize_file(f, ConfigFile::MaxFileBytes + 1); }, false},
+        // Read, a pipe nobody writes to would hold the start for ever.
+        {"a pipe",
+         [](const std::string& f) {
+             std::filesystem::remove(f);
+             ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("home/smudge.conf", setting);
+        const auto file = path("home/smudge.conf");
+        c.make(file);
+        ConfigFile config(file, {});
+        EXPECT_EQ(config.value("sound/enabled"), c.read ? std::optional<std::string>("false") : std::nullopt);
+        // A file refused for reading is not written over either.
+        const auto type = std::filesystem::status(file).type();
+        const auto size = type == std::filesystem::file_type::regular ? std::filesystem::file_size(file) : 0;
+        EXPECT_EQ(config.setValue("sound/enabled", "true"), c.read);
+        EXPECT_EQ(std::filesystem::status(file).type(), type);
+        if (!c.read) {
+            EXPECT_EQ(type == std::filesystem::file_type::regular ? std::filesystem::file_size(file) : 0,
+                      size);
+        }
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(ConfigFileTest, AWrittenValueIsReadBackAndLeavesTheSystemFileAlone) {

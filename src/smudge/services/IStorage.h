@@ -23,6 +23,11 @@ public:
     // Stores every value under its key in one write: all of them reach the disk, or none does
     // (false).
     virtual bool saveObjects(const std::vector<std::pair<std::string, StoredValue>>& entries) = 0;
+    // Stores every value and removes every key of `removals` in one write: all of it reaches the
+    // disk, or nothing changes (false). For changes that make the store smaller or keep it at its
+    // size (a deletion, a new name): on a full disk they may use the room the store holds back.
+    virtual bool saveObjectsAndRemove(const std::vector<std::pair<std::string, StoredValue>>& entries,
+                                      const std::vector<std::string>& removals) = 0;
     // True when the key was present.
     virtual bool deleteObject(const std::string& key) = 0;
 

@@ -99,11 +99,27 @@ LocalObjectStorage::LocalObjectStorage(const std::string& name, const std::files
                                        RecordAliases aliases, std::chrono::milliseconds busyTimeout)
     : aliases_(std::move(aliases)),
       file_(fileFor(name, directory)),
-      busyTimeoutMs_(int(busyTimeout.count())) {
+      busyTimeoutMs_(int(busyTimeout.count())),
+      reserve_(reserveFor(name, directory)) {
     db_ = openExamined();
     if (!db_->isOpen()) logFailure("cannot open the store");
     if (health_ == StoreHealth::Whole) seeEarlierReplacements();
+    if (db_->isOpen() && (health_ == StoreHealth::Whole || health_ == StoreHealth::Replaced)) holdBackRoom();
 }
+
+std::uintmax_t LocalObjectStorage::reserveBytes() {
+    // The journal holds each changed page whole, and pages are seldom full: twice the table's
+    // bytes, and some room besides for the pages a change adds.
+    constexpr std::uintmax_t Margin = 256 * 1024;
+    constexpr std::uintmax_t Unit = 64 * 1024;
+    std::uintmax_t stored = 0;
+    SqliteDatabase::Statement total(
+        db(), "SELECT total(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))) FROM store");
+    if (total.step() == SQLITE_ROW) stored = std::uintmax_t(total.columnInt(0));
+    return (2 * stored + Margin + Unit - 1) / Unit * Unit;
+}
+
+void LocalObjectStorage::holdBackRoom() { reserve_.holdBack(reserveBytes()); }
 
 void LocalObjectStorage::seeEarlierReplacements() {
     const std::string prefix = file_.filename().string() + ".damaged-";
@@ -115,7 +131,6 @@ void LocalObjectStorage::seeEarlierReplacements() {
             unseen.push_back(entry.path());
     }
     if (unseen.empty()) return;
-    replacedBefore_ = true;
     std::sort(unseen.begin(), unseen.end());
     if (keys().empty()) salvaged_ = StoreSalvage::copy(unseen.back(), *db_);
     for (const auto& aside : unseen) {
@@ -274,32 +289,52 @@ bool LocalObjectStorage::saveObject(const std::string& key, const StoredValue& v
 }
 
 bool LocalObjectStorage::saveObjects(const std::vector<std::pair<std::string, StoredValue>>& entries) {
+    return commit(entries, {}, false);
+}
+
+bool LocalObjectStorage::saveObjectsAndRemove(const std::vector<std::pair<std::string, StoredValue>>& entries,
+                                              const std::vector<std::string>& removals) {
+    return commit(entries, removals, true);
+}
+
+bool LocalObjectStorage::commit(const std::vector<std::pair<std::string, StoredValue>>& entries,
+                                const std::vector<std::string>& removals, bool mayUseReserve) {
     // Written out first: a record without an alias fails before anything changes.
     std::vector<std::string> texts;
     texts.reserve(entries.size());
     for (const auto& entry : entries) texts.push_back(StoredValueJson::write(entry.second, aliases_));
+    int rc = write(entries, texts, removals);
+    if (rc == SQLITE_FULL && mayUseReserve && reserve_.release()) rc = write(entries, texts, removals);
+    if (rc != SQLITE_OK) return false;
+    // Taken again as far as there is room: the files a deletion frees make the rest.
+    if (reserve_.isShort()) holdBackRoom();
+    return true;
+}
 
-    if (!db().exec("BEGIN IMMEDIATE")) {
-        logFailure("cannot begin saving");
-        return false;
-    }
+int LocalObjectStorage::write(const std::vector<std::pair<std::string, StoredValue>>& entries,
+                              const std::vector<std::string>& texts,
+                              const std::vector<std::string>& removals) {
+    const auto failed = [this](const std::string& what) {
+        const int rc = db().errorCode();
+        logFailure(what);
+        db().exec("ROLLBACK");
+        return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    };
+    if (!db().exec("BEGIN IMMEDIATE")) return failed("cannot begin saving");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         SqliteDatabase::Statement upsert(
             db(), "INSERT INTO store(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = ?2");
         upsert.bind(1, entries[i].first);
         upsert.bind(2, texts[i]);
-        if (upsert.step() != SQLITE_DONE) {
-            logFailure("cannot save " + entries[i].first);
-            db().exec("ROLLBACK");
-            return false;
-        }
+        if (upsert.step() != SQLITE_DONE) return failed("cannot save " + entries[i].first);
     }
-    if (!db().exec("COMMIT")) {
-        logFailure("cannot commit");
-        db().exec("ROLLBACK");
-        return false;
+    for (const auto& key : removals) {
+        SqliteDatabase::Statement remove(db(), "DELETE FROM store WHERE key = ?1");
+        remove.bind(1, key);
+        if (remove.step() != SQLITE_DONE) return failed("cannot delete " + key);
     }
-    return true;
+    if (!db().exec("COMMIT")) return failed("cannot commit");
+    return SQLITE_OK;
 }
 
 bool LocalObjectStorage::deleteObject(const std::string& key) {
@@ -309,7 +344,9 @@ bool LocalObjectStorage::deleteObject(const std::string& key) {
         logFailure("cannot delete " + key);
         return false;
     }
-    return db().changes() > 0;
+    const bool removed = db().changes() > 0;
+    if (removed && reserve_.isShort()) holdBackRoom();
+    return removed;
 }
 
 void LocalObjectStorage::clear() {

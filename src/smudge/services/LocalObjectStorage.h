@@ -4,6 +4,7 @@
 #include "smudge/services/RecordAliases.h"
 #include "smudge/services/SqliteDatabase.h"
 #include "smudge/services/StoreHealth.h"
+#include "smudge/services/StoreReserve.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,7 +17,9 @@ namespace smudge {
 
 // The object storage on SQLite: one database file `<name>.db` in the app's private storage
 // directory with one table of keys and JSON values. Every change is committed before the call
-// returns, so nothing that was saved is lost when the app is ended.
+// returns, so nothing that was saved is lost when the app is ended. Beside it, `<name>.reserve`
+// holds back room on the disk for the changes that make room, so that a picture can be deleted
+// (and renamed) on a full disk.
 class LocalObjectStorage final : public IStorage {
 public:
     // Long enough for another program's write (a backup tool) to end.
@@ -39,6 +42,8 @@ public:
     StoredValue getObject(const std::string& key) override;
     bool saveObject(const std::string& key, const StoredValue& value) override;
     bool saveObjects(const std::vector<std::pair<std::string, StoredValue>>& entries) override;
+    bool saveObjectsAndRemove(const std::vector<std::pair<std::string, StoredValue>>& entries,
+                              const std::vector<std::string>& removals) override;
     bool deleteObject(const std::string& key) override;
     // Entries are read through a copy of the aliases, so the list may outlive the store.
     ListEntries getListEntries(const std::string& key) override;
@@ -52,12 +57,12 @@ public:
     const std::filesystem::path& movedAside() const { return movedAside_; }
     // How many values were read back from the damaged file into the fresh store.
     std::size_t salvaged() const { return salvaged_; }
-    // A damaged store was replaced in this run or in the one before (whose moved-aside file
-    // this run has now marked as seen).
-    bool replacedLately() const { return health_ == StoreHealth::Replaced || replacedBefore_; }
     // The database file of the store of that name: other tables of the app may live in it too.
     static std::filesystem::path fileFor(const std::string& name, const std::filesystem::path& directory) {
         return directory / (name + ".db");
+    }
+    static std::filesystem::path reserveFor(const std::string& name, const std::filesystem::path& directory) {
+        return directory / (name + ".reserve");
     }
 
 private:
@@ -73,6 +78,16 @@ private:
     // The connection, tried again when another process kept it from opening at start.
     SqliteDatabase& db();
     std::optional<std::string> rawText(const std::string& key);
+    // Saves and removes in one transaction; on a full disk, drawing on the reserve when allowed.
+    bool commit(const std::vector<std::pair<std::string, StoredValue>>& entries,
+                const std::vector<std::string>& removals, bool mayUseReserve);
+    // One transaction of the saves (already written out) and the removals: SQLITE_OK, or the
+    // code of the step that failed, everything rolled back.
+    int write(const std::vector<std::pair<std::string, StoredValue>>& entries,
+              const std::vector<std::string>& texts, const std::vector<std::string>& removals);
+    // Room for any one change of the store's table: its journal holds at most every page of it.
+    std::uintmax_t reserveBytes();
+    void holdBackRoom();
 
     RecordAliases aliases_;
     std::filesystem::path file_;
@@ -80,7 +95,7 @@ private:
     StoreHealth health_ = StoreHealth::Whole;
     std::filesystem::path movedAside_;
     std::size_t salvaged_ = 0;
-    bool replacedBefore_ = false;
+    StoreReserve reserve_;
     std::unique_ptr<SqliteDatabase> db_;  // when it could not be opened, every call fails and logs
 };
 

@@ -15,7 +15,7 @@
 #include "motion/Juggler.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/SnapshotManager.h"
-#include "smudge/canvas/model/business/Snapshot.h"
+#include "smudge/canvas/model/business/SnapshotDeletion.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/controls/DeleteQuestionDialog.h"
@@ -284,8 +284,9 @@ bool GalleryScreen::changeName(const std::string& name) {
     const std::string before = summary->name;
     summary->name = name;
     selectedItem_->showName();
-    const bool saved =
-        storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries_->all()));
+    // A new name keeps the store at its size: it is stored on a full disk too.
+    const bool saved = storage_->saveObjectsAndRemove(
+        {{Constants::SnapshotSummaryListKey, StoredValue(summaries_->all())}}, {});
     followPageCount();
     tracker_->trackEvent(TrackingCategory, ChangeNameEvent, ChangeNameEvent);
     // An unchanged name loses nothing when the list cannot be stored.
@@ -328,24 +329,16 @@ void GalleryScreen::deletePicture() {
     const auto summary = selectedItem_->summary();
     tracker_->trackEvent(TrackingCategory, DeleteEvent, DeleteEvent);
 
-    // The list goes first, so the stored list never names a picture whose files are gone.
     auto& summaries = summaries_->all();
     followPageCount();
     const auto index = std::find(summaries.begin(), summaries.end(), summary) - summaries.begin();
     summaries.erase(summaries.begin() + index);
-    if (!storage_->saveObject(Constants::SnapshotSummaryListKey, StoredValue(summaries))) {
+    if (!SnapshotDeletion::remove(*storage_, *summary, summaries)) {
         // Still listed on the disk: its files must stay.
         summaries.insert(summaries.begin() + index, summary);
         showProblem("No se pudo borrar el cuadro. Inténtalo de nuevo por favor");
         return;
     }
-    if (auto record = storage_->getObject(summary->id).record<Snapshot>()) {
-        record->dispose();
-    } else {
-        // A picture listed again from its files after the store was lost has no record.
-        Snapshot::deleteFile(Constants::ThumbnailFolder, summary->thumbnail);
-    }
-    storage_->deleteObject(summary->id);
 
     const bool pageGone = pagesFor(summaries.size()) < pageCount_;
 

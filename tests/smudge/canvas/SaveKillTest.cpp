@@ -63,9 +63,16 @@ protected:
         auto list = SnapshotSummaryList::read(store);
         for (const auto& summary : list) {
             auto record = store.getObject(summary->id).record<Snapshot>();
-            EXPECT_TRUE(record) << summary->id;
-            if (!record) continue;
             std::error_code ec;
+            if (!record) {
+                // A save killed after its files were written and before its record: the picture
+                // is listed again from its thumbnail, which is whole.
+                EXPECT_EQ(summary->screen, "") << summary->id;
+                EXPECT_EQ(
+                    std::filesystem::file_size(data / Constants::ThumbnailFolder / summary->thumbnail, ec),
+                    thumbnailSize);
+                continue;
+            }
             EXPECT_EQ(std::filesystem::file_size(data / Constants::ThumbnailFolder / record->thumbnail, ec),
                       thumbnailSize);
             std::ifstream in(data / Constants::ContentFolder / record->picture, std::ios::binary);

@@ -1,6 +1,7 @@
 // The picture store under damage: damaged list entries, an unreadable list, a damaged or
 // read-only database file, half-written and orphaned files, and names that reach outside.
 #include "smudge/canvas/model/PictureStoreFixture.h"
+#include "smudge/canvas/model/business/SnapshotDeletion.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/utils/BitmapDataUtil.h"
 
@@ -156,34 +157,38 @@ TEST_F(PictureStoreDamageTest, ADamagedDatabaseIsMovedAsideAndItsPicturesListedF
     }
 }
 
-TEST_F(PictureStoreDamageTest, HalfWrittenAndOrphanedFilesGoOnlyWhenEveryRecordWasRead) {
+TEST_F(PictureStoreDamageTest, OnlyHalfWrittenFilesAndThoseOfDeletedPicturesAreSwept) {
     auto kept = picture("20260101100000", "a");
+    auto deleted = picture("20260101110000", "b");
     ASSERT_TRUE(db->saveObject(Constants::SnapshotSummaryListKey,
                                StoredValue(std::vector{summaryOf(*kept, "CollageScreen")})));
+    // The deletion reached the store, but the app stopped before the files went.
+    ASSERT_TRUE(db->saveObjectsAndRemove(
+        {{SnapshotDeletion::DeletedFilesKey,
+          StoredValue(StoredValue::List{std::string("thumbnails/") + deleted->thumbnail,
+                                        std::string("contents/") + deleted->picture, "contents/../x.jpg",
+                                        "elsewhere/a.jpg", 7})}},
+        {deleted->id}));
     const auto own = files();
     write(storage / Constants::ThumbnailFolder / ".x.ba.part", 5);
-    write(storage / Constants::ContentFolder / "orphan.jpg", 5);
+    write(storage / Constants::ContentFolder / "unknown.jpg", 5);
+    write(storage / "x.jpg", 5);
     ageFiles();
-    auto withOrphan = own;
-    withOrphan.insert("contents/orphan.jpg");
 
     // Another app may be writing into the folder: nothing goes, not even the half-written file.
     repairAtStart(false);
     EXPECT_EQ(files().size(), own.size() + 2);
 
-    // A record that cannot be read may name the orphan: it stays, the half-written file goes.
-    storeRaw("damaged-record", R"({"$alias":"smudge.canvas.model.business.ShapeCanvasSnapshot","id":5})");
-    open();
     repairAtStart();
-    EXPECT_EQ(files(), withOrphan);
-
-    // A file younger than a few minutes may be a save still being written.
-    db->deleteObject("damaged-record");
-    write(storage / Constants::ContentFolder / "young.jpg", 5);
-    repairAtStart();
-    auto withYoung = own;
-    withYoung.insert("contents/young.jpg");
-    EXPECT_EQ(files(), withYoung);
+    auto left = own;
+    left.erase("thumbnails/" + deleted->thumbnail);
+    left.erase("contents/" + deleted->picture);
+    left.insert("contents/unknown.jpg");
+    EXPECT_EQ(files(), left);
+    EXPECT_TRUE(std::filesystem::exists(storage / "x.jpg"));
+    EXPECT_TRUE(db->getObject(SnapshotDeletion::DeletedFilesKey).isNull());
+    // The deleted picture does not come back; the kept one stays listed alone.
+    expectListedWithNames({kept});
 }
 
 TEST_F(PictureStoreDamageTest, NamesThatReachOutsideTheirFolderAreNeitherReadNorDeleted) {

@@ -39,9 +39,7 @@ protected:
     }
     // What start-up does once the store is open, in a process that holds the data folder alone.
     void repairAtStart(bool soleInstance = true) {
-        SnapshotStoreRepair::atStart(
-            *db,
-            {.health = db->health(), .replacedLately = db->replacedLately(), .soleInstance = soleInstance});
+        SnapshotStoreRepair::atStart(*db, {.health = db->health(), .soleInstance = soleInstance});
     }
     // Files older than the youngest a start-up sweep may remove.
     void ageFiles() {

@@ -226,7 +226,7 @@ TEST_F(StoreTroubleTest, ADamagedStoreThatAnotherProcessWritesToIsLeftWithItsJou
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
 }
 
-TEST_F(StoreTroubleTest, NoSweepInTheRunThatReplacedTheStoreNorInTheRunAfter) {
+TEST_F(StoreTroubleTest, AFileNoRecordNamesStaysThroughTheRunThatReplacedTheStoreAndEveryRunAfter) {
     const auto records = savedPictures(2);
     const auto orphan = oldOrphan();
     db.reset();
@@ -246,7 +246,7 @@ TEST_F(StoreTroubleTest, NoSweepInTheRunThatReplacedTheStoreNorInTheRunAfter) {
             for (const auto& file : record->files())
                 EXPECT_TRUE(std::filesystem::exists(storage / file.folder / file.name)) << run;
     }
-    EXPECT_EQ(orphanAfter, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(orphanAfter, (std::vector<bool>{true, true, true}));
     expectListedWithNames(records);
 }
 

@@ -3,10 +3,10 @@
 #include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/model/business/SnapshotDeletion.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
-#include "smudge/model/UncaughtError.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/StoredValueJson.h"
 #include "smudge/utils/BitmapDataUtil.h"
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -55,6 +56,20 @@ bool readsAsThumbnail(const std::string& name) {
     }
 }
 
+// The names that list entries set aside for their shape still give, by thumbnail.
+std::map<std::string, std::string> namesKeptAside(IStorage& storage) {
+    std::map<std::string, std::string> names;
+    const auto keptAside = storage.getObject(SnapshotSummaryList::UnreadableEntriesKey);
+    if (const auto* entries = keptAside.list())
+        for (const auto& entry : *entries) {
+            if (!entry.text()) continue;
+            const auto thumbnail = StoredValueJson::textField(*entry.text(), "thumbnail");
+            const auto name = StoredValueJson::textField(*entry.text(), "name");
+            if (thumbnail && name) names.emplace(*thumbnail, *name);
+        }
+    return names;
+}
+
 }  // namespace
 
 void SnapshotStoreRepair::atStart(IStorage& storage, const Start& start) {
@@ -63,11 +78,8 @@ void SnapshotStoreRepair::atStart(IStorage& storage, const Start& start) {
     const bool writable = start.health == StoreHealth::Whole || start.health == StoreHealth::Replaced;
     if (!writable || !start.soleInstance) return;
     removePartialFiles();
-    if (start.health == StoreHealth::Replaced || start.replacedLately) {
-        listAgain(storage);
-    } else {
-        removeOrphans(storage);
-    }
+    SnapshotDeletion::sweep(storage);
+    listAgain(storage);
 }
 
 void SnapshotStoreRepair::removePartialFiles() {
@@ -88,23 +100,31 @@ void SnapshotStoreRepair::listAgain(IStorage& storage) {
         ids.insert(summary->id);
         thumbnails.insert(summary->thumbnail);
     }
-    // Records read back from the damaged store that its list no longer named.
+    // Records that no entry lists: read back from a damaged store, or named by an entry of the
+    // wrong shape that was set aside.
     for (const auto& key : storage.keys()) {
+        if (key == Constants::SnapshotSummaryListKey || SnapshotSummaryList::isKeptAsideKey(key) ||
+            ids.contains(key))
+            continue;
         auto record = storage.getObject(key).record<Snapshot>();
-        if (!record || record->id != key || ids.contains(key)) continue;
+        if (!record || record->id != key || thumbnails.contains(record->thumbnail)) continue;
         list.push_back(std::make_shared<SnapshotSummary>(record->id, record->date, record->name,
                                                          record->thumbnail, record->painterScreen()));
         thumbnails.insert(record->thumbnail);
     }
-    // Shown and deletable; without their records they cannot be reopened for painting.
+    // Pictures whose records are lost (a store made anew, emptied, or put back from an older
+    // copy): shown and deletable, though they cannot be reopened for painting.
+    const auto keptNames = namesKeptAside(storage);
     for (const auto& file : filesIn(Constants::ThumbnailFolder)) {
         std::error_code ec;
         const std::string name = file.filename().string();
         if (file.extension() != ".ba" || thumbnails.contains(name) || !readsAsThumbnail(name)) continue;
         const auto when = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
             std::chrono::file_clock::to_sys(std::filesystem::last_write_time(file, ec)));
-        list.push_back(
-            std::make_shared<SnapshotSummary>(UuidUtil::create(), DateUtil::toCanonical(when), "", name, ""));
+        const auto kept = keptNames.find(name);
+        list.push_back(std::make_shared<SnapshotSummary>(UuidUtil::create(), DateUtil::toCanonical(when),
+                                                         kept != keptNames.end() ? kept->second : "", name,
+                                                         ""));
     }
     if (list.size() == listed) return;
     // Canonical dates sort as text; the newest first, as saved.
@@ -116,44 +136,6 @@ void SnapshotStoreRepair::listAgain(IStorage& storage) {
     } else {
         kestrel::Log::line("Pictures not listed again: the store cannot be written");
     }
-}
-
-void SnapshotStoreRepair::removeOrphans(IStorage& storage) {
-    const auto stored = storage.getList(Constants::SnapshotSummaryListKey);
-    if (stored.unreadable || stored.dropped > 0) return;
-    std::set<std::string> records;
-    for (const auto& key : storage.keys())
-        if (key != Constants::SnapshotSummaryListKey && key != UncaughtError::StorageKey &&
-            !SnapshotSummaryList::isKeptAsideKey(key))
-            records.insert(key);
-    for (const auto& entry : stored.entries) {
-        auto summary = entry.record<SnapshotSummary>();
-        // A picture listed from its thumbnail alone: which files are its own is not known.
-        if (!summary || !records.contains(summary->id)) return;
-    }
-    std::set<std::string> named;  // "folder/name"
-    for (const auto& key : records) {
-        auto record = storage.getObject(key).record<Snapshot>();
-        // A record that cannot be read may name any file: nothing is removed then.
-        if (!record) return;
-        for (const auto& file : record->files()) named.insert(file.folder + "/" + file.name);
-    }
-    // A damaged list entry kept aside may still be shown again by hand: its thumbnail stays.
-    const auto keptAside = storage.getObject(SnapshotSummaryList::UnreadableEntriesKey);
-    if (const auto* entries = keptAside.list())
-        for (const auto& entry : *entries)
-            if (const auto thumbnail =
-                    entry.text() ? StoredValueJson::textField(*entry.text(), "thumbnail") : std::nullopt)
-                named.insert(std::string(Constants::ThumbnailFolder) + "/" + *thumbnail);
-    const auto youngest = std::filesystem::file_time_type::clock::now() - MinOrphanAge;
-    for (const char* folder : PictureFolders)
-        for (const auto& file : filesIn(folder)) {
-            std::error_code ec;
-            const auto written = std::filesystem::last_write_time(file, ec);
-            if (ec || written > youngest) continue;
-            if (!named.contains(std::string(folder) + "/" + file.filename().string()))
-                removeFile(file, "file of no picture");
-        }
 }
 
 }  // namespace smudge

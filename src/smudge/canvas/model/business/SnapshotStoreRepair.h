@@ -2,27 +2,19 @@
 
 #include "smudge/services/StoreHealth.h"
 
-#include <chrono>
-#include <filesystem>
-
 namespace smudge {
 
 class IStorage;
 
 // Puts the picture store in order at start, before the first screen and before any write: files
-// left half-written by a killed write go, the pictures of a store that had to be started afresh
-// are listed again from their records and thumbnails, and files that no record names go, but
-// only when nothing could still name them.
+// left half-written by a killed write go, and so do the files of deleted pictures that a stop or
+// a failure left behind; every picture whose files are there is listed, under the name its
+// record gives where there is one. A store that is new, empty or older than its files has lost
+// records, not pictures: no complete picture file is ever removed for being unknown.
 class SnapshotStoreRepair final {
 public:
-    // A file this young may belong to a save still being written: it is never swept.
-    static constexpr std::chrono::minutes MinOrphanAge{5};
-
     struct Start {
         StoreHealth health = StoreHealth::Whole;
-        // A damaged store was replaced in this run or the one before: its lost records may have
-        // named any file.
-        bool replacedLately = false;
         // This process holds the data folder alone: no other one is writing files into it.
         bool soleInstance = false;
     };
@@ -31,7 +23,6 @@ public:
 private:
     static void removePartialFiles();
     static void listAgain(IStorage& storage);
-    static void removeOrphans(IStorage& storage);
 };
 
 }  // namespace smudge

@@ -45,7 +45,8 @@ void SnapshotSummaryList::readUpTo(std::size_t count) {
         } catch (const std::exception&) {
             // Damaged text, an alias nobody registered or a field of the wrong kind.
         }
-        if (!summary) summary = recover(stored_.text(next_));
+        // An entry without an id opens nothing: it is damaged like the others.
+        if (!summary || summary->id.empty()) summary = recover(stored_.text(next_));
         if (summary) read_.push_back(std::move(summary));
     }
 }
