@@ -216,7 +216,8 @@ def options_dialog(w):
     bx = (W - PILL_W) / 2
     children += [{"class": "DialogPlainButton", "name": "okButton", "x": bx, "y": H - 104},
                  label("okTxt", bx, H - 104, "Cancelar"),
-                 {"class": "GalleryAdultsButton", "name": "printButton", "x": fx, "y": H - 96}]
+                 {"class": "GalleryAdultsButton", "name": "printButton", "x": fx, "y": H - 96},
+                 {"class": "GalleryUnshareButton", "name": "unshareButton", "x": W - fx - 240, "y": H - 96}]
     return {"kind": "panel", "children": children}
 
 
@@ -229,6 +230,19 @@ def adults_button(w):
         pill_svg(w, "option_adults", PURPLE, "GalleryAdultsButton", width=width, height=height),
         w.svg(f"{ART}/option_adults_printer.svg", Box(0, 0, 56, 64), printer, "GalleryAdultsButton printer"),
         txt([50, 18, width - 56, 28], "Imprimir o guardar", size=18, color=WHITE, bold=True, kind="static",
+            mouseEnabled=False)]}
+
+
+def unshare_button(w):
+    """The picture options' way to take a shared picture off the web, behind the gate: the share
+    arrow, struck through. Shown only for a picture that was shared."""
+    width, height = 240, 64
+    arrow = [path("M28 12 L42 26 H34 V40 H22 V26 H14 Z", fill=WHITE),
+             path("M12 46 L44 14", stroke=SHADE[COLLAGE], sw=9), path("M12 46 L44 14", stroke=WHITE, sw=4)]
+    return {"kind": "button", "children": [
+        pill_svg(w, "option_unshare", COLLAGE, "GalleryUnshareButton", width=width, height=height),
+        w.svg(f"{ART}/option_unshare_arrow.svg", Box(0, 0, 56, 64), arrow, "GalleryUnshareButton arrow"),
+        txt([50, 18, width - 56, 28], "Dejar de compartir", size=18, color=WHITE, bold=True, kind="static",
             mouseEnabled=False)]}
 
 
@@ -354,6 +368,7 @@ def classes(w):
         "LoadingDialog": loading_dialog(w),
         "GalleryItemOptionsDialog": options_dialog(w),
         "GalleryAdultsButton": adults_button(w),
+        "GalleryUnshareButton": unshare_button(w),
         "DeletePictureQuestion": delete_question(w),
         "PictureForAdultsDialog": adults_dialog(w),
         "ParentalControlDigit": parental_digit(w),

@@ -46,8 +46,7 @@ bool DeleteToken::matches(const std::string& token, const std::string& keptHash)
     const std::string given = hash(token);
     if (keptHash.empty() || given.size() != keptHash.size()) return false;
     std::uint8_t difference = 0;
-    for (std::size_t i = 0; i < given.size(); ++i)
-        difference |= std::uint8_t(given[i] ^ keptHash[i]);
+    for (std::size_t i = 0; i < given.size(); ++i) difference |= std::uint8_t(given[i] ^ keptHash[i]);
     return difference == 0;
 }
 

@@ -19,7 +19,7 @@ public:
     // What is read at the moment of asking rather than counted.
     struct Now {
         std::optional<std::uint64_t> storedBytes;  // of every picture listed; none: the store did not answer
-        std::uint64_t uploadBodyBytes = 0;          // bodies of uploads under way, held in memory
+        std::uint64_t uploadBodyBytes = 0;         // bodies of uploads under way, held in memory
         std::uint64_t connections = 0;
         int decodes = 0;  // uploads being checked or waiting to be
     };

@@ -22,6 +22,7 @@ public:
     }
     signals::Signal<std::string>& uploadCompleted() override { return completed_; }
     signals::Signal<std::string>& failed() override { return failed_; }
+    std::optional<std::string> deleteToken() const override { return token; }
 
     void complete(const std::string& address) {
         completed_.dispatch(address);
@@ -33,6 +34,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::optional<std::string> token;  // what the server gave with the answer
 
 private:
     signals::Signal<std::string> completed_;
