@@ -53,8 +53,8 @@ void PictureUnsharing::takeDown() {
     next_ = 0;
     if (record)
         for (auto& page : record->sharedPageList()) pages_.push_back({page.address, page.deleteToken});
-    auto loading = std::make_shared<kestrel::Dialog>(library()->createClip("LoadingDialog"), std::nullopt, "Ok",
-                                                     std::nullopt, LoadingTitle);
+    auto loading = std::make_shared<kestrel::Dialog>(library()->createClip("LoadingDialog"), std::nullopt,
+                                                     "Ok", std::nullopt, LoadingTitle);
     dialogs_->presentDialog(loading, 0x000000, Backdrop, true, LoadingHeightPercent, false);
     loading_ = loading;
     sendNext();
@@ -81,8 +81,9 @@ void PictureUnsharing::onAnswer(const host::HttpClient::Response& response) {
     const bool down = response.failure == host::HttpClient::Failure::None &&
                       (response.status == 200 || response.status == 404 || response.status == 410);
     if (!down) {
-        kestrel::Log::line("Unshare failed: " +
-                           (response.error.empty() ? "answered " + std::to_string(response.status) : response.error));
+        kestrel::Log::line("Unshare failed: " + (response.error.empty()
+                                                     ? "answered " + std::to_string(response.status)
+                                                     : response.error));
         kept_.push_back(page);
     }
     sendNext();
@@ -104,8 +105,8 @@ void PictureUnsharing::finish() {
         dialogs_->presentDialog(ProblemDialog::create(*library(), Problem));
         return;
     }
-    dialogs_->presentDialog(std::make_shared<kestrel::Dialog>(library()->createClip("BasicAlert"), DoneMessage,
-                                                              "Ok", std::nullopt, DoneTitle));
+    dialogs_->presentDialog(std::make_shared<kestrel::Dialog>(library()->createClip("BasicAlert"),
+                                                              DoneMessage, "Ok", std::nullopt, DoneTitle));
 }
 
 }  // namespace smudge

@@ -21,6 +21,7 @@ which must never be reached. The first part of the path picks the answer:
   userinfo      200 and our address as user info before another host
   trailing      200 and our page address followed by markup
   trickle       200 announcing 100 bytes, one byte every 0.2 s
+  token...      200 and our page address, with the delete token of TOKENS in its header
 
 Each form either server receives is decoded with Python's own urllib.parse and appended as one
 JSON object a line to RECEIVED or to RECEIVED.elsewhere. The path "current" takes the mode set by
@@ -43,6 +44,9 @@ import urllib.parse
 
 RECEIVED, PORTFILE, OWNER = sys.argv[1], sys.argv[2], int(sys.argv[3])
 PAGE = "/p/0123456789abcdef0123456789abcdef"
+# The delete token each mode answers with in its header.
+TOKENS = {"token": "0123456789abcdef" * 4, "tokenshort": "0123456789abcdef", "tokenupper": "0123456789ABCDEF" * 4,
+          "tokenmarkup": "<b>" + "0" * 61}
 servers = {}
 
 
@@ -122,6 +126,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         page = origin("ours") + PAGE
         if mode == "ok":
             self.answer(200, page)
+        elif mode.startswith("token"):
+            self.answer(200, page, [("X-Delete-Token", TOKENS[mode])])
         elif mode == "error500":
             self.answer(500, page)
         elif mode == "notaddress":
