@@ -72,8 +72,9 @@ std::string Pages::policy() {
                 "<p>Compruebe que ni el cuadro ni su nombre contienen datos personales, como el nombre "
                 "completo, la cara o la dirección de la niña o el niño.</p>\n"
                 "<h2>Borrar un cuadro</h2>\n"
-                "<p>Si quiere que retiremos un cuadro compartido, escríbanos con la dirección de su página y "
-                "lo borraremos.</p>\n</main>\n");
+                "<p>Quien compartió un cuadro puede retirarlo desde la aplicación: en las opciones del "
+                "cuadro, «Dejar de compartir». Si quiere que lo retiremos nosotros, escríbanos con la "
+                "dirección de su página y lo borraremos.</p>\n</main>\n");
 }
 
 std::string Pages::notFound() {

@@ -41,9 +41,13 @@ TEST_F(PictureUnsharingTest, PagesThatCannotBeTakenDownStayAndTheAdultIsTold) {
         const char* message;
     };
     const std::vector<Case> cases{
-        {"an unreachable server", unreachable + " " + std::string(64, 'a') + "\n", {unreachable},
+        {"an unreachable server",
+         unreachable + " " + std::string(64, 'a') + "\n",
+         {unreachable},
          PictureUnsharing::Problem},
-        {"a kept page that is no web address", "javascript:alert(1) " + std::string(64, 'a') + "\n", {},
+        {"a kept page that is no web address",
+         "javascript:alert(1) " + std::string(64, 'a') + "\n",
+         {},
          PictureUnsharing::DoneMessage},
     };
     for (const auto& c : cases) {
