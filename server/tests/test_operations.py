@@ -257,8 +257,10 @@ class KeepDaysTest(unittest.TestCase):
         with Server("--keep-days", "2", *store_flags, data_dir=data_dir) as server:
             old, fresh = (server.url + a[a.index("/p/"):] for a in (old, fresh))
             self.assertTrue(wait_until(lambda: gone(old)), server.log())
+            # The line comes once the pass is over, its files removed too.
+            self.assertTrue(wait_until(lambda: "took down 1 pictures past their time" in server.log()),
+                            server.log())
             self.assertEqual(get(fresh + ".jpg")[2], PICTURE)
-            self.assertIn("took down 1 pictures past their time", server.log())
             return server.stored() if not store_flags else None
 
     def test_pictures_older_than_the_days_kept_answer_410_on_sqlite(self):
