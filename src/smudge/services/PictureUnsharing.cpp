@@ -6,7 +6,6 @@
 #include "kestrel/dialogs/Dialog.h"
 #include "kestrel/dialogs/IDialogService.h"
 #include "kestrel/utils/Log.h"
-#include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/controls/ProblemDialog.h"
 #include "smudge/services/IStorage.h"
@@ -51,8 +50,7 @@ void PictureUnsharing::takeDown() {
     pages_.clear();
     kept_.clear();
     next_ = 0;
-    if (record)
-        for (auto& page : record->sharedPageList()) pages_.push_back({page.address, page.deleteToken});
+    if (record) pages_ = record->sharedPageList();
     auto loading = std::make_shared<kestrel::Dialog>(library()->createClip("LoadingDialog"), std::nullopt,
                                                      "Ok", std::nullopt, LoadingTitle);
     dialogs_->presentDialog(loading, 0x000000, Backdrop, true, LoadingHeightPercent, false);
@@ -93,15 +91,14 @@ void PictureUnsharing::finish() {
     if (auto loading = loading_.lock()) loading->onClose().dispatch();
     loading_.reset();
     const auto record = storage_->getObject(summary_->id).record<Snapshot>();
-    std::vector<Snapshot::SharedPage> kept;
-    for (const auto& page : kept_) kept.push_back({page.address, page.deleteToken});
     bool saved = false;
     if (record) {
-        record->setSharedPages(kept);
+        record->setSharedPages(kept_);
         saved = storage_->saveObject(summary_->id, StoredValue(record));
     }
+    // Pages taken down but still listed answer 410 on the next try, which counts as done.
     if (!saved) kestrel::Log::line("Unshare: the picture's record could not be updated");
-    if (!kept.empty()) {
+    if (!kept_.empty()) {
         dialogs_->presentDialog(ProblemDialog::create(*library(), Problem));
         return;
     }

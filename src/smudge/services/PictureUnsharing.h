@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/HttpClient.h"
+#include "smudge/canvas/model/business/Snapshot.h"
 
 #include <cstddef>
 #include <memory>
@@ -38,10 +39,7 @@ public:
     void start(std::shared_ptr<SnapshotSummary> summary);
 
 private:
-    struct Page {
-        std::string address;
-        std::string deleteToken;
-    };
+    using Page = Snapshot::SharedPage;
 
     void takeDown();
     void sendNext();
