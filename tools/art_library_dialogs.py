@@ -192,7 +192,7 @@ def option_buttons(w):
 
 
 def options_dialog(w):
-    W, H = 800, 580
+    W, H = 800, 672
     fx, fy = 40, 148
     frame = w.svg(f"{ART}/options_frame.svg", Box(0, 0, THUMB_W + 36, THUMB_H + 36), [
         rect(3, 7, THUMB_W + 30, THUMB_H + 29, 16, fill="#000000", opacity=0.18),
@@ -213,11 +213,12 @@ def options_dialog(w):
     ]
     for i, (name, cls) in enumerate(rows):
         children.append({"class": cls, "name": name, "x": 460, "y": fy + 2 + i * 112})
-    # The adults' way out to the left, as tall as the child's "Cancelar" to the right.
-    bx = W - 40 - PILL_W
+    # The adults' two ways out side by side, each as tall as the child's "Cancelar" beneath them.
+    bx = (W - PILL_W) / 2
     children += [{"class": "DialogPlainButton", "name": "okButton", "x": bx, "y": H - 104},
                  label("okTxt", bx, H - 104, "Cancelar"),
-                 {"class": "GalleryAdultsButton", "name": "printButton", "x": fx, "y": H - 104}]
+                 {"class": "GalleryAdultsButton", "name": "printButton", "x": fx, "y": H - 196},
+                 {"class": "GalleryUnshareButton", "name": "unshareButton", "x": W - fx - 340, "y": H - 196}]
     return {"kind": "panel", "children": children}
 
 
@@ -230,6 +231,19 @@ def adults_button(w):
         pill_svg(w, "option_adults", PURPLE, "GalleryAdultsButton", width=width, height=height),
         w.svg(f"{ART}/option_adults_printer.svg", Box(0, 0, 70, height), printer, "GalleryAdultsButton printer"),
         txt([62, 19, width - 74, 40], "Imprimir o guardar", size=27, color=WHITE, bold=True, kind="static",
+            mouseEnabled=False)]}
+
+
+def unshare_button(w):
+    """The picture options' way to take a shared picture off the web, behind the gate: the share
+    arrow, struck through. Shown only for a picture that was shared."""
+    width, height = 340, PILL_H
+    arrow = [path("M35 15 L51 31 H42 V47 H28 V31 H19 Z", fill=WHITE),
+             path("M16 54 L54 16", stroke=SHADE[COLLAGE], sw=10), path("M16 54 L54 16", stroke=WHITE, sw=5)]
+    return {"kind": "button", "children": [
+        pill_svg(w, "option_unshare", COLLAGE, "GalleryUnshareButton", width=width, height=height),
+        w.svg(f"{ART}/option_unshare_arrow.svg", Box(0, 0, 70, height), arrow, "GalleryUnshareButton arrow"),
+        txt([62, 19, width - 74, 40], "Dejar de compartir", size=27, color=WHITE, bold=True, kind="static",
             mouseEnabled=False)]}
 
 
@@ -361,6 +375,7 @@ def classes(w):
         "LoadingDialog": loading_dialog(w),
         "GalleryItemOptionsDialog": options_dialog(w),
         "GalleryAdultsButton": adults_button(w),
+        "GalleryUnshareButton": unshare_button(w),
         "DeletePictureQuestion": delete_question(w),
         "PictureForAdultsDialog": adults_dialog(w),
         "ParentalControlDigit": parental_digit(w),

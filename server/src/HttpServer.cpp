@@ -105,6 +105,12 @@ MHD_Result collectHeader(void* exchange, MHD_ValueKind, const char* key, size_t 
 }  // namespace
 
 struct HttpCallbacks {
+    static MHD_Result reply(HttpServer& server, MHD_Connection* connection, const Exchange& exchange,
+                            const HttpResponse& answer, bool handled) {
+        if (server.answered_) server.answered_(exchange.request, answer, handled);
+        return send(connection, answer);
+    }
+
     static MHD_Result answer(void* cls, MHD_Connection* connection, const char* url, const char* method,
                              const char* version, const char* data, size_t* size, void** context) {
         auto& server = *static_cast<HttpServer*>(cls);
@@ -124,7 +130,7 @@ struct HttpCallbacks {
                                            ? HttpResponse::refusal(413, "the body is larger than 10 MB")
                                            : busy();
                 refusal.close = true;
-                return send(connection, refusal);
+                return reply(server, connection, *exchange, refusal, false);
             }
             exchange->reserved = std::max(exchange->reserved, grown);
             exchange->request.body.append(data, *size);
@@ -132,7 +138,7 @@ struct HttpCallbacks {
             return MHD_YES;
         }
         if (exchange->tooLarge) return MHD_YES;
-        if (exchange->answer) return send(connection, *exchange->answer);
+        if (exchange->answer) return reply(server, connection, *exchange, *exchange->answer, true);
         // The library keeps reading a connection suspended while it was reading, and would take a
         // client that half-closed after its request for one gone. Left one turn without an answer,
         // it stops reading; the request is handed over when it calls again, at once.
@@ -201,9 +207,10 @@ struct HttpCallbacks {
         }
         *context = exchange.release();
         if (!refusal) return MHD_YES;
-        static_cast<Exchange*>(*context)->tooLarge = true;  // whatever body follows is not read
+        auto& refused = *static_cast<Exchange*>(*context);
+        refused.tooLarge = true;  // whatever body follows is not read
         refusal->close = true;
-        return send(connection, *refusal);
+        return reply(server, connection, refused, *refusal, false);
     }
 
     static void completed(void* cls, MHD_Connection* connection, void** context, MHD_RequestTerminationCode) {
@@ -243,10 +250,11 @@ struct HttpCallbacks {
 };
 
 HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::optional<TlsFiles>& tls, Gate gate,
-                       Handler handler)
+                       Handler handler, Answered answered)
     : limits_(limits),
       gate_(std::move(gate)),
       handler_(std::move(handler)),
+      answered_(std::move(answered)),
       deadlines_(std::chrono::seconds(limits.headerSeconds), std::chrono::seconds(limits.requestSeconds)),
       networks_(limits.connectionsPerAddress),
       workers_(limits.threads),
@@ -284,6 +292,11 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
 }
 
 HttpServer::~HttpServer() { stop(); }
+
+std::size_t HttpServer::connections() const {
+    const auto* info = daemon_ ? MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_CURRENT_CONNECTIONS) : nullptr;
+    return info ? info->num_connections : 0;
+}
 
 int HttpServer::ioThreads(int workers) { return std::max(1, workers / 4); }
 

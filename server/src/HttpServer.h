@@ -47,17 +47,24 @@ public:
     // Sees a request with its headers and no body yet; a response it returns is sent at once and the
     // connection closed, so an unwanted body is never read.
     using Gate = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
+    // Told of every answer as it is sent; handled: it is the handler's, not a refusal of the gate's or
+    // of the server's own (a body too large, the server busy, framing).
+    using Answered = std::function<void(const HttpRequest&, const HttpResponse&, bool handled)>;
 
     // Takes the listening socket, which it closes when it stops; throws std::runtime_error when the
     // server cannot start.
     HttpServer(int listenFd, const HttpLimits& limits, const std::optional<TlsFiles>& tls, Gate gate,
-               Handler handler);
+               Handler handler, Answered answered = {});
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
 
     // Stops taking connections and ends the server's threads.
     void stop();
+
+    std::size_t connections() const;
+    // What the bodies of the requests under way hold in memory.
+    std::size_t bodyBytes() const { return bodyBytes_.load(); }
 
 private:
     friend struct HttpCallbacks;  // libmicrohttpd calls in through these
@@ -70,6 +77,7 @@ private:
     HttpLimits limits_;
     Gate gate_;
     Handler handler_;
+    Answered answered_;
     ConnectionDeadlines deadlines_;
     NetworkConnections networks_;
     std::atomic<std::size_t> bodyBytes_{0};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,15 +44,26 @@ public:
     // Begins storing the picture; nothing when its bytes could not be written.
     virtual std::unique_ptr<PictureDraft> draft(const std::string& jpeg) = 0;
     // Stores a drafted picture under a fresh id of 128 random bits (32 hex digits) and returns the id;
-    // nothing when it could not be stored.
-    virtual std::optional<std::string> add(const std::string& name, std::unique_ptr<PictureDraft> draft) = 0;
+    // nothing when it could not be stored. deleteHash: the hash of the token that may take it down.
+    virtual std::optional<std::string> add(const std::string& name, const std::string& deleteHash,
+                                           std::unique_ptr<PictureDraft> draft) = 0;
     virtual Lookup name(const std::string& id) = 0;
     virtual Lookup picture(const std::string& id) = 0;
+    // The hash of the picture's delete token as its value; empty for a picture stored before there
+    // were tokens, which no token takes down.
+    virtual Lookup deleteHash(const std::string& id) = 0;
     // Takes a picture down for good: its bytes go, its id answers Deleted from then on. False when
     // the id was not listed.
     virtual bool remove(const std::string& id) = 0;
+    // Takes down every picture stored more than `seconds` ago; returns how many went, or nothing
+    // when the store could not be asked.
+    virtual std::optional<int> removeOlderThan(std::int64_t seconds) = 0;
     // Whether a picture of this size may be stored without going below the free space kept.
     virtual bool hasRoomFor(std::size_t bytes) = 0;
+    // Whether the store answers now: its index can be asked and its pictures reached.
+    virtual bool answers() = 0;
+    // The bytes of every picture listed; nothing when the store does not answer.
+    virtual std::optional<std::uint64_t> heldBytes() = 0;
 };
 
 // Whether text has the form of an id, so that no other text ever reaches a path or the index.

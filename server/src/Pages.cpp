@@ -9,8 +9,10 @@ std::string page(const std::string& title, const std::string& body) {
     return "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
            Pages::escapeHtml(title) +
-           "</title>\n<link rel=\"stylesheet\" href=\"/share.css\">\n</head>\n<body>\n" + body +
-           "</body>\n</html>\n";
+           "</title>\n<link rel=\"stylesheet\" href=\"/share.css\">\n"
+           // No icon: a browser would otherwise ask the server for one on every page.
+           "<link rel=\"icon\" href=\"data:,\">\n</head>\n<body>\n" +
+           body + "</body>\n</html>\n";
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ constexpr const char* Schema =
     " END IF; END $$;"
     // A JPEG does not compress: trying costs the database more than the rest of the upload.
     "ALTER TABLE pictures ALTER COLUMN jpeg SET STORAGE EXTERNAL;"
+    // Pictures stored before they had delete tokens keep none.
+    "ALTER TABLE pictures ADD COLUMN IF NOT EXISTS delete_hash text;"
     "CREATE TABLE IF NOT EXISTS upload_counts (sender text NOT NULL, minute bigint NOT NULL,"
     " uploads integer NOT NULL, PRIMARY KEY (sender, minute));"
     "CREATE INDEX IF NOT EXISTS upload_counts_by_minute ON upload_counts (minute);";
@@ -135,14 +137,14 @@ std::unique_ptr<PictureDraft> PostgresPictureStore::draft(const std::string& jpe
     return std::make_unique<PictureDraft>(jpeg);
 }
 
-std::optional<std::string> PostgresPictureStore::add(const std::string& name,
+std::optional<std::string> PostgresPictureStore::add(const std::string& name, const std::string& deleteHash,
                                                      std::unique_ptr<PictureDraft> draft) {
     auto id = freshPictureId();
     if (!id) return std::nullopt;
     const std::string& jpeg = draft->jpeg;
-    const auto inserted =
-        database_->run("INSERT INTO pictures (id, name, bytes, jpeg) VALUES ($1, $2, $3, $4)",
-                       {*id, name, std::to_string(jpeg.size()), jpeg}, {false, false, false, true});
+    const auto inserted = database_->run(
+        "INSERT INTO pictures (id, name, bytes, jpeg, delete_hash) VALUES ($1, $2, $3, $4, $5)",
+        {*id, name, std::to_string(jpeg.size()), jpeg, deleteHash}, {false, false, false, true, false});
     if (inserted.changed() != 1) return std::nullopt;
     return id;
 }
@@ -168,9 +170,42 @@ bool PostgresPictureStore::remove(const std::string& id) {
     if (!isPictureId(id)) return false;
     return database_
                ->run(
-                   "UPDATE pictures SET deleted = true, name = '', jpeg = NULL WHERE id = $1 AND NOT deleted",
+                   "UPDATE pictures SET deleted = true, name = '', jpeg = NULL, delete_hash = NULL"
+                   " WHERE id = $1 AND NOT deleted",
                    {id})
                .changed() == 1;
+}
+
+Lookup PostgresPictureStore::deleteHash(const std::string& id) {
+    if (!isPictureId(id)) return {};
+    const auto found = database_->run("SELECT deleted, delete_hash FROM pictures WHERE id = $1", {id});
+    if (found.rows() != 1) return {};
+    if (found.text(0, 0) == "t") return {Presence::Deleted, {}};
+    return {Presence::Listed, found.isNull(0, 1) ? std::string() : found.text(0, 1)};
+}
+
+std::optional<int> PostgresPictureStore::removeOlderThan(std::int64_t seconds) {
+    // A batch at a time, so no statement holds many rows' locks for long.
+    constexpr int Batch = 500;
+    int removed = 0;
+    for (;;) {
+        const auto updated = database_->run(
+            "UPDATE pictures SET deleted = true, name = '', jpeg = NULL, delete_hash = NULL WHERE id IN"
+            " (SELECT id FROM pictures WHERE NOT deleted AND created < now() - make_interval(secs => $1)"
+            " LIMIT $2)",
+            {std::to_string(seconds), std::to_string(Batch)});
+        if (!updated.ok()) return std::nullopt;
+        removed += updated.changed();
+        if (updated.changed() < Batch) return removed;
+    }
+}
+
+bool PostgresPictureStore::answers() { return database_->run("SELECT 1", {}).rows() == 1; }
+
+std::optional<std::uint64_t> PostgresPictureStore::heldBytes() {
+    const auto sum = database_->run("SELECT coalesce(sum(bytes), 0) FROM pictures WHERE NOT deleted", {});
+    if (sum.rows() != 1) return std::nullopt;
+    return std::uint64_t(std::stoull(sum.text(0, 0)));
 }
 
 bool PostgresUploadLimit::allows(const std::string& sender) {

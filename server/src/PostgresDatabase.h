@@ -71,12 +71,17 @@ public:
         : database_(std::move(database)) {}
 
     std::unique_ptr<PictureDraft> draft(const std::string& jpeg) override;
-    std::optional<std::string> add(const std::string& name, std::unique_ptr<PictureDraft> draft) override;
+    std::optional<std::string> add(const std::string& name, const std::string& deleteHash,
+                                   std::unique_ptr<PictureDraft> draft) override;
     Lookup name(const std::string& id) override;
     Lookup picture(const std::string& id) override;
+    Lookup deleteHash(const std::string& id) override;
     bool remove(const std::string& id) override;
+    std::optional<int> removeOlderThan(std::int64_t seconds) override;
     // The database's disk is its server's to watch.
     bool hasRoomFor(std::size_t) override { return true; }
+    bool answers() override;
+    std::optional<std::uint64_t> heldBytes() override;
 
 private:
     std::shared_ptr<PostgresDatabase> database_;

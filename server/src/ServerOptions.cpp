@@ -64,6 +64,8 @@ const std::map<std::string, Setter>& setters() {
         {"--connections-per-address",
          [](S& s, F f, F v) { s.limits.connectionsPerAddress = wholeNumber(f, v, 1, 1000000); }},
         {"--threads", [](S& s, F f, F v) { s.limits.threads = wholeNumber(f, v, 1, 256); }},
+        {"--keep-days", [](S& s, F f, F v) { s.keepDays = wholeNumber(f, v, 1, 100000); }},
+        {"--metrics-listen", [](S& s, F, F v) { s.metricsListen = ListenAddress::parse(v); }},
     };
     return table;
 }
@@ -83,6 +85,10 @@ ServerOptions ServerOptions::parse(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             o.help = true;
+            continue;
+        }
+        if (a == "--log-requests") {
+            o.settings.logRequests = true;
             continue;
         }
         const auto setter = setters().find(a);
@@ -130,8 +136,16 @@ std::string ServerOptions::usage() {
            "                            as one (default 64)\n"
            "  --threads N               threads that handle requests (default 16); a quarter as many\n"
            "                            (at least one) read and write the connections\n"
+           "  --keep-days N             take pictures down once they are N days old (default: keep them)\n"
+           "  --metrics-listen HOST:PORT  serve Prometheus metrics at /metrics there (default: nowhere);\n"
+           "                            keep it off the public address\n"
+           "  --log-requests            a log line for every request: method, route, id's start, status\n"
            "  --help                    this list\n"
-           "Once it listens it prints \"listening on URL\" on standard output.\n"
+           "Once it listens it prints \"listening on URL\" on standard output, then \"metrics on URL\"\n"
+           "when it serves them.\n"
+           "GET /healthz answers 200 while the store answers and 503 when it does not.\n"
+           "An upload's answer carries the picture's delete token in the header X-Delete-Token; a DELETE\n"
+           "of the page's address with that header takes the picture down.\n"
            "delete takes a picture down for good: its page and picture answer 410 Gone from then on.\n";
 }
 

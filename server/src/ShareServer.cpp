@@ -1,10 +1,12 @@
 #include "ShareServer.h"
 
 #include "Base64.h"
+#include "DeleteToken.h"
 #include "FormDecoder.h"
 #include "JpegCheck.h"
 #include "Pages.h"
 #include "Storage.h"
+#include "TimedPictureStore.h"
 
 #include <cstdio>
 #include <fstream>
@@ -53,13 +55,48 @@ HttpResponse notAllowed(const char* allowed) {
     return response;
 }
 
+// What the metrics and the log call the route of a request: the server's own words, never the path.
+const char* routeOf(const HttpRequest& request) {
+    if (request.path == UploadPath) return "upload";
+    if (request.path == "/Policy.html") return "policy";
+    if (request.path == "/share.css") return "style";
+    if (request.path == "/healthz") return "health";
+    if (!pictureId(request.path, true).empty()) return "picture";
+    if (!pictureId(request.path, false).empty()) return request.method == "DELETE" ? "delete" : "page";
+    return "other";
+}
+
+// Why the server itself refused an upload, from the status it gave.
+const char* refusalOf(int status) {
+    switch (status) {
+        case 413:
+            return "too_large";
+        case 503:
+            return "busy";
+        case 431:
+            return "headers_too_large";
+        case 405:
+            return "wrong_method";
+        default:
+            return "bad_request";
+    }
+}
+
+// Only the methods a client of ours sends, so a log line holds nothing a client chose.
+const char* methodOf(const HttpRequest& request) {
+    for (const char* method : {"GET", "HEAD", "POST", "DELETE"})
+        if (request.method == method) return method;
+    return "OTHER";
+}
+
 }  // namespace
 
-ShareServer::ShareServer(const ServerSettings& settings) : clientAddress_(settings.trustedProxies) {
+ShareServer::ShareServer(const ServerSettings& settings)
+    : logRequests_(settings.logRequests), clientAddress_(settings.trustedProxies) {
     Storage storage =
         Storage::open(settings.dataDir, settings.database, settings.minFreeMegabytes * 1024 * 1024,
                       settings.uploadsPerMinute, settings.limits.threads);
-    store_ = std::move(storage.pictures);
+    store_ = std::make_unique<TimedPictureStore>(std::move(storage.pictures), metrics_);
     limit_ = std::move(storage.limit);
     const auto tls = tlsFiles(settings);
     const int listenFd = settings.listenFd >= 0 ? settings.listenFd : ListenSocket::open(settings.listen);
@@ -74,7 +111,25 @@ ShareServer::ShareServer(const ServerSettings& settings) : clientAddress_(settin
             response.headers.emplace_back("X-Content-Type-Options", "nosniff");
             response.headers.emplace_back("Referrer-Policy", "no-referrer");
             return response;
+        },
+        [this](const HttpRequest& request, const HttpResponse& response, bool handled) {
+            answered(request, response, handled);
         });
+    if (settings.metricsListen) {
+        HttpLimits limits;
+        limits.threads = 1;
+        limits.connections = 64;
+        const int metricsFd = ListenSocket::open(*settings.metricsListen);
+        metricsUrl_ = ListenSocket::url(metricsFd, false) + "/metrics";
+        metricsHttp_ = std::make_unique<HttpServer>(
+            metricsFd, limits, std::nullopt,
+            [](const HttpRequest& request) -> std::optional<HttpResponse> {
+                if (request.method != "GET" && request.method != "HEAD") return notAllowed("GET, HEAD");
+                return std::nullopt;
+            },
+            [this](const HttpRequest& request) { return metrics(request); });
+    }
+    if (settings.keepDays > 0) expiry_ = std::make_unique<PictureExpiry>(*store_, settings.keepDays);
 }
 
 // The HTTP server closes the listening socket when it stops.
@@ -93,6 +148,7 @@ void ShareServer::stop() {
         if (stopping_) return;
         stopping_ = true;
     }
+    if (metricsHttp_) metricsHttp_->stop();
     if (http_) http_->stop();
     stopped_.notify_all();
 }
@@ -100,6 +156,9 @@ void ShareServer::stop() {
 std::optional<HttpResponse> ShareServer::screen(const HttpRequest& request) const {
     if (request.path == UploadPath) {
         if (request.method != "POST") return notAllowed("POST");
+    } else if (!pictureId(request.path, false).empty()) {
+        if (request.method != "GET" && request.method != "HEAD" && request.method != "DELETE")
+            return notAllowed("GET, HEAD, DELETE");
     } else if (request.method != "GET" && request.method != "HEAD") {
         return notAllowed("GET, HEAD");
     }
@@ -107,13 +166,14 @@ std::optional<HttpResponse> ShareServer::screen(const HttpRequest& request) cons
     const std::string length = request.header("Content-Length");
     if (request.method != "POST" &&
         (request.count("Transfer-Encoding") > 0 || (!length.empty() && length != "0")))
-        return HttpResponse::refusal(400, "a GET has no body");
+        return HttpResponse::refusal(400, "only an upload has a body");
     return std::nullopt;
 }
 
 HttpResponse ShareServer::serve(const HttpRequest& request) {
     if (request.path == UploadPath) return upload(request);
     if (request.path == "/Policy.html") return html(200, Pages::policy());
+    if (request.path == "/healthz") return health();
     if (request.path == "/share.css") {
         HttpResponse response;
         response.contentType = "text/css; charset=utf-8";
@@ -121,7 +181,8 @@ HttpResponse ShareServer::serve(const HttpRequest& request) {
         return response;
     }
     if (auto id = pictureId(request.path, true); !id.empty()) return picture(id);
-    if (auto id = pictureId(request.path, false); !id.empty()) return page(id);
+    if (auto id = pictureId(request.path, false); !id.empty())
+        return request.method == "DELETE" ? takeDown(request, id) : page(id);
     if (request.path.rfind("/p/", 0) == 0) return html(404, Pages::notFound());
     return HttpResponse::refusal(404, "nothing here");
 }
@@ -169,37 +230,106 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
     std::string limitKey = ClientAddress::limitKey(sender);
     if (limitKey.empty()) limitKey = sender;
     if (!limit_->allows(limitKey))
-        return HttpResponse::refusal(429, "too many uploads from this address; try again in a minute");
+        return refuseUpload("rate_limited", 429, "too many uploads from this address; try again in a minute");
     if (request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
-        return HttpResponse::refusal(415, "the body must be application/x-www-form-urlencoded");
+        return refuseUpload("wrong_type", 415, "the body must be application/x-www-form-urlencoded");
     const auto form = FormDecoder::decode(request.body);
-    if (!form) return HttpResponse::refusal(400, "the body is not a well-formed form");
+    if (!form) return refuseUpload("bad_form", 400, "the body is not a well-formed form");
     const auto text = form->find("text");
     const auto imageData = form->find("imageData");
     if (text == form->end() || imageData == form->end())
-        return HttpResponse::refusal(400, "the form needs the fields text and imageData");
+        return refuseUpload("bad_form", 400, "the form needs the fields text and imageData");
     if (auto problem = nameProblem(text->second); !problem.empty())
-        return HttpResponse::refusal(400, problem);
+        return refuseUpload("bad_name", 400, problem);
     const auto jpeg = decodeBase64(imageData->second);
-    if (!jpeg || jpeg->empty()) return HttpResponse::refusal(400, "imageData is not Base64");
+    if (!jpeg || jpeg->empty()) return refuseUpload("bad_base64", 400, "imageData is not Base64");
     if (!store_->hasRoomFor(jpeg->size())) {
         logLine("refused a picture of " + std::to_string(jpeg->size()) +
                 " bytes: the disk is short of space");
-        return HttpResponse::refusal(507, "the server is short of space; try again later");
+        return refuseUpload("disk_short", 507, "the server is short of space; try again later");
     }
     // Its bytes go to the disk while the picture is checked; a refused one leaves nothing.
     auto draft = store_->draft(*jpeg);
-    if (auto problem = JpegCheck::problem(*jpeg); !problem.empty())
-        return HttpResponse::refusal(400, problem);
-    const auto id = draft ? store_->add(text->second, std::move(draft)) : std::nullopt;
+    if (auto problem = checked(*jpeg); !problem.empty()) return refuseUpload("bad_picture", 400, problem);
+    const auto token = DeleteToken::fresh();
+    const std::string tokenHash = token ? DeleteToken::hash(*token) : std::string();
+    const auto id =
+        draft && !tokenHash.empty() ? store_->add(text->second, tokenHash, std::move(draft)) : std::nullopt;
     if (!id) {
         logLine("could not store a picture of " + std::to_string(jpeg->size()) + " bytes");
-        return HttpResponse::refusal(500, "the picture could not be stored");
+        return refuseUpload("store_failed", 500, "the picture could not be stored");
     }
     limit_->count(limitKey);
+    metrics_.uploadStored();
     logLine("stored " + idPrefix(*id) + "... (" + std::to_string(jpeg->size()) + " bytes)");
     HttpResponse response;
     response.body = publicUrl_ + "/p/" + *id;
+    // For the one who shared it alone: no cache may keep it.
+    response.headers.emplace_back(DeleteTokenHeader, *token);
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
+}
+
+std::string ShareServer::checked(const std::string& jpeg) {
+    struct Counted {
+        std::atomic<int>& decodes;
+        explicit Counted(std::atomic<int>& d) : decodes(d) { ++decodes; }
+        ~Counted() { --decodes; }
+    } counted(decodes_);
+    return JpegCheck::problem(jpeg);
+}
+
+HttpResponse ShareServer::refuseUpload(const char* reason, int status, const std::string& why) {
+    metrics_.uploadRefused(reason);
+    return HttpResponse::refusal(status, why);
+}
+
+HttpResponse ShareServer::takeDown(const HttpRequest& request, const std::string& id) {
+    const Lookup found = store_->deleteHash(id);
+    if (found.presence == Presence::Deleted) return HttpResponse::refusal(410, "the picture was taken down");
+    if (found.presence == Presence::Missing) return HttpResponse::refusal(404, "no such picture");
+    if (request.count(DeleteTokenHeader) != 1 ||
+        !DeleteToken::matches(request.header(DeleteTokenHeader), found.value))
+        return HttpResponse::refusal(403, "this is not the picture's delete token");
+    // Another request with the token may have taken it down in between.
+    if (!store_->remove(id)) return HttpResponse::refusal(410, "the picture was taken down");
+    logLine("took down " + idPrefix(id) + "... at its sharer's request");
+    HttpResponse response;
+    response.body = "taken down\n";
+    return response;
+}
+
+HttpResponse ShareServer::health() {
+    const bool up = store_->answers();
+    HttpResponse response;
+    response.status = up ? 200 : 503;
+    response.body = up ? "ok\n" : "the store does not answer\n";
+    response.headers.emplace_back("Cache-Control", "no-store");
+    return response;
+}
+
+void ShareServer::answered(const HttpRequest& request, const HttpResponse& response, bool handled) {
+    const char* route = routeOf(request);
+    metrics_.answered(route, response.status);
+    // The handler counts the reasons of its own refusals.
+    if (!handled && route == std::string("upload")) metrics_.uploadRefused(refusalOf(response.status));
+    if (!logRequests_) return;
+    const std::string id = pictureId(request.path, true).empty() ? pictureId(request.path, false)
+                                                                 : pictureId(request.path, true);
+    logLine(std::string(methodOf(request)) + " " + route + (id.empty() ? "" : " " + idPrefix(id) + "...") +
+            " " + std::to_string(response.status));
+}
+
+HttpResponse ShareServer::metrics(const HttpRequest& request) {
+    if (request.path != "/metrics") return HttpResponse::refusal(404, "the metrics are at /metrics");
+    ShareMetrics::Now now;
+    now.storedBytes = store_->heldBytes();
+    now.uploadBodyBytes = http_->bodyBytes();
+    now.connections = http_->connections();
+    now.decodes = decodes_.load();
+    HttpResponse response;
+    response.contentType = "text/plain; version=0.0.4; charset=utf-8";
+    response.body = metrics_.text(now);
     return response;
 }
 

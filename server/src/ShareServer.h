@@ -4,8 +4,11 @@
 #include "HttpServer.h"
 #include "IPictureStore.h"
 #include "ListenSocket.h"
+#include "PictureExpiry.h"
+#include "ShareMetrics.h"
 #include "UploadLimiter.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -28,6 +31,9 @@ struct ServerSettings {
     std::string tlsCertificate;            // PEM files; both set: the server speaks HTTPS itself
     std::string tlsKey;
     HttpLimits limits;
+    int keepDays = 0;                            // pictures older are taken down; 0: kept for good
+    std::optional<ListenAddress> metricsListen;  // where the metrics are served; none: nowhere
+    bool logRequests = false;                    // a log line for every request answered
 };
 
 // The routes of the share server:
@@ -35,11 +41,16 @@ struct ServerSettings {
 //   GET  /p/ID                    the picture's page
 //   GET  /p/ID.jpg                the picture
 //   GET  /Policy.html             the terms of use
+//   DELETE /p/ID                  with the upload's X-Delete-Token: takes the picture down
+//   GET  /healthz                 200 while the store answers, 503 when it does not
 // Every refusal is a 4xx (or 507 when the disk is short) with its reason in one line, and stores
-// nothing. A picture taken down answers 410.
+// nothing. A picture taken down answers 410. The upload's answer carries the picture's delete token
+// in the header X-Delete-Token; its body is the page address alone.
+// The metrics, in Prometheus's text format, are served at /metrics on an address of their own.
 class ShareServer {
 public:
     static constexpr std::size_t MaxNameCharacters = 200;
+    static constexpr const char* DeleteTokenHeader = "X-Delete-Token";
 
     // Opens the store and starts serving (std::runtime_error when either cannot be done).
     explicit ShareServer(const ServerSettings& settings);
@@ -47,6 +58,8 @@ public:
 
     // The address a client on this machine reaches the server at.
     const std::string& url() const { return localUrl_; }
+    // Where the metrics are served; empty when nowhere.
+    const std::string& metricsUrl() const { return metricsUrl_; }
     int port() const;
 
     // Waits until stop(); returns at once when stop() came first.
@@ -63,13 +76,26 @@ private:
     HttpResponse upload(const HttpRequest& request);
     HttpResponse page(const std::string& id);
     HttpResponse picture(const std::string& id);
+    HttpResponse takeDown(const HttpRequest& request, const std::string& id);
+    HttpResponse health();
+    // JpegCheck::problem, counted among the decodes under way.
+    std::string checked(const std::string& jpeg);
+    HttpResponse refuseUpload(const char* reason, int status, const std::string& why);
+    void answered(const HttpRequest& request, const HttpResponse& response, bool handled);
+    HttpResponse metrics(const HttpRequest& request);
 
+    ShareMetrics metrics_;
+    std::atomic<int> decodes_{0};
+    bool logRequests_;
     std::unique_ptr<IPictureStore> store_;
     std::unique_ptr<IUploadLimit> limit_;
     ClientAddress clientAddress_;
     std::string localUrl_;
+    std::string metricsUrl_;
     std::string publicUrl_;
     std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<HttpServer> metricsHttp_;
+    std::unique_ptr<PictureExpiry> expiry_;
     std::mutex mutex_;
     std::condition_variable stopped_;
     bool stopping_ = false;

@@ -92,14 +92,17 @@ void SqlitePictureStore::prepareIndex(const std::string& dbPath) {
                       "CREATE TABLE IF NOT EXISTS pictures (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
                       " bytes INTEGER NOT NULL, created INTEGER NOT NULL);",
                       why);
-    // Indexes made before pictures could be taken down have no column for it.
-    bool hasDeleted = false;
-    if (ok) {
-        Statement columns(db_, "SELECT 1 FROM pragma_table_info('pictures') WHERE name = 'deleted'");
-        hasDeleted = columns.step() == SQLITE_ROW;
-    }
-    if (ok && !hasDeleted)
+    // Indexes made before pictures could be taken down, or before they had delete tokens, lack
+    // the columns for it.
+    const auto hasColumn = [this](const char* column) {
+        Statement columns(db_, "SELECT 1 FROM pragma_table_info('pictures') WHERE name = ?1");
+        columns.bind(1, std::string(column));
+        return columns.step() == SQLITE_ROW;
+    };
+    if (ok && !hasColumn("deleted"))
         ok = execute(db_, "ALTER TABLE pictures ADD COLUMN deleted INTEGER NOT NULL DEFAULT 0", why);
+    if (ok && !hasColumn("delete_hash"))
+        ok = execute(db_, "ALTER TABLE pictures ADD COLUMN delete_hash TEXT", why);
     if (!ok) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -193,6 +196,7 @@ bool SqlitePictureStore::writeFile(const std::string& path, const std::string& b
 struct SqlitePictureStore::Row {
     std::string id;
     const std::string& name;
+    const std::string& deleteHash;
     std::size_t bytes;
     int unnamedFile = -1;  // written and synced, named only when its batch is listed
     bool listed = false;
@@ -205,12 +209,12 @@ std::unique_ptr<PictureDraft> SqlitePictureStore::draft(const std::string& jpeg)
     return std::make_unique<PictureDraft>(jpeg, fd);
 }
 
-std::optional<std::string> SqlitePictureStore::add(const std::string& name,
+std::optional<std::string> SqlitePictureStore::add(const std::string& name, const std::string& deleteHash,
                                                    std::unique_ptr<PictureDraft> draft) {
     auto id = freshPictureId();
     if (!id) return std::nullopt;
     const std::string path = pathOf(*id);
-    Row row{*id, name, draft->jpeg.size(), draft->unnamedFile};
+    Row row{*id, name, deleteHash, draft->jpeg.size(), draft->unnamedFile};
     if (row.unnamedFile >= 0) {
         if (::fsync(row.unnamedFile) != 0) return std::nullopt;
     } else if (!writeFile(path, draft->jpeg)) {
@@ -254,13 +258,15 @@ void SqlitePictureStore::list(const std::vector<Row*>& rows) {
 void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
     std::string why;
     if (!execute(db_, "BEGIN IMMEDIATE", why)) return;
-    Statement insert(
-        db_, "INSERT INTO pictures (id, name, bytes, created) VALUES (?1, ?2, ?3, strftime('%s','now'))");
+    Statement insert(db_,
+                     "INSERT INTO pictures (id, name, bytes, created, delete_hash)"
+                     " VALUES (?1, ?2, ?3, strftime('%s','now'), ?4)");
     for (Row* row : rows) {
         insert.reset();
         insert.bind(1, row->id);
         insert.bind(2, row->name);
         insert.bind(3, sqlite3_int64(row->bytes));
+        insert.bind(4, row->deleteHash);
         row->listed = insert.step() == SQLITE_DONE;
     }
     if (!execute(db_, "COMMIT", why)) {
@@ -302,13 +308,66 @@ bool SqlitePictureStore::remove(const std::string& id) {
     {
         std::lock_guard lock(mutex_);
         // The row stays, emptied, so the address answers that the picture was taken down.
-        Statement update(db_, "UPDATE pictures SET deleted = 1, name = '' WHERE id = ?1 AND deleted = 0");
+        Statement update(db_,
+                         "UPDATE pictures SET deleted = 1, name = '', delete_hash = NULL"
+                         " WHERE id = ?1 AND deleted = 0");
         update.bind(1, id);
         if (update.step() != SQLITE_DONE || sqlite3_changes(db_) != 1) return false;
     }
     std::remove(pathOf(id).c_str());
     syncFolder(pictures_);
     return true;
+}
+
+Lookup SqlitePictureStore::deleteHash(const std::string& id) {
+    Lookup found = name(id);
+    if (found.presence != Presence::Listed) return found;
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT delete_hash FROM pictures WHERE id = ?1");
+    select.bind(1, id);
+    found.value = select.step() == SQLITE_ROW ? select.text(0) : std::string();
+    return found;
+}
+
+std::optional<int> SqlitePictureStore::removeOlderThan(std::int64_t seconds) {
+    // A batch at a time, so uploads wait on the index for one batch at most.
+    constexpr int Batch = 500;
+    int removed = 0;
+    for (;;) {
+        std::vector<std::string> ids;
+        {
+            std::lock_guard lock(mutex_);
+            Statement update(
+                db_,
+                "UPDATE pictures SET deleted = 1, name = '', delete_hash = NULL WHERE id IN"
+                " (SELECT id FROM pictures WHERE deleted = 0 AND created < strftime('%s','now') - ?1"
+                " LIMIT ?2) RETURNING id");
+            if (!update.ok()) return std::nullopt;
+            update.bind(1, sqlite3_int64(seconds));
+            update.bind(2, sqlite3_int64(Batch));
+            int step = SQLITE_ROW;
+            while ((step = update.step()) == SQLITE_ROW) ids.push_back(update.text(0));
+            if (step != SQLITE_DONE) return std::nullopt;
+        }
+        for (const auto& id : ids) std::remove(pathOf(id).c_str());
+        if (!ids.empty()) syncFolder(pictures_);
+        removed += int(ids.size());
+        if (int(ids.size()) < Batch) return removed;
+    }
+}
+
+bool SqlitePictureStore::answers() {
+    if (::access(pictures_.c_str(), W_OK | X_OK) != 0) return false;
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT count(*) FROM pictures WHERE 0");
+    return select.step() == SQLITE_ROW;
+}
+
+std::optional<std::uint64_t> SqlitePictureStore::heldBytes() {
+    std::lock_guard lock(mutex_);
+    Statement select(db_, "SELECT coalesce(sum(bytes), 0) FROM pictures WHERE deleted = 0");
+    if (select.step() != SQLITE_ROW) return std::nullopt;
+    return std::uint64_t(select.number(0));
 }
 
 }  // namespace share

@@ -26,11 +26,16 @@ public:
     SqlitePictureStore& operator=(const SqlitePictureStore&) = delete;
 
     std::unique_ptr<PictureDraft> draft(const std::string& jpeg) override;
-    std::optional<std::string> add(const std::string& name, std::unique_ptr<PictureDraft> draft) override;
+    std::optional<std::string> add(const std::string& name, const std::string& deleteHash,
+                                   std::unique_ptr<PictureDraft> draft) override;
     Lookup name(const std::string& id) override;
     Lookup picture(const std::string& id) override;
+    Lookup deleteHash(const std::string& id) override;
     bool remove(const std::string& id) override;
+    std::optional<int> removeOlderThan(std::int64_t seconds) override;
     bool hasRoomFor(std::size_t bytes) override;
+    bool answers() override;
+    std::optional<std::uint64_t> heldBytes() override;
 
 private:
     void prepareIndex(const std::string& dbPath);

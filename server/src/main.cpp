@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
         options.settings.listenFd = share::ListenSocket::fromSystemd();
         share::ShareServer server(options.settings);
         std::cout << "listening on " << server.url() << std::endl;
+        if (!server.metricsUrl().empty()) std::cout << "metrics on " << server.metricsUrl() << std::endl;
         int signal = 0;
         sigwait(&stopSignals, &signal);
         server.stop();

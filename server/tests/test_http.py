@@ -84,7 +84,7 @@ class FramingTest(unittest.TestCase):
                 self.assertTrue(closed, "the connection outlived its last request")
 
     def test_other_methods_are_405_with_what_is_allowed(self):
-        cases = [("OPTIONS", "/Policy.html", "GET, HEAD"), ("PUT", "/p/" + "0" * 32, "GET, HEAD"),
+        cases = [("OPTIONS", "/Policy.html", "GET, HEAD"), ("PUT", "/p/" + "0" * 32, "GET, HEAD, DELETE"),
                  ("DELETE", "/p/" + "0" * 32 + ".jpg", "GET, HEAD"), ("GET", "/UploadFromGallery.ashx", "POST"),
                  ("PATCH", "/nada", "GET, HEAD")]
         for method, path, allowed in cases:

@@ -175,6 +175,21 @@ void HttpClient::get(const std::string& url, std::function<void(Response)> done)
     impl_->watch(impl_->manager.get(impl_->request(url)), std::move(done));
 }
 
+void HttpClient::deleteResource(const std::string& url, const Fields& headers,
+                                std::function<void(Response)> done) {
+    QNetworkRequest request = impl_->request(url);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    impl_->watch(impl_->manager.deleteResource(request), std::move(done));
+}
+
+std::optional<std::string> HttpClient::Response::header(const std::string& name) const {
+    const QByteArray wanted = QByteArray::fromStdString(name).toLower();
+    for (const auto& [key, value] : headers)
+        if (QByteArray::fromStdString(key).toLower() == wanted) return value;
+    return std::nullopt;
+}
+
 void HttpClient::Impl::take(QNetworkReply& reply, Transfer& transfer) const {
     if (transfer.tooLarge) return;
     // One byte past the limit tells an answer that is too large; the rest is never read.
@@ -209,6 +224,8 @@ HttpClient::Response HttpClient::Impl::answerOf(QNetworkReply& reply, Transfer& 
     response.status = status;
     response.body = transfer.body.toStdString();
     response.lengthStated = length.isValid();
+    for (const auto& [name, value] : reply.rawHeaderPairs())
+        response.headers.emplace_back(name.toStdString(), value.toStdString());
     return response;
 }
 

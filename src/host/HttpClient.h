@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,10 @@ public:
         bool lengthStated = false;  // the answer stated its length and the body held all of it
         Failure failure = Failure::None;
         std::string error;  // the reason in words, when no whole answer came
+        Fields headers;     // of a whole answer, as they came
+
+        // The value of a header of the answer (names compared without case), or none.
+        std::optional<std::string> header(const std::string& name) const;
     };
 
     // A request that moves no byte either way for `stallLimit` ends as a network failure; an
@@ -60,6 +65,8 @@ public:
     void post(const std::string& url, const std::string& contentType, const std::string& body,
               const Fields& headers, std::function<void(Response)> done);
     void get(const std::string& url, std::function<void(Response)> done);
+    // A DELETE of the address, with the given headers.
+    void deleteResource(const std::string& url, const Fields& headers, std::function<void(Response)> done);
 
     // Drops every request in flight: its callback never runs, not even one already on its way.
     void cancelAll();

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs share_tour.txt on the real app against the real share server, started here on a free
 port with one upload a minute allowed; then checks what the browser was sent to and what the
-server serves there: the picture's exact bytes and its name as text.
+server serves there: the picture's exact bytes and its name as text. Then unshare_tour.txt takes the
+picture off the web from the same gallery, and the server must answer 410 for it.
 
 Usage: run_share_tour.py APP SERVER SCRIPT WORK [APP FLAGS...]
 """
@@ -14,6 +15,7 @@ import re
 import shutil
 import subprocess
 import sys
+import urllib.error
 import urllib.request
 
 app, server_program, script, work = sys.argv[1:5]
@@ -50,12 +52,15 @@ try:
     if not match:
         fail("the share server did not start")
     base = match.group(1)
-    run = subprocess.run([app, "--headless", "--script", script, "--data-dir", os.path.join(work, "data"),
-                          "--analytics-log", os.path.join(work, "hits.jsonl"), "--seed", "20",
-                          "--web-host", base, "--browser-log", os.path.join(work, "browser.log")] + extra_flags,
-                         cwd=work)
-    if run.returncode != 0:
-        fail(f"the app failed ({run.returncode})")
+    def run_app(tour):
+        run = subprocess.run([app, "--headless", "--script", tour, "--data-dir", os.path.join(work, "data"),
+                              "--analytics-log", os.path.join(work, "hits.jsonl"), "--seed", "20",
+                              "--web-host", base, "--browser-log", os.path.join(work, "browser.log")] +
+                             extra_flags, cwd=work)
+        if run.returncode != 0:
+            fail(f"the app failed on {os.path.basename(tour)} ({run.returncode})")
+
+    run_app(script)
 
     if texts("gate2_again.json", "resultTxt") != ["8+6=1"]:
         fail("the gate came back without the digit typed: %s" % texts("gate2_again.json", "resultTxt"))
@@ -84,6 +89,19 @@ try:
         f.write(page)
     if "<h1>" + html.escape(NAME) + "</h1>" not in page or "<b>" in page:
         fail("the page does not show the name as text")
+
+    run_app(os.path.join(os.path.dirname(script), "unshare_tour.txt"))
+    for address in (opened[0], opened[0] + ".jpg"):
+        try:
+            urllib.request.urlopen(address)
+            fail(f"{address} is still served after the picture was taken off the web")
+        except urllib.error.HTTPError as error:
+            if error.code != 410:
+                fail(f"{address} answers {error.code}, not 410")
+    if glob.glob(os.path.join(work, "server", "pictures", "*.jpg")):
+        fail("the server still holds the picture taken off the web")
+    if "Cuadro retirado" not in texts("unshared.json", None):
+        fail("the adult was not told that the picture was taken off the web")
 finally:
     server.terminate()
     server.wait(timeout=10)

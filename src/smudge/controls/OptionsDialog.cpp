@@ -32,8 +32,13 @@ OptionsDialog::OptionsDialog(const std::string& name, std::shared_ptr<display::B
         });
     }
     showPictureInPlace(*view(), std::move(thumbnail));
-    for (const char* button : {"openButton", "deleteButton", "shareButton", "printButton"})
+    for (const char* button : {"openButton", "deleteButton", "shareButton", "printButton", "unshareButton"})
         listenToOption(button);
+    if (auto unshare = view()->getChildByName("unshareButton")) unshare->setVisible(false);
+}
+
+void OptionsDialog::offerUnsharing() {
+    if (auto unshare = view()->getChildByName("unshareButton")) unshare->setVisible(true);
 }
 
 void OptionsDialog::listenToOption(const char* buttonName) {

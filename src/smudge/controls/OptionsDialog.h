@@ -26,6 +26,8 @@ public:
     static constexpr const char* ShareOption = "share";
     // Printing and saving as a file, for adults behind the parental gate.
     static constexpr const char* PrintOption = "print";
+    // Taking a shared picture off the web, behind the parental gate; offered only when asked for.
+    static constexpr const char* UnshareOption = "unshare";
 
     // The thumbnail is the gallery slot's own bitmap, shown as it is; null leaves the panel's
     // empty picture place.
@@ -33,6 +35,9 @@ public:
 
     // The option and the name field's text as it stands, then the dialog closes.
     signals::Signal<std::string, std::string> optionSelected;
+
+    // Shows "Dejar de compartir", for a picture that is shared.
+    void offerUnsharing();
 
     void dispose() override;
 

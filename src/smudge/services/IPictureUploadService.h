@@ -2,6 +2,7 @@
 
 #include "signals/Signal.h"
 
+#include <optional>
 #include <string>
 
 namespace smudge {
@@ -27,6 +28,9 @@ public:
 
     virtual signals::Signal<std::string>& uploadCompleted() = 0;  // the page address
     virtual signals::Signal<std::string>& failed() = 0;           // the kind of error
+    // The token that takes the last completed upload's picture down again, when the server gave
+    // one (an older server gives none).
+    virtual std::optional<std::string> deleteToken() const = 0;
 };
 
 }  // namespace smudge

@@ -36,6 +36,8 @@ const char* captionOf(ParentalGate::Purpose purpose) {
             return ParentalGate::ShareCaption;
         case ParentalGate::Purpose::PrintOrSave:
             return ParentalGate::PrintOrSaveCaption;
+        case ParentalGate::Purpose::Unshare:
+            return ParentalGate::UnshareCaption;
         case ParentalGate::Purpose::Quit:
             return ParentalGate::QuitCaption;
     }
@@ -46,12 +48,13 @@ const char* captionOf(ParentalGate::Purpose purpose) {
 
 void ParentalGate::present(const std::shared_ptr<kestrel::IDialogService>& dialogs, Purpose purpose,
                            std::function<void()> passed) {
-    auto gate = std::make_shared<ParentalControlDialog>(captionOf(purpose), purpose != Purpose::Quit);
+    const bool termsAsked = purpose == Purpose::Share || purpose == Purpose::PrintOrSave;
+    auto gate = std::make_shared<ParentalControlDialog>(captionOf(purpose), termsAsked);
     gate->openPolicyRequested.subscribe(
         [weak = std::weak_ptr<kestrel::IDialogService>(dialogs)] { openTermsOver(weak.lock()); });
     dialogs
-        ->presentDialog(gate, 0x000000, Backdrop, true,
-                        purpose == Purpose::Quit ? SumGateHeightPercent : GateHeightPercent, true)
+        ->presentDialog(gate, 0x000000, Backdrop, true, termsAsked ? GateHeightPercent : SumGateHeightPercent,
+                        true)
         ->onResult()
         .subscribeOnce([passed = std::move(passed)](bool answered, const std::optional<std::string>&) {
             if (answered && passed) passed();

@@ -9,18 +9,19 @@ class IDialogService;
 
 namespace smudge {
 
-// The parental gate before what only an adult may do (sharing, printing, saving a file, leaving
-// the full-screen app), its caption naming which. The terms it links to come up by their
-// registered name, the gate waiting hidden beneath them until the adult comes back from them.
+// The parental gate before what only an adult may do (sharing, printing, saving a file, taking a
+// shared picture down, leaving the full-screen app), its caption naming which. The terms it links to come up
+// by their registered name, the gate waiting hidden beneath them until the adult comes back from them.
 class ParentalGate final {
 public:
-    enum class Purpose { Share, PrintOrSave, Quit };
+    enum class Purpose { Share, PrintOrSave, Unshare, Quit };
 
     static constexpr const char* ShareCaption =
         "Para compartir el cuadro, resuelve la suma y acepta las condiciones de uso.";
     static constexpr const char* PrintOrSaveCaption =
         "Para imprimir o guardar el cuadro, resuelve la suma y acepta las condiciones de uso.";
     // Nothing leaves the device: the terms are not asked.
+    static constexpr const char* UnshareCaption = "Para dejar de compartir el cuadro, resuelve la suma.";
     static constexpr const char* QuitCaption = "Para salir de Smudge, resuelve la suma.";
 
     ParentalGate() = delete;

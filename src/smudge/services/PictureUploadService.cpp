@@ -11,7 +11,20 @@ PictureUploadService::PictureUploadService(std::string uploadAddress, std::chron
       loader_(stallLimit, MaxAnswer),
       deadline_(deadline) {}
 
+namespace {
+
+constexpr const char* DeleteTokenHeader = "X-Delete-Token";
+constexpr std::size_t DeleteTokenCharacters = 64;
+
+bool isDeleteToken(const std::string& text) {
+    return text.size() == DeleteTokenCharacters &&
+           text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+}  // namespace
+
 void PictureUploadService::uploadPicture(const std::string& text, const std::string& imageData) {
+    deleteToken_.reset();
     deadlineTimer_ = std::make_unique<motion::Timer>(double(deadline_.count()));
     deadlineTimer_->tick.subscribe([this] { onDeadline(); });
     deadlineTimer_->start();
@@ -66,6 +79,8 @@ void PictureUploadService::onAnswer(const host::HttpClient::Response& response) 
                            " without our page address");
         return fail(IOError);
     }
+    if (const auto token = response.header(DeleteTokenHeader); token && isDeleteToken(*token))
+        deleteToken_ = token;
     uploadCompleted_.dispatch(*page);
     failed_.unsubscribeAll();
 }

@@ -20,6 +20,8 @@ namespace smudge {
 // around it, as a line break a server ends its answer with, is left off). Everything else is an
 // IOError.
 // An attempt that has not ended within its deadline, on the app's clock, is a NetworkError.
+// The answer's delete token (header X-Delete-Token, 64 hexadecimal digits) is kept; any other
+// text there is taken for none.
 class PictureUploadService final : public IPictureUploadService {
 public:
     // An upload that moves no byte for this long ends as a network error.
@@ -37,6 +39,7 @@ public:
     void cancel() override;
     signals::Signal<std::string>& uploadCompleted() override { return uploadCompleted_; }
     signals::Signal<std::string>& failed() override { return failed_; }
+    std::optional<std::string> deleteToken() const override { return deleteToken_; }
 
     // The one address of this origin, with a path, that the answer holds between white space, and
     // nothing else: no spaces, line breaks, markup or user info within it.
@@ -52,6 +55,7 @@ private:
     host::HttpClient loader_;           // one for the service's whole life
     std::chrono::milliseconds deadline_;
     std::unique_ptr<motion::Timer> deadlineTimer_;  // while an attempt runs
+    std::optional<std::string> deleteToken_;        // of the last upload completed
     signals::Signal<std::string> uploadCompleted_;
     signals::Signal<std::string> failed_;
 };

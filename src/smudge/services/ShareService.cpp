@@ -17,6 +17,7 @@
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
 #include "smudge/services/ParentalGate.h"
+#include "smudge/services/StoredValue.h"
 #include "smudge/utils/BitmapDataUtil.h"
 
 #include <stdexcept>
@@ -132,7 +133,21 @@ void ShareService::onFailed(const std::string& kind) {
 void ShareService::onCompleted(const std::string& address) {
     closeLoading();
     track(FinishedEvent);
+    keepDeleteToken(address);
     host::Browser::open(address);
+}
+
+void ShareService::keepDeleteToken(const std::string& address) {
+    const auto token = uploadService_->deleteToken();
+    if (!token) return;
+    const auto record = storage_->getObject(summary_->id).record<Snapshot>();
+    if (!record) return;
+    auto pages = record->sharedPageList();
+    pages.push_back({address, *token});
+    record->setSharedPages(pages);
+    // The picture is shared either way; only taking it down from the app is lost.
+    if (!storage_->saveObject(summary_->id, StoredValue(record)))
+        kestrel::Log::line("Share: the delete token could not be kept with the picture");
 }
 
 }  // namespace smudge

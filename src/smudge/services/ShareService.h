@@ -46,6 +46,8 @@ private:
     void upload();
     void onFailed(const std::string& kind);
     void onCompleted(const std::string& address);
+    // With the picture's record, so that an adult can take the page down again from the app.
+    void keepDeleteToken(const std::string& address);
     void closeLoading();
     void cancelUpload();
     void track(const char* action);

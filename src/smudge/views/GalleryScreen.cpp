@@ -27,6 +27,7 @@
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
 #include "smudge/services/PictureForAdults.h"
+#include "smudge/services/PictureUnsharing.h"
 #include "smudge/views/HomeScreen.h"
 #include "smudge/views/ScreenRegistry.h"
 
@@ -47,7 +48,7 @@ constexpr const char* DeleteSound = "delete";
 constexpr double QuestionHeightPercent = 0.5;  // the picture shows large enough to be known
 
 constexpr double OptionsBackgroundAlpha = 0.4;
-constexpr double OptionsHeightPercent = 0.5;  // every button at least 48 design pixels tall
+constexpr double OptionsHeightPercent = 0.58;  // every button at least 48 design pixels tall
 // A pan follows the same drag: only a quick flick counts as a swipe.
 constexpr double SwipeVelocityFactor = 4;
 constexpr std::int32_t LoadedPageReach = 1;  // pages either side of the one shown whose thumbnails are read
@@ -250,6 +251,7 @@ void GalleryScreen::onItemTapped(const std::shared_ptr<GalleryItem>& item) {
     if (!item->summary()) return;
     selectedItem_ = item;
     auto dialog = std::make_shared<OptionsDialog>(item->summary()->name, item->bitmapData());
+    if (PictureUnsharing::isShared(*storage_, *item->summary())) dialog->offerUnsharing();
     dialog->optionSelected.subscribeOnce([this](const std::string& option, const std::string& nameText) {
         onOptionSelected(option, nameText);
     });
@@ -275,6 +277,9 @@ void GalleryScreen::onOptionSelected(const std::string& option, const std::strin
             forAdults_ =
                 std::make_shared<PictureForAdults>(dialogService_, storage_, host::UserFolders::pictures());
         forAdults_->start(selectedItem_->summary());
+    } else if (option == OptionsDialog::UnshareOption) {
+        if (!unsharing_) unsharing_ = std::make_shared<PictureUnsharing>(dialogService_, storage_);
+        unsharing_->start(selectedItem_->summary());
     }
 }
 

@@ -31,6 +31,7 @@ namespace smudge {
 class GalleryItem;
 class IStorage;
 class PictureForAdults;
+class PictureUnsharing;
 class ITrackerService;
 class OptionsDialog;
 class PageIndicator;
@@ -119,6 +120,7 @@ private:
     std::shared_ptr<GalleryItem> selectedItem_;
     std::weak_ptr<OptionsDialog> options_;         // the dialog service holds it while it is open
     std::shared_ptr<PictureForAdults> forAdults_;  // made when an adult first asks for it
+    std::shared_ptr<PictureUnsharing> unsharing_;  // made when an adult first asks for it
     std::int32_t currentPage_ = 0;
     std::int32_t pageCount_ = 1;
     bool dragging_ = false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,34 @@ TEST(PictureUploadServiceTest, ARetryReachesOnlyItsOwnListeners) {
     EXPECT_EQ(second.completed.size(), 1u);
     EXPECT_TRUE(second.failed.empty());
     EXPECT_EQ(service.failed().subscriberCount(), 0u);
+}
+
+// The token is kept only when it has the form the share server gives, and only for the upload
+// it came with.
+TEST(PictureUploadServiceTest, TheAnswersDeleteTokenIsKeptWhenWellFormed) {
+    UploadPeer peer;
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases{
+        {"token", std::string("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef")},
+        {"ok", std::nullopt},
+        {"tokenshort", std::nullopt},
+        {"tokenupper", std::nullopt},
+        {"tokenmarkup", std::nullopt},
+    };
+    for (const auto& [mode, token] : cases) {
+        SCOPED_TRACE(mode);
+        PictureUploadService service(peer.address(mode));
+        const auto outcome = uploadOnce(service, "Sol", "AAAA");
+        EXPECT_EQ(outcome.completed.size(), 1u);
+        EXPECT_EQ(service.deleteToken(), token);
+    }
+    // A later upload that ends without one forgets the token of the one before.
+    PictureUploadService service(peer.address("current"));
+    peer.setMode("token");
+    uploadOnce(service, "Sol", "AAAA");
+    ASSERT_TRUE(service.deleteToken());
+    peer.setMode("error500");
+    EXPECT_EQ(uploadOnce(service, "Sol", "AAAA").failed.size(), 1u);
+    EXPECT_FALSE(service.deleteToken());
 }
 
 TEST(PictureUploadServiceTest, OnlyOneAddressOfOurOwnOriginIsAPageAddress) {

@@ -47,11 +47,12 @@ public:
         auto f = p ? p->getChildByNameAs<display::TextField>(field) : nullptr;
         return f ? f->text() : "<none>";
     }
-    // Types the sum the gate asks for, after ticking the box.
+    // Types the sum the gate asks for, after ticking the box where the gate asks for the terms.
     void passGate() {
         auto gate = panel("ParentalControl");
+        if (gate) tap(*gate->getChildByName("policyCheck"));
+        if (!gate) gate = panel("ParentalControlSum");
         ASSERT_TRUE(gate);
-        tap(*gate->getChildByName("policyCheck"));
         const std::string question = gate->getChildByNameAs<display::TextField>("resultTxt")->text();
         const int sum = std::stoi(question.substr(0, 1)) + std::stoi(question.substr(2, 1));
         for (char digit : std::to_string(sum)) tap(*gate->getChildByName(std::string("btnCP_") + digit));

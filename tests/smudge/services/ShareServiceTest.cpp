@@ -1,6 +1,7 @@
 #include "smudge/services/ShareService.h"
 
 #include "kestrel/navigation/Navigator.h"
+#include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/controls/ParentalControlDialog.h"
 #include "smudge/controls/ProblemDialog.h"
 #include "smudge/services/IPictureUploadService.h"
@@ -27,6 +28,7 @@ public:
     }
     signals::Signal<std::string>& uploadCompleted() override { return completed_; }
     signals::Signal<std::string>& failed() override { return failed_; }
+    std::optional<std::string> deleteToken() const override { return token; }
 
     void complete(const std::string& address) {
         completed_.dispatch(address);
@@ -38,6 +40,7 @@ public:
     }
 
     std::vector<std::string> calls;
+    std::optional<std::string> token;  // what the server gave with the answer
 
 private:
     signals::Signal<std::string> completed_;
@@ -150,6 +153,38 @@ TEST_F(ShareServiceTest, FailuresOfferARetryOfTheSameUploadUntilItSucceeds) {
     EXPECT_EQ(opened, std::vector<std::string>{address});
     events.push_back(Finished);
     EXPECT_EQ(tracker->events, events);
+}
+
+// Each share the server answered with a token is kept with the picture, so that an adult can take
+// every page down again; a server that gives none leaves the record as it was.
+TEST_F(ShareServiceTest, EachShareKeepsItsPageAndDeleteTokenWithThePicture) {
+    const std::string token(64, 'a');
+    struct Share {
+        std::optional<std::string> token;
+        std::string address;
+        std::vector<std::string> kept;  // "ADDRESS TOKEN" after it
+    };
+    const std::string first = "http://127.0.0.1:8080/p/0123456789abcdef0123456789abcdef";
+    const std::string second = "http://127.0.0.1:8080/p/fedcba9876543210fedcba9876543210";
+    const std::vector<Share> shares{
+        {std::nullopt, first, {}},
+        {token, first, {first + " " + token}},
+        {std::string(64, 'b'), second, {first + " " + token, second + " " + std::string(64, 'b')}},
+    };
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) beginShare();
+        passGate();
+        upload->token = shares[i].token;
+        upload->complete(shares[i].address);
+        advance(0.3);
+        const auto record = store->getObject(picture->id).record<Snapshot>();
+        ASSERT_TRUE(record);
+        std::vector<std::string> kept;
+        for (const auto& page : record->sharedPageList())
+            kept.push_back(page.address + " " + page.deleteToken);
+        EXPECT_EQ(kept, shares[i].kept);
+    }
 }
 
 TEST_F(ShareServiceTest, ARetryDeclinedEndsTheShare) {

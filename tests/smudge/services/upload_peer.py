@@ -24,6 +24,7 @@ which must never be reached. The first part of the path picks the answer:
   dropafterbody reads the form, then resets the connection without a word
   late          after half a second, 200 and another page address of ours (PAGE with "late")
   trickle       200 announcing 100 bytes, one byte every 0.2 s
+  token...      200 and our page address, with the delete token of TOKENS in its header
 
 GET /Policy.html answers the peer's own terms page, GET /missing/Policy.html 404.
 
@@ -48,6 +49,9 @@ import urllib.parse
 
 RECEIVED, PORTFILE, OWNER = sys.argv[1], sys.argv[2], int(sys.argv[3])
 PAGE = "/p/0123456789abcdef0123456789abcdef"
+# The delete token each mode answers with in its header.
+TOKENS = {"token": "0123456789abcdef" * 4, "tokenshort": "0123456789abcdef", "tokenupper": "0123456789ABCDEF" * 4,
+          "tokenmarkup": "<b>" + "0" * 61}
 servers = {}
 
 
@@ -132,6 +136,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         page = origin("ours") + PAGE
         if mode == "ok":
             self.answer(200, page)
+        elif mode.startswith("token"):
+            self.answer(200, page, [("X-Delete-Token", TOKENS[mode])])
         elif mode == "error500":
             self.answer(500, page)
         elif mode == "notaddress":

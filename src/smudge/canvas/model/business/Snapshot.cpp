@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace smudge {
@@ -24,6 +25,30 @@ void Snapshot::fields(RecordFields& f) {
     f.field("name", name);
     f.field("thumbnail", thumbnail);
     f.field("picture", picture);
+    f.field("sharedPages", sharedPages);
+}
+
+std::vector<Snapshot::SharedPage> Snapshot::sharedPageList() const {
+    std::vector<SharedPage> pages;
+    if (!sharedPages) return pages;
+    std::istringstream lines(*sharedPages);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        SharedPage page;
+        std::string extra;
+        if (words >> page.address >> page.deleteToken && !(words >> extra)) pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+void Snapshot::setSharedPages(const std::vector<SharedPage>& pages) {
+    if (pages.empty()) {
+        sharedPages.reset();
+        return;
+    }
+    std::string text;
+    for (const auto& page : pages) text += page.address + " " + page.deleteToken + "\n";
+    sharedPages = text;
 }
 
 std::vector<Snapshot::File> Snapshot::files() const {

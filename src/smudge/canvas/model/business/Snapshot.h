@@ -4,6 +4,7 @@
 #include "smudge/services/Record.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,18 @@ public:
     std::string name;       // as typed when saving; renaming changes only the gallery entry
     std::string thumbnail;  // raw pixel file in the thumbnail folder
     std::string picture;    // JPEG file in the content folder
+    // Every page the picture was shared at whose server gave a delete token, a line each:
+    // ADDRESS TOKEN. Absent in records from before tokens, and for a picture never shared.
+    std::optional<std::string> sharedPages;
+
+    // One page the picture is shared at, and the token that takes it down.
+    struct SharedPage {
+        std::string address;
+        std::string deleteToken;
+    };
+    // The pages of sharedPages; lines that are not an address and a token are left out.
+    std::vector<SharedPage> sharedPageList() const;
+    void setSharedPages(const std::vector<SharedPage>& pages);
 
     // Deletes a file of a picture when it exists. Only a plain file name is used, so a damaged
     // record can never make this delete a folder or anything outside it.

@@ -120,5 +120,24 @@ TEST(ShapeSpecTest, ColoursAreKeptAsTextAndOnlyAWellFormedListReadsBack) {
     }
 }
 
+TEST(SnapshotSharedPagesTest, SharedPagesAreKeptAsLinesAndOnlyWholeLinesReadBack) {
+    ShapeCanvasSnapshot record;
+    EXPECT_TRUE(record.sharedPageList().empty());
+    record.setSharedPages({{"http://a.example/p/1", "t1"}, {"http://a.example/p/2", "t2"}});
+    EXPECT_EQ(record.sharedPages, "http://a.example/p/1 t1\nhttp://a.example/p/2 t2\n");
+    const auto pages = record.sharedPageList();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[1].address, "http://a.example/p/2");
+    EXPECT_EQ(pages[1].deleteToken, "t2");
+    record.setSharedPages({});
+    EXPECT_FALSE(record.sharedPages);
+
+    // A damaged text keeps the lines that are whole.
+    record.sharedPages = "http://a.example/p/1\nhttp://a.example/p/2 t2 extra\n\nhttp://a.example/p/3 t3";
+    const auto whole = record.sharedPageList();
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].address, "http://a.example/p/3");
+}
+
 }  // namespace
 }  // namespace smudge
