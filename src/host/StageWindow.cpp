@@ -3,9 +3,11 @@
 #include "display/LogLine.h"
 #include "display/TextField.h"
 #include "host/RedrawOutlines.h"
+#include "host/TerminationSignal.h"
 #include "host/UiThread.h"
 #include "host/UncaughtErrors.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -39,6 +41,8 @@ void StageWindow::tick() {
     double elapsed = double(now - lastTick_);
     lastTick_ = now;
     UiThread::runPending();
+    if (TerminationSignal::take() && hooks_.closeWindow)
+        UncaughtErrors::guard("host::StageWindow::terminationSignal", hooks_.closeWindow);
     if (hooks_.advanceClock) hooks_.advanceClock(elapsed);
     double fps = stage_.frameRate();
     if (fps > 0) {
@@ -174,6 +178,12 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
         QString text = e->text();
         if (!text.isEmpty() && text.at(0).isPrint()) stage_.typeText(text.toStdString());
     });
+}
+
+void StageWindow::closeEvent(QCloseEvent* e) {
+    if (!hooks_.closeWindow) return;
+    e->ignore();
+    UncaughtErrors::guard("host::StageWindow::closeEvent", hooks_.closeWindow);
 }
 
 bool StageWindow::event(QEvent* e) {
