@@ -135,9 +135,9 @@ TEST_F(LeavingAChangedPictureTest, WhatIsStillUnderTheFingerIsPartOfThePictureAs
         bool bloom;  // a flower held as it grows; else a part dragged in from its palette
         bool back;   // the back key; else the app asked to end
     };
-    for (const auto& c : {Case{"a flower growing, quit", true, false}, Case{"a flower growing, back", true, true},
-                          Case{"a part dragged in, quit", false, false},
-                          Case{"a part dragged in, back", false, true}}) {
+    for (const auto& c :
+         {Case{"a flower growing, quit", true, false}, Case{"a flower growing, back", true, true},
+          Case{"a part dragged in, quit", false, false}, Case{"a part dragged in, back", false, true}}) {
         SCOPED_TRACE(c.what);
         start({});
         host::AppExit::clear();
