@@ -8,6 +8,7 @@
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/artists/BloomScreen.h"
 #include "smudge/views/artists/PainterFixture.h"
+#include "smudge/views/artists/SplatterScreen.h"
 
 #include <functional>
 #include <optional>
@@ -130,53 +131,72 @@ TEST_F(LeavingAChangedPictureTest, AQuitWhileThePictureIsBeingWrittenWaitsForItA
 }
 
 TEST_F(LeavingAChangedPictureTest, WhatIsStillUnderTheFingerIsPartOfThePictureAskedAbout) {
+    enum class Held { Flower, Part, Spatter };
     struct Case {
         const char* what;
-        bool bloom;  // a flower held as it grows; else a part dragged in from its palette
-        bool back;   // the back key; else the app asked to end
+        Held held;  // a flower growing, a part dragged in from its palette, drops spattering
+        bool back;  // the back key; else the app asked to end
     };
     for (const auto& c :
-         {Case{"a flower growing, quit", true, false}, Case{"a flower growing, back", true, true},
-          Case{"a part dragged in, quit", false, false}, Case{"a part dragged in, back", false, true}}) {
+         {Case{"a flower, quit", Held::Flower, false}, Case{"a flower, back", Held::Flower, true},
+          Case{"a part, quit", Held::Part, false}, Case{"a part, back", Held::Part, true},
+          Case{"a spatter, quit", Held::Spatter, false}}) {
         SCOPED_TRACE(c.what);
         start({});
         host::AppExit::clear();
         std::shared_ptr<ArtistScreen> screen;
-        if (c.bloom) {
-            screen = openScreen<BloomScreen>();
-            tap(*toolOf(*screen, "01"));
-            stage->pointerDown({300, 200});
-            advance(0.3);
-        } else {
-            screen = openCollage();
-            tap(*toolOf(*screen, "eyes"));
-            advance(0.3);
-            auto eye = ViewsFixture::findAsset(*palettesOf(*screen)->current()->subset(), "CollageEyes_2");
-            ASSERT_TRUE(eye);
-            stage->pointerDown(pointOn(*eye));
-            stage->pointerMove({600, 400});
-            advance(0.05);
+        switch (c.held) {
+            case Held::Flower:
+                screen = openScreen<BloomScreen>();
+                tap(*toolOf(*screen, "01"));
+                stage->pointerDown({300, 200});
+                break;
+            case Held::Part: {
+                screen = openCollage();
+                tap(*toolOf(*screen, "eyes"));
+                advance(0.3);
+                auto eye =
+                    ViewsFixture::findAsset(*palettesOf(*screen)->current()->subset(), "CollageEyes_2");
+                ASSERT_TRUE(eye);
+                stage->pointerDown(pointOn(*eye));
+                stage->pointerMove({600, 400});
+                break;
+            }
+            case Held::Spatter:
+                screen = openScreen<SplatterScreen>();
+                tap(*toolOf(*screen, "brush"));
+                advance(0.6);
+                tap(*palettesOf(*screen)->current()->subset()->getChildByName("swatch_1"));
+                advance(0.6);
+                stage->pointerDown(centre(*canvasOf(*screen)));
+                break;
         }
-        ASSERT_FALSE(canvasOf(*screen)->state()->dirty());
+        advance(0.3);
+        // A shape counts only once it is let go; drops count from the press.
+        EXPECT_EQ(canvasOf(*screen)->state()->dirty(), c.held == Held::Spatter);
 
         if (c.back)
             stage->keyDown(display::Key::Back);
         else
             kestrel::Kestrel::requestQuit();
         expectTheQuestion();
-        // The picture asked about stays as it was: the flower grows no more, the part moves no more.
+        // The picture asked about stays as it is: no more growth, no more drops, no more moving,
+        // also once the finger is lifted over the question.
         const auto asked = capture(*screen);
         advance(0.3);
         stage->pointerMove({700, 300});
         stage->pointerUp({700, 300});
+        advance(0.3);
         EXPECT_EQ(capture(*screen), asked);
 
-        answer(true, "Flor");
+        answer(true, "Dedo");
         answer(true);
         advance(1);
         const auto list = gallery();
         ASSERT_EQ(list.size(), 1u);
-        EXPECT_EQ(shapesSaved(*list.front()), 1u);
+        if (c.held != Held::Spatter) {
+            EXPECT_EQ(shapesSaved(*list.front()), 1u);
+        }
         if (c.back)
             EXPECT_TRUE(current<ProbeScreen>());
         else
