@@ -30,10 +30,13 @@ StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedr
     QObject::connect(&timer_, &QTimer::timeout,
                      [this] { UncaughtErrors::guard("host::StageWindow::tick", [this] { tick(); }); });
     timer_.start(25);
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
-        auto& hook = state == Qt::ApplicationActive ? hooks_.activate : hooks_.deactivate;
-        if (hook) UncaughtErrors::guard("host::StageWindow::applicationStateChanged", hook);
-    });
+    // Held by the window: the application outlives it, and a change of state after the window
+    // has gone (the app's teardown runs the event loop) must not reach it.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                     [this](Qt::ApplicationState state) {
+                         auto& hook = state == Qt::ApplicationActive ? hooks_.activate : hooks_.deactivate;
+                         if (hook) UncaughtErrors::guard("host::StageWindow::applicationStateChanged", hook);
+                     });
 }
 
 void StageWindow::tick() {
