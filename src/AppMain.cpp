@@ -12,6 +12,7 @@
 #include "host/InstanceLock.h"
 #include "host/Options.h"
 #include "host/PicturePrinter.h"
+#include "host/TerminationSignal.h"
 #include "host/media/HostMediaPlatform.h"
 #include "kestrel/Kestrel.h"
 #include "kestrel/media/SoundManager.h"
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
         auto navigator = kestrel::Kestrel::navigator();
         return navigator ? navigator->currentScreenClassName() : std::string();
     };
+    // The window's close button and the end of the session ask as Ctrl+Q does.
+    hooks.closeWindow = [] { kestrel::Kestrel::requestQuit(); };
+    host::TerminationSignal::install();
     stage.addChild(root);
     const int status = host::HostApp::run(options, stage, hooks, lock);
     // Torn down while Qt is still there: cameras, players and network replies need it to go.

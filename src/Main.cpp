@@ -8,10 +8,8 @@
 #include "kestrel/utils/Log.h"
 #include "assets/Library.h"
 #include "gestures/Settings.h"
-#include "host/AppExit.h"
 #include "host/ConfigFile.h"
 #include "host/UiThread.h"
-#include "kestrel/dialogs/KestrelDialogService.h"
 #include "kestrel/media/AssetSoundLibrary.h"
 #include "kestrel/media/DeviceMediaService.h"
 #include "kestrel/media/SoundManager.h"
@@ -156,8 +154,7 @@ void Main::startUp() {
     purgeCache();
     stage->addEventListener(display::EventType::KeyDown, [weak = weak_from_this()](display::Event& event) {
         auto* key = dynamic_cast<display::KeyEvent*>(&event);
-        auto self = std::static_pointer_cast<Main>(weak.lock());
-        if (key && key->key() == display::Key::Quit && self) self->onQuitKey();
+        if (key && key->key() == display::Key::Quit && !weak.expired()) kestrel::Kestrel::requestQuit();
     });
     kestrel::Kestrel::navigator()->push<smudge::IntroScreen>();
     if (const auto problem = storeProblem(storeHealth); !problem.empty()) {
@@ -165,22 +162,6 @@ void Main::startUp() {
         locator.GetService<kestrel::IDialogService>()->presentDialog(
             smudge::ProblemDialog::create(*locator.GetService<assets::Library>(), problem));
     }
-}
-
-// Ctrl+Q: whatever was being asked is dropped, and the screen may ask about unsaved work first.
-void Main::onQuitKey() {
-    auto locator = kestrel::Kestrel::locator();
-    auto navigator = kestrel::Kestrel::navigator();
-    if (!locator || !navigator) return;
-    if (auto dialogs = std::dynamic_pointer_cast<kestrel::KestrelDialogService>(
-            locator->GetService<kestrel::IDialogService>()))
-        while (dialogs->dismissTopmost()) {
-        }
-    auto screen = navigator->currentScreen();
-    if (screen)
-        screen->askToQuit([] { host::AppExit::request(); });
-    else
-        host::AppExit::request();
 }
 
 void Main::shutDown() {

@@ -29,8 +29,6 @@ public:
     void shutDown();
 
 private:
-    void onQuitKey();
-
     std::optional<std::string> analyticsLog_;
     std::optional<std::string> webHost_;
     bool soleInstance_ = false;

@@ -6,6 +6,7 @@
 #include "host/AppExit.h"
 #include "host/RedrawOutlines.h"
 #include "host/ScriptSelector.h"
+#include "host/TerminationSignal.h"
 #include "host/UiThread.h"
 #include "host/media/ScriptedPicker.h"
 
@@ -74,6 +75,7 @@ double ScriptRunner::frameMs() const {
 void ScriptRunner::frame() {
     double ms = frameMs();
     UiThread::runPending();
+    if (TerminationSignal::take() && hooks_.closeWindow) hooks_.closeWindow();
     if (hooks_.advanceClock) hooks_.advanceClock(ms);
     if (stage_.frameRate() > 0) {
         stage_.advanceFrame();
@@ -148,7 +150,7 @@ const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
         {"expect-screen", "expect-screen CLASS", &ScriptRunner::runExpectScreen},
         {"pick", "pick FILE|cancel", &ScriptRunner::runPick},
         {"quit", "quit", &ScriptRunner::runQuit},
-        {"close", "close", &ScriptRunner::runQuit},
+        {"close", "close", &ScriptRunner::runClose},
     };
     return table;
 }
@@ -380,11 +382,14 @@ bool ScriptRunner::runPick(Line& line) {
 }
 
 bool ScriptRunner::runQuit(Line& line) {
-    // A closed window ends the run as the script's end does: the app is not asked.
+    // Ends the run as the script's end does: the app is not asked.
     if (!line.end()) return false;
     line.quit = true;
     return true;
 }
+
+// The app decides: it ends the run by asking to end, now or once a question is answered.
+bool ScriptRunner::runClose(Line& line) { return callHook(line, hooks_.closeWindow); }
 
 ScriptRunner::Result ScriptRunner::run(std::istream& script) {
     AppExit::clear();

@@ -18,6 +18,8 @@ struct ScriptHooks {
     std::function<void()> activate;
     std::function<void()> deactivate;
     std::function<std::string()> currentScreen;  // class name of the navigator's current screen
+    // The window is asked to close: its close button, Alt+F4, the session ending.
+    std::function<void()> closeWindow;
 };
 
 // Runs a headless script over a stage on virtual time: one command a line, from the table of
@@ -91,6 +93,7 @@ private:
     bool runExpectScreen(Line& line);
     bool runPick(Line& line);
     bool runQuit(Line& line);
+    bool runClose(Line& line);
 
     display::Stage& stage_;
     ScriptHooks hooks_;

@@ -3,9 +3,11 @@
 #include "display/LogLine.h"
 #include "display/TextField.h"
 #include "host/RedrawOutlines.h"
+#include "host/TerminationSignal.h"
 #include "host/UiThread.h"
 #include "host/UncaughtErrors.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
@@ -28,10 +30,13 @@ StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedr
     QObject::connect(&timer_, &QTimer::timeout,
                      [this] { UncaughtErrors::guard("host::StageWindow::tick", [this] { tick(); }); });
     timer_.start(25);
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
-        auto& hook = state == Qt::ApplicationActive ? hooks_.activate : hooks_.deactivate;
-        if (hook) UncaughtErrors::guard("host::StageWindow::applicationStateChanged", hook);
-    });
+    // Held by the window: the application outlives it, and a change of state after the window
+    // has gone (the app's teardown runs the event loop) must not reach it.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                     [this](Qt::ApplicationState state) {
+                         auto& hook = state == Qt::ApplicationActive ? hooks_.activate : hooks_.deactivate;
+                         if (hook) UncaughtErrors::guard("host::StageWindow::applicationStateChanged", hook);
+                     });
 }
 
 void StageWindow::tick() {
@@ -39,6 +44,8 @@ void StageWindow::tick() {
     double elapsed = double(now - lastTick_);
     lastTick_ = now;
     UiThread::runPending();
+    if (TerminationSignal::take() && hooks_.closeWindow)
+        UncaughtErrors::guard("host::StageWindow::terminationSignal", hooks_.closeWindow);
     if (hooks_.advanceClock) hooks_.advanceClock(elapsed);
     double fps = stage_.frameRate();
     if (fps > 0) {
@@ -174,6 +181,12 @@ void StageWindow::keyPressEvent(QKeyEvent* e) {
         QString text = e->text();
         if (!text.isEmpty() && text.at(0).isPrint()) stage_.typeText(text.toStdString());
     });
+}
+
+void StageWindow::closeEvent(QCloseEvent* e) {
+    if (!hooks_.closeWindow) return;
+    e->ignore();
+    UncaughtErrors::guard("host::StageWindow::closeEvent", hooks_.closeWindow);
 }
 
 bool StageWindow::event(QEvent* e) {

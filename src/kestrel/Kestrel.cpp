@@ -2,6 +2,7 @@
 
 #include "display/Sprite.h"
 #include "display/Stage.h"
+#include "host/AppExit.h"
 #include "kestrel/Locator.h"
 #include "kestrel/dialogs/KestrelDialogService.h"
 #include "kestrel/media/KestrelCameraUi.h"
@@ -11,6 +12,7 @@
 #include "motion/Juggler.h"
 
 #include <stdexcept>
+#include <vector>
 
 namespace kestrel {
 namespace {
@@ -25,6 +27,18 @@ struct Framework {
 Framework& framework() {
     static Framework f;
     return f;
+}
+
+// Asks the screens from `next` on, one answer after the other; the last one lets the app end. A
+// screen gone in the meantime has nothing to ask.
+void askToQuitFrom(const std::vector<std::weak_ptr<IViewScreen>>& screens, std::size_t next) {
+    for (; next < screens.size(); ++next) {
+        if (auto screen = screens[next].lock()) {
+            screen->askToQuit([screens, next] { askToQuitFrom(screens, next + 1); });
+            return;
+        }
+    }
+    host::AppExit::request();
 }
 
 void setStage(double frameRate, display::StageQuality quality) {
@@ -83,6 +97,20 @@ void Kestrel::shutDown() {
     f.dialogs.reset();
     f.navigator.reset();
     f.locator.reset();
+}
+
+void Kestrel::requestQuit() {
+    auto& f = framework();
+    if (f.dialogs)
+        while (f.dialogs->dismissTopmost()) {
+        }
+    auto navigator = std::dynamic_pointer_cast<Navigator>(f.navigator);
+    if (!navigator) {
+        host::AppExit::request();
+        return;
+    }
+    const auto live = navigator->liveScreens();
+    askToQuitFrom(std::vector<std::weak_ptr<IViewScreen>>(live.begin(), live.end()), 0);
 }
 
 void Kestrel::pause() {

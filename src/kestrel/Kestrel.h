@@ -30,6 +30,11 @@ public:
     // its services let go. locator and navigator are null afterwards.
     static void shutDown();
 
+    // The app is asked to end (Ctrl+Q, the window closed, the session ending): whatever a dialog was
+    // asking is dropped, then each live screen, the current one first, may ask about unsaved work;
+    // the app ends once every one has let it go. Before init it ends at once.
+    static void requestQuit();
+
     // The app went to the background: tweens and delayed calls freeze where they stand, every
     // sound is muted, and the stage draws nothing. Repeating either call does no harm.
     static void pause();

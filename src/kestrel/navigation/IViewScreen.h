@@ -25,9 +25,12 @@ public:
     virtual void hide(const std::string& action) = 0;
     virtual void onPause() = 0;
     virtual void onResume() = 0;
-    // The app is asked to end while this screen is current: a screen with unsaved work asks first;
-    // `quit` runs when the app may go.
+    // The app is asked to end while this screen is alive: a screen with unsaved work asks first;
+    // `quit` runs when the app may go, at once, after an answer, or never when the child stays.
     virtual void askToQuit(const std::function<void()>& quit) { quit(); }
+    // The back key on this screen: what the screen shows over itself may go first, and a screen with
+    // unsaved work asks; `back` goes back a screen, at once, after an answer, or never.
+    virtual void askToGoBack(const std::function<void()>& back) { back(); }
 };
 
 }  // namespace kestrel

@@ -51,7 +51,20 @@ void Navigator::onKeyDown(display::Event& event) {
     }
     if (stack_.size() < 2) return;
     event.stopImmediatePropagation();
-    if (!transitioning_) pop();
+    if (transitioning_) return;
+    auto screen = currentScreen();
+    std::weak_ptr<Navigator> self = weak_from_this();
+    std::weak_ptr<IViewScreen> pressedOn = screen;
+    screen->askToGoBack([self, pressedOn] {
+        // The answer may come late: back leaves only the screen it was pressed on, and never runs
+        // over another navigation.
+        auto navigator = self.lock();
+        auto from = pressedOn.lock();
+        if (!navigator || !from || navigator->currentScreen() != from || navigator->transitioning_ ||
+            navigator->stack_.size() < 2)
+            return;
+        navigator->pop();
+    });
 }
 
 void Navigator::toggleEnabled(ViewScreenMeta& entry, bool enabled) {
@@ -196,6 +209,15 @@ void Navigator::disposeAll() {
         removeView(*entry);
         entry->dispose();
     }
+}
+
+std::vector<std::shared_ptr<IViewScreen>> Navigator::liveScreens() const {
+    std::vector<std::shared_ptr<IViewScreen>> live;
+    for (auto entry = stack_.rbegin(); entry != stack_.rend(); ++entry) {
+        live.push_back((*entry)->instance());
+        if (!(*entry)->modal()) break;
+    }
+    return live;
 }
 
 std::shared_ptr<IViewScreen> Navigator::currentScreen() const {

@@ -19,7 +19,7 @@ namespace kestrel {
 // The stack of screens in the screen layer. Ordinary screens replace each other sideways; the
 // one that was covered is disposed, kept in the stack and built again on the same object when
 // the user comes back. A modal screen slides up over a screen that stays alive beneath it.
-// The system back key pops while there is a screen to go back to.
+// The system back key pops while there is a screen to go back to, once the current screen lets it.
 class Navigator final : public INavigator, public std::enable_shared_from_this<Navigator> {
 public:
     // Every default transition: its eases and its duration in seconds.
@@ -44,6 +44,9 @@ public:
     // The app is ending: every screen is released, the topmost first, the stack is emptied and
     // the keys go unheard.
     void disposeAll();
+
+    // The screens alive now, the current one first, then each one kept alive beneath a modal screen.
+    std::vector<std::shared_ptr<IViewScreen>> liveScreens() const;
 
     // Bottom first: the root at index 0, the current screen last.
     const std::vector<std::shared_ptr<ViewScreenMeta>>& stack() const { return stack_; }

@@ -112,6 +112,10 @@ void AbstractDrawingLayer::startBrush(display::PointerEvent&) {
 
 void AbstractDrawingLayer::stopBrush(display::PointerEvent*) { endStep(); }
 
+void AbstractDrawingLayer::endPress() {
+    if (!strokeStep_.expired()) stopBrush(nullptr);
+}
+
 void AbstractDrawingLayer::endStep() {
     auto step = strokeStep_.lock();
     strokeStep_.reset();

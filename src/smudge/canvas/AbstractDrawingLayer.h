@@ -35,6 +35,8 @@ public:
     // No background picture, a fresh transparent drawing; the brush stays as it was.
     void reset() override;
     void dispose() override;
+    // The stroke under the finger ends as its release would end it.
+    void endPress() override;
 
     // From init until dispose.
     bool hasBitmap() const { return backgroundBitmap_ || currentDrawingBitmap; }

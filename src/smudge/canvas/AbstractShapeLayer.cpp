@@ -113,13 +113,10 @@ void AbstractShapeLayer::listenForRelease(std::function<void()> released) {
     auto* s = stage();
     if (!s) return;
     releaseStage_ = s->weak_from_this();
+    released_ = std::move(released);
     std::weak_ptr<AbstractShapeLayer> weakSelf = self();
-    releaseSubscription_ = s->stagePointerUp.subscribeOnce([weakSelf, released](display::Point) {
-        if (auto layer = weakSelf.lock()) {
-            layer->releaseStage_.reset();
-            layer->releaseSubscription_ = 0;
-            released();
-        }
+    releaseSubscription_ = s->stagePointerUp.subscribeOnce([weakSelf](display::Point) {
+        if (auto layer = weakSelf.lock()) layer->endPress();
     });
 }
 
@@ -128,6 +125,14 @@ void AbstractShapeLayer::stopListeningForRelease() {
         static_cast<display::Stage&>(*s).stagePointerUp.unsubscribe(releaseSubscription_);
     releaseStage_.reset();
     releaseSubscription_ = 0;
+    released_ = nullptr;
+}
+
+void AbstractShapeLayer::endPress() {
+    if (!released_) return;
+    auto released = std::move(released_);
+    stopListeningForRelease();
+    released();
 }
 
 void AbstractShapeLayer::raise(const std::string& type, std::shared_ptr<IStep> step) {

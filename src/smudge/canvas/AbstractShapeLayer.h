@@ -36,6 +36,8 @@ public:
     void recordIn(SnapshotManager& snapshot) const override;
     void reset() override;
     void dispose() override;
+    // The shape being planted or dragged lands as the release would leave it.
+    void endPress() override;
 
     virtual void setShape(std::shared_ptr<display::MovieClip> shape);
     // Deletes the selected shapes that are still in the layer, as one "shapeDeleteStep".
@@ -87,6 +89,7 @@ private:
     // The stage whose next release is awaited, while one is.
     std::weak_ptr<display::DisplayObject> releaseStage_;
     signals::SubscriptionId releaseSubscription_ = 0;
+    std::function<void()> released_;  // what that release does
 };
 
 }  // namespace smudge

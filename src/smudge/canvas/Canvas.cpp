@@ -58,6 +58,10 @@ void Canvas::reset() {
     if (state_) state_->reset();
 }
 
+void Canvas::endPress() {
+    for (const auto& layer : layers_) layer->endPress();
+}
+
 void Canvas::dispose() {
     if (state_) {
         state_->dispose();

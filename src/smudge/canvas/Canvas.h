@@ -30,6 +30,9 @@ public:
     Canvas& init();
     // A new picture: every layer empties, then the history.
     void reset();
+    // Every layer ends the press it holds, as a release would: the picture about to be asked about
+    // or saved is the one the child sees.
+    void endPress();
     void dispose() override;
 
     // How many device pixels one layer unit covers once the canvas is built: setScaling's factor, or 1.

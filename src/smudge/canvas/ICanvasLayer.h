@@ -26,6 +26,9 @@ public:
     virtual void reset() = 0;
     // Builds the content; the parent canvas and its defaultBounds are known by now.
     virtual void init() = 0;
+    // A press still held on the layer ends here as if the finger were lifted, so that what it made is
+    // a change of the picture. Nothing when no press is held.
+    virtual void endPress() {}
     // Hands the snapshot what this layer keeps of the picture; a layer that keeps nothing of it
     // (the Bloom background is drawn anew) hands nothing.
     virtual void recordIn(SnapshotManager&) const {}

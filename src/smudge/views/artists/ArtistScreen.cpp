@@ -68,6 +68,8 @@ ArtistScreen::ArtistScreen(std::string screenName, std::optional<std::string> sn
 
 void ArtistScreen::create() {
     ViewScreen::create();
+    left_ = false;
+    offer_.reset();
     layout_ = PainterLayout::measure();
     historyStepCount_ = 0;
     lastAnimatedFaceFrame_ = 0;
@@ -194,6 +196,12 @@ void ArtistScreen::show(const std::string& action) {
     ViewScreen::show(action);
 }
 
+void ArtistScreen::hide(const std::string& action) {
+    // Beneath a modal screen the picture stays; every other way out leaves it.
+    if (action != kestrel::INavigator::PushModalAction) left_ = true;
+    ViewScreen::hide(action);
+}
+
 void ArtistScreen::playEntrance() {
     auto& juggler = motion::Juggler::main();
     // Only the moving pieces are drawn while they come in.
@@ -252,47 +260,102 @@ void ArtistScreen::onNavigationToolbarAction(const std::string& itemId) {
 void ArtistScreen::resetCanvas() { canvas->reset(); }
 
 void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
+    // A flower still growing under the finger, or a part still being dragged in, is a change.
+    canvas->endPress();
+    if (offer_) {
+        offer_->then = std::move(then);
+        return;
+    }
     if (!canvas->state()->dirty()) {
         then();
         return;
     }
+    askToSave(std::move(then));
+}
+
+void ArtistScreen::askToSave(std::function<void()> then) {
+    const auto id = ++offersMade_;
+    offer_ = SaveOffer{id, std::move(then)};
     auto library = GetService<assets::Library>();
     auto question = std::make_shared<kestrel::Dialog>(library->createClip("SaveCanvasConfirmationAlert"),
                                                       "Ponle un nombre divertido", "Sí", "No",
                                                       "¿Quieres guardar este cuadro?");
+    // The answer may come after the screen has gone, or from a question that was dropped.
+    const auto stillOn = offerStillOn(id);
+    question->onResult().subscribeOnce([this, stillOn](bool ok, const std::optional<std::string>& name) {
+        if (stillOn()) onSaveAnswered(ok, name.value_or(""));
+    });
+    question->onClose().subscribeOnce([this, stillOn] {
+        if (stillOn()) onSaveQuestionClosed();
+    });
+    dialogService->presentDialog(question);
+}
 
-    // The answer may come after the screen has gone (the back key leaves without asking): the
-    // picture it was asked for no longer exists then, and nothing is to be done.
-    auto stillHere = [weakSelf = weak_from_this(), asked = std::weak_ptr<Canvas>(canvas), this] {
-        auto self = weakSelf.lock();
-        auto picture = asked.lock();
-        return self && picture && picture == canvas;
-    };
-    dialogService->presentDialog(question)->onResult().subscribeOnce(
-        [this, stillHere, then = std::move(then)](bool ok, const std::optional<std::string>& name) {
-            if (!stillHere()) return;
-            if (!ok) {
-                then();
-                return;
-            }
-            // No taps while the files are written: the answer comes a few milliseconds later.
-            setMouseChildren(false);
-            saver_->save(*canvas, name.value_or(""),
-                         [this, weakSelf = weak_from_this(), stillHere, then](const WriteOutcome& outcome) {
-                             if (weakSelf.expired()) return;
-                             setMouseChildren(true);
-                             if (!stillHere()) return;
-                             auto shown = saveOutcomeDialog(outcome);
-                             // After a failed save the child stays with the picture, which keeps its
-                             // changes. Subscribed before it is presented: the dialog service lets
-                             // the dialog go on close.
-                             if (outcome.written())
-                                 shown->onClose().subscribeOnce([stillHere, then] {
-                                     if (stillHere()) then();
-                                 });
-                             dialogService->presentDialog(shown);
-                         });
+std::function<bool()> ArtistScreen::offerStillOn(std::uint64_t id) {
+    return
+        [weakSelf = weak_from_this(), this, id] { return !weakSelf.expired() && offer_ && offer_->id == id; };
+}
+
+void ArtistScreen::onSaveAnswered(bool yes, const std::string& name) {
+    offer_->answered = true;
+    if (!yes) {
+        endOffer(true);
+        return;
+    }
+    // No taps while the files are written: the answer comes a few milliseconds later.
+    setMouseChildren(false);
+    saver_->save(
+        *canvas, name,
+        [this, weakSelf = weak_from_this(), stillOn = offerStillOn(offer_->id)](const WriteOutcome& outcome) {
+            if (weakSelf.expired()) return;
+            setMouseChildren(true);
+            if (stillOn()) onPictureSaved(outcome);
         });
+}
+
+void ArtistScreen::onSaveQuestionClosed() {
+    // Closed without an answer (the back key, the app asked to end): the child stays with the picture.
+    if (!offer_->answered) endOffer(false);
+}
+
+void ArtistScreen::onPictureSaved(const WriteOutcome& outcome) {
+    auto shown = saveOutcomeDialog(outcome);
+    if (outcome.written()) {
+        // Subscribed before it is presented: the dialog service lets the dialog go on close.
+        shown->onClose().subscribeOnce([this, stillOn = offerStillOn(offer_->id)] {
+            if (stillOn()) endOffer(true);
+        });
+    } else {
+        // After a failed save the child stays with the picture, which keeps its changes.
+        endOffer(false);
+    }
+    dialogService->presentDialog(shown);
+}
+
+void ArtistScreen::endOffer(bool goOn) {
+    auto then = std::move(offer_->then);
+    offer_.reset();
+    if (goOn && then) then();
+}
+
+void ArtistScreen::askToQuit(const std::function<void()>& quit) {
+    if (left_ || !canvas) {
+        quit();
+        return;
+    }
+    shouldWeSaveWork(quit);
+}
+
+void ArtistScreen::askToGoBack(const std::function<void()>& back) {
+    if (left_ || !canvas) {
+        back();
+        return;
+    }
+    if (toolbarSubsetManager->current()) {
+        toolbarSubsetManager->dispose();
+        return;
+    }
+    shouldWeSaveWork(back);
 }
 
 std::shared_ptr<kestrel::Dialog> ArtistScreen::saveOutcomeDialog(const WriteOutcome& outcome) {
@@ -404,6 +467,7 @@ void ArtistScreen::dispose() {
     }
     dialogService.reset();
     saver_.reset();
+    offer_.reset();
     snapshotId.reset();
 }
 

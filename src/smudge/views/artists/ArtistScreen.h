@@ -50,15 +50,19 @@ public:
     std::string trackingName() const override { return artistName; }
     void create() override;
     void show(const std::string& action) override;
+    void hide(const std::string& action) override;
     void dispose() override;
     // A changed picture is offered for saving first, as on the way home.
-    void askToQuit(const std::function<void()>& quit) override { shouldWeSaveWork(quit); }
+    void askToQuit(const std::function<void()>& quit) override;
+    // An open palette closes first; then a changed picture is offered for saving, as on the way home.
+    void askToGoBack(const std::function<void()>& back) override;
 
 protected:
     void onNavigationToolbarAction(const std::string& itemId) override;
 
     virtual void resetCanvas();
-    // Runs `then` at once for a clean picture; otherwise asks whether to save first.
+    // Runs `then` at once for a clean picture; otherwise asks whether to save first. While a question
+    // or a save is under way, `then` only takes the place of what was to follow it.
     void shouldWeSaveWork(std::function<void()> then);
 
     // The three that each painter must supply.
@@ -103,6 +107,22 @@ protected:
     std::shared_ptr<Tool> infoButton;
 
 private:
+    // One offer to save, from the question to what follows it.
+    struct SaveOffer {
+        std::uint64_t id;
+        std::function<void()> then;
+        bool answered = false;  // "Sí" or "No"
+    };
+    void askToSave(std::function<void()> then);
+    // Whether `id` is still the offer under way, on a screen that is still there.
+    std::function<bool()> offerStillOn(std::uint64_t id);
+    // The outcomes of an offer, each in one place.
+    void onSaveAnswered(bool yes, const std::string& name);
+    void onSaveQuestionClosed();
+    void onPictureSaved(const WriteOutcome& outcome);
+    // The offer is over; what was to follow it runs when `goOn`.
+    void endOffer(bool goOn);
+
     std::shared_ptr<Tool> newTool(const std::string& id, const std::string& assetClass);
     void createInfoButton();
     // "Saved", or the problem that kept the picture from being saved.
@@ -123,6 +143,9 @@ private:
     std::int32_t historyStepCount_ = 0;
     std::int32_t lastAnimatedFaceFrame_ = 0;
     std::shared_ptr<motion::DelayedCall> faceReset_;
+    std::optional<SaveOffer> offer_;
+    std::uint64_t offersMade_ = 0;
+    bool left_ = false;  // on the way to another screen: its picture has been answered for
 };
 
 }  // namespace smudge

@@ -53,6 +53,7 @@ PosterScreen::PosterScreen(std::optional<std::string> snapshotId)
     : ArtistScreen(ScreenRegistry::PosterScreen, std::move(snapshotId)) {}
 
 void PosterScreen::create() {
+    cameraOpen_ = false;
     backgroundColor = Constants::PosterColor;
     artistName = "Poster";
     artistDescription = ArtistInfoScreen::PosterBiography;
@@ -126,6 +127,7 @@ void PosterScreen::takePhoto() {
             ->tryUseCustomCameraUi(canvas, canvas->defaultBounds(), nullptr,
                                    GetService<assets::Library>()->create("CameraSwitchButton"), CameraSound)
             .takePicture(true);
+        cameraOpen_ = true;
         awaitPhoto();
         tracker_->trackEvent(artistName, "Open camera", std::string("Open camera"));
     });
@@ -137,6 +139,8 @@ void PosterScreen::choosePhoto() {
         return;
     }
     shouldWeSaveWork([this] {
+        // The library takes the camera view's place.
+        cameraOpen_ = false;
         mediaService_->choosePicture();
         awaitPhoto();
         tracker_->trackEvent(artistName, "Open device storage gallery",
@@ -178,7 +182,22 @@ void PosterScreen::onMediaError(const kestrel::MediaErrorEvent& error) {
     restoreTools();
 }
 
+void PosterScreen::askToGoBack(const std::function<void()>& back) {
+    if (cameraOpen_) {
+        closeCameraView();
+        return;
+    }
+    ArtistScreen::askToGoBack(back);
+}
+
+void PosterScreen::closeCameraView() {
+    mediaService_->cancel();
+    // The brush paints on as it did before the camera opened.
+    if (drawingLayer_->brushActivated() && drawingLayer_->hasBitmap()) drawingLayer_->setEnabled(true);
+}
+
 void PosterScreen::restoreTools() {
+    cameraOpen_ = false;
     toggleToolById(CameraTool, true);
     toggleToolById(BrushTool, drawingLayer_->hasBitmap());
 }

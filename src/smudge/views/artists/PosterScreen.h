@@ -38,6 +38,8 @@ public:
     void create() override;
     void show(const std::string& action) override;
     void dispose() override;
+    // The camera view, while it is open, closes first.
+    void askToGoBack(const std::function<void()>& back) override;
 
 protected:
     void resetCanvas() override;
@@ -49,6 +51,7 @@ protected:
 
 private:
     void takePhoto();
+    void closeCameraView();
     void choosePhoto();
     void awaitPhoto();
     void onPhoto(const std::shared_ptr<display::BitmapData>& photo);
@@ -62,6 +65,7 @@ private:
     // The one photo result being waited for; a second request replaces it, so a photo is
     // turned into a print once.
     std::optional<signals::SubscriptionId> photoResult_;
+    bool cameraOpen_ = false;  // from the camera's launch until its photo, problem or cancel
 };
 
 }  // namespace smudge

@@ -295,8 +295,10 @@ TEST_F(ArtistScreenTest, TheBackKeyClosesTheSaveQuestionAndStaysWithThePicture) 
     EXPECT_EQ(current<CollageScreen>(), screen);
     EXPECT_TRUE(gallery().empty());
     EXPECT_TRUE(canvasOf(*screen)->state()->dirty());
-    // With no question open, back acts on the screen again.
+    // With no question open, back acts on the screen again: it asks as home does.
     stage->keyDown(display::Key::Back);
+    ASSERT_EQ(dialogs().size(), 1u);
+    answer(false);
     advance(1);
     EXPECT_TRUE(current<ProbeScreen>());
 }

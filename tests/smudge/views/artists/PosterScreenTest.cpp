@@ -231,6 +231,28 @@ TEST_F(PosterScreenTest, APaletteLeftOpenClosesWhenTheCameraViewOpens) {
     EXPECT_FALSE(paints(*screen));
 }
 
+TEST_F(PosterScreenTest, TheBackKeyClosesTheCameraViewAndTheBrushPaintsOn) {
+    auto screen = openScreen<PosterScreen>();
+    tap(*toolOf(*screen, "gallery"));
+    deliver(photo());
+    pickColour(*screen);
+    tap(*toolOf(*screen, "camera"));
+    answer(false);
+    ASSERT_EQ(media().requests.back(), "front photo");
+
+    stage->keyDown(display::Key::Back);
+    advance(0.3);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(current<PosterScreen>(), screen);
+    EXPECT_EQ(toolStates(*screen), states("enabled", "enabled", "enabled"));
+    EXPECT_TRUE(paints(*screen));
+
+    // The picture is still changed: back now asks about it.
+    stage->keyDown(display::Key::Back);
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs().front()->className(), "SaveCanvasConfirmationAlert");
+}
+
 TEST_F(PosterScreenTest, ANewPictureFromTheToolbarDimsTheBrush) {
     auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "gallery"));
