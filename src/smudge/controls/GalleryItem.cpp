@@ -37,6 +37,11 @@ constexpr std::array<PainterIcon, 4> Icons{{
 
 constexpr double IconGap = 7;  // design pixels between the thumbnail and the face
 
+// A thumbnail of another shape than the slot's lies whole on the paper of its painter.
+std::uint32_t paperOf(const SnapshotSummary& summary) {
+    return 0xFF000000 | (summary.screen == "SplatterScreen" ? Constants::SplatterPaperColor : 0xFFFFFF);
+}
+
 }  // namespace
 
 GalleryItem::GalleryItem(std::shared_ptr<SnapshotSummary> summary) : summary_(std::move(summary)) {
@@ -63,8 +68,9 @@ void GalleryItem::load() {
 std::shared_ptr<display::BitmapData> GalleryItem::readThumbnail() const {
     const display::Rect slot = SnapshotManager::thumbnailBounds();
     const int width = int(slot.width), height = int(slot.height);
+    const std::uint32_t paper = paperOf(*summary_);
     if (auto thumbnail =
-            SavedPixels::readRaw(Constants::ThumbnailFolder, summary_->thumbnail, slot, width, height))
+            SavedPixels::readRaw(Constants::ThumbnailFolder, summary_->thumbnail, slot, width, height, paper))
         return thumbnail;
     // The picture itself, made small: a thumbnail lost, or saved on a screen of another size
     // before thumbnails said their size. Without it the place stays translucent.
@@ -72,7 +78,7 @@ std::shared_ptr<display::BitmapData> GalleryItem::readThumbnail() const {
     auto record = storage ? storage->getObject(summary_->id).record<Snapshot>() : nullptr;
     if (!record) return nullptr;
     kestrel::Log::line("Thumbnail of " + summary_->id + " made from its JPEG");
-    return SavedPixels::readPicture(record->picture, width, height);
+    return SavedPixels::readPicture(record->picture, width, height, paper);
 }
 
 void GalleryItem::showIcon() {

@@ -31,11 +31,12 @@ public:
     static std::shared_ptr<display::BitmapData> resizeBitmapData(
         const std::shared_ptr<display::BitmapData>& source, double width, double height,
         bool disposeSource = false);
-    // The source scaled smoothly, proportionally and centred so that it covers the given size,
-    // what overflows cut off, transparent where the source is: a saved picture on a canvas or in
-    // a slot of another size. A source of that size is returned itself.
-    static std::shared_ptr<display::BitmapData> coverBitmapData(
-        const std::shared_ptr<display::BitmapData>& source, int width, int height);
+    // The source scaled smoothly, proportionally and centred so that it fits whole inside the
+    // given size, on `margin` (0xAARRGGBB, transparent unless given): a saved picture on a canvas
+    // or in a slot of another shape loses nothing. A source of that size is returned itself.
+    static std::shared_ptr<display::BitmapData> containBitmapData(
+        const std::shared_ptr<display::BitmapData>& source, int width, int height,
+        std::uint32_t margin = 0x00000000);
 
     // Queues the bitmap for writing into `folder` of the app's storage directory and returns the
     // file name at once: `fileName` as given, or else a new UUID with the extension. No

@@ -159,6 +159,35 @@ TEST_F(GalleryItemTest, AThumbnailOfAnotherScreenIsScaledToTheSlot) {
     }
 }
 
+TEST_F(GalleryItemTest, AThumbnailOfAnotherShapeShowsWholeOnItsPaintersPaper) {
+    // Twice as wide as the slot's shape, green at its left end and yellow at its right: halved, it
+    // spans the slot's width at half its height, with paper above and below.
+    const display::Rect slot = SnapshotManager::thumbnailBounds();
+    const int width = int(slot.width) * 2, height = int(slot.height / 2);
+    display::BitmapData wide(width, height, false, 0xFF808080);
+    wide.fillRect({0, 0, 8, double(height)}, 0xFF00C000);
+    wide.fillRect({double(width - 8), 0, 8, double(height)}, 0xFFFFD000);
+    struct Case {
+        const char* screen;
+        std::uint32_t paper;
+    };
+    for (const Case& c : {Case{"SplatterScreen", 0xEAE4D6}, Case{"CollageScreen", 0xFFFFFF}}) {
+        SCOPED_TRACE(c.screen);
+        startDevice({});
+        auto summary = seed(1, c.screen)[0];
+        writeFile(storage / Constants::ThumbnailFolder / summary->thumbnail, BitmapDataUtil::fileBytes(wide));
+        auto item = slotFor(summary);
+        item->load();
+        ASSERT_TRUE(item->bitmapData());
+        const auto& shown = *item->bitmapData();
+        const int middle = int(slot.height / 2);
+        EXPECT_EQ(shown.getPixel(1, middle), 0x00C000u);
+        EXPECT_EQ(shown.getPixel(int(slot.width) - 2, middle), 0xFFD000u);
+        EXPECT_EQ(shown.getPixel(1, 1), c.paper);
+        EXPECT_EQ(shown.getPixel(int(slot.width) - 2, int(slot.height) - 2), c.paper);
+    }
+}
+
 TEST_F(GalleryItemTest, UnloadingEmptiesTheSlotForGood) {
     auto item = slotFor(seed(1)[0]);
     item->load();
