@@ -12,7 +12,7 @@ namespace smudge {
 std::shared_ptr<display::BitmapData> SavedPixels::readRaw(const std::string& folder,
                                                           const std::optional<std::string>& fileName,
                                                           const display::Rect& expected, int width,
-                                                          int height, std::uint32_t margin) {
+                                                          int height, BitmapDataUtil::Margin margin) {
     if (!fileName) return nullptr;
     try {
         return BitmapDataUtil::containBitmapData(
@@ -24,7 +24,7 @@ std::shared_ptr<display::BitmapData> SavedPixels::readRaw(const std::string& fol
 }
 
 std::shared_ptr<display::BitmapData> SavedPixels::readPicture(const std::string& fileName, int width,
-                                                              int height, std::uint32_t margin) {
+                                                              int height, BitmapDataUtil::Margin margin) {
     try {
         return BitmapDataUtil::containBitmapData(
             BitmapDataUtil::getFromImageFile(Constants::ContentFolder, fileName), width, height, margin);

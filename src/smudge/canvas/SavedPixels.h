@@ -1,8 +1,8 @@
 #pragma once
 
 #include "display/Geometry.h"
+#include "smudge/utils/BitmapDataUtil.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,10 +15,9 @@ namespace smudge {
 
 // Reads the pixels of a saved picture for a canvas or a gallery slot of this screen, whatever
 // screen they were saved on: each comes at the size asked for, the picture scaled to fit whole
-// and centred on `margin` (0xAARRGGBB; transparent, so that the canvas's paper shows, unless
-// given). Nothing of it is cut off, so saving it again on this screen keeps all of it. A file that
-// cannot be read gives null and a line in the log; the picture's JPEG, the whole picture as it
-// was saved, can then stand in for it.
+// and centred on `margin` (transparent, so that the canvas's paper shows, unless given). Nothing of it is cut
+// off, so saving it again on this screen keeps all of it. A file that cannot be read gives null and a line in
+// the log; the picture's JPEG, the whole picture as it was saved, can then stand in for it.
 class SavedPixels final {
 public:
     // A raw pixel file of `folder`. One without a header is read at `expected`, the size this
@@ -26,10 +25,10 @@ public:
     static std::shared_ptr<display::BitmapData> readRaw(const std::string& folder,
                                                         const std::optional<std::string>& fileName,
                                                         const display::Rect& expected, int width, int height,
-                                                        std::uint32_t margin = 0x00000000);
+                                                        BitmapDataUtil::Margin margin = {});
     // A JPEG file of the content folder.
     static std::shared_ptr<display::BitmapData> readPicture(const std::string& fileName, int width,
-                                                            int height, std::uint32_t margin = 0x00000000);
+                                                            int height, BitmapDataUtil::Margin margin = {});
 };
 
 }  // namespace smudge

@@ -14,6 +14,7 @@
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/services/IStorage.h"
+#include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/ShapeUtil.h"
 
 #include <array>
@@ -37,9 +38,12 @@ constexpr std::array<PainterIcon, 4> Icons{{
 
 constexpr double IconGap = 7;  // design pixels between the thumbnail and the face
 
-// A thumbnail of another shape than the slot's lies whole on the paper of its painter.
-std::uint32_t paperOf(const SnapshotSummary& summary) {
-    return 0xFF000000 | (summary.screen == "SplatterScreen" ? Constants::SplatterPaperColor : 0xFFFFFF);
+// A thumbnail of another shape than the slot's lies whole on what its painter's canvas shows
+// around it: the paper of a painted picture, the background of parts placed on one.
+BitmapDataUtil::Margin marginOf(const SnapshotSummary& summary) {
+    if (summary.screen == "SplatterScreen") return {0xFF000000 | Constants::SplatterPaperColor};
+    if (summary.screen == "PosterScreen") return {0xFFFFFFFF};
+    return BitmapDataUtil::EdgeColours;
 }
 
 }  // namespace
@@ -68,9 +72,9 @@ void GalleryItem::load() {
 std::shared_ptr<display::BitmapData> GalleryItem::readThumbnail() const {
     const display::Rect slot = SnapshotManager::thumbnailBounds();
     const int width = int(slot.width), height = int(slot.height);
-    const std::uint32_t paper = paperOf(*summary_);
-    if (auto thumbnail =
-            SavedPixels::readRaw(Constants::ThumbnailFolder, summary_->thumbnail, slot, width, height, paper))
+    const BitmapDataUtil::Margin margin = marginOf(*summary_);
+    if (auto thumbnail = SavedPixels::readRaw(Constants::ThumbnailFolder, summary_->thumbnail, slot, width,
+                                              height, margin))
         return thumbnail;
     // The picture itself, made small: a thumbnail lost, or saved on a screen of another size
     // before thumbnails said their size. Without it the place stays translucent.
@@ -78,7 +82,7 @@ std::shared_ptr<display::BitmapData> GalleryItem::readThumbnail() const {
     auto record = storage ? storage->getObject(summary_->id).record<Snapshot>() : nullptr;
     if (!record) return nullptr;
     kestrel::Log::line("Thumbnail of " + summary_->id + " made from its JPEG");
-    return SavedPixels::readPicture(record->picture, width, height, paper);
+    return SavedPixels::readPicture(record->picture, width, height, margin);
 }
 
 void GalleryItem::showIcon() {

@@ -98,6 +98,19 @@ Placement placement(const display::BitmapData& source, double width, double heig
     return {scale, (width - source.width() * scale) / 2, (height - source.height() * scale) / 2};
 }
 
+// The mean colour, opaque, of `count` pixels from (x, y) in steps of (dx, dy).
+std::uint32_t meanColour(const display::BitmapData& bitmap, int x, int y, int dx, int dy, int count) {
+    std::uint64_t red = 0, green = 0, blue = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t rgb = bitmap.getPixel(x + i * dx, y + i * dy);
+        red += (rgb >> 16) & 0xFF;
+        green += (rgb >> 8) & 0xFF;
+        blue += rgb & 0xFF;
+    }
+    const auto mean = [count](std::uint64_t sum) { return std::uint32_t((sum + count / 2) / count); };
+    return 0xFF000000 | mean(red) << 16 | mean(green) << 8 | mean(blue);
+}
+
 }  // namespace
 
 std::shared_ptr<display::BitmapData> BitmapDataUtil::resizeBitmapData(
@@ -122,10 +135,23 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::resizeBitmapData(
 }
 
 std::shared_ptr<display::BitmapData> BitmapDataUtil::containBitmapData(
-    const std::shared_ptr<display::BitmapData>& source, int width, int height, std::uint32_t margin) {
+    const std::shared_ptr<display::BitmapData>& source, int width, int height, Margin margin) {
     if (source->width() == width && source->height() == height) return source;
-    auto result = std::make_shared<display::BitmapData>(width, height, true, margin);
+    auto result = std::make_shared<display::BitmapData>(width, height, true, margin.argb);
     const Placement inside = placement(*source, width, height, false);
+    if (margin.fromEdges) {
+        // Each half of the result takes its side's edge; the picture lies over the seam.
+        const int w = source->width(), h = source->height();
+        if (inside.x > inside.y) {
+            result->fillRect({0, 0, width / 2.0, double(height)}, meanColour(*source, 0, 0, 0, 1, h));
+            result->fillRect({width / 2.0, 0, width / 2.0, double(height)},
+                             meanColour(*source, w - 1, 0, 0, 1, h));
+        } else {
+            result->fillRect({0, 0, double(width), height / 2.0}, meanColour(*source, 0, 0, 1, 0, w));
+            result->fillRect({0, height / 2.0, double(width), height / 2.0},
+                             meanColour(*source, 0, h - 1, 1, 0, w));
+        }
+    }
     const auto matrix = display::Matrix::scaling(inside.scale, inside.scale)
                             .then(display::Matrix::translation(inside.x, inside.y));
     result->draw(*source, &matrix, display::BlendMode::Normal, true);

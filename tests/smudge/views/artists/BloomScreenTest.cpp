@@ -176,6 +176,16 @@ TEST_F(BloomScreenTest, OnAScreenOfAnotherSizeFlowersStayWhereTheyStoodOnThePain
         ASSERT_EQ(now.size(), saved.size());
         for (std::size_t i = 0; i < now.size(); ++i)
             for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(now[i][k], saved[i][k], 1e-6) << i << "," << k;
+        // A new picture brings the painting of a new picture back, covering the canvas.
+        tapItem(*reopened, "startNew");
+        advance(0.5);
+        auto background = find<BloomBackgroundLayer>(*reopened);
+        const display::Rect& area = canvasOf(*reopened)->defaultBounds();
+        const auto fresh = background->placementIn({0, 0, area.width, area.height});
+        EXPECT_EQ(background->placement().scaleX, fresh.scaleX);
+        EXPECT_EQ(background->placement().x, fresh.x);
+        EXPECT_EQ(background->placement().y, fresh.y);
+        EXPECT_EQ(flowersOf(*reopened)->numChildren(), 0);
         navigator()->popToRoot();
         advance(1);
     }

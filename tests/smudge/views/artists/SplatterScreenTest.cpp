@@ -163,7 +163,7 @@ protected:
     std::shared_ptr<display::BitmapData> savedJpeg(const Snapshot& record, const display::Rect& size) {
         return BitmapDataUtil::containBitmapData(
             BitmapDataUtil::getFromImageFile(Constants::ContentFolder, record.picture), int(size.width),
-            int(size.height), 0xFF000000 | Constants::SplatterPaperColor);
+            int(size.height), {0xFF000000 | Constants::SplatterPaperColor});
     }
 
     // The reopened picture as a save would capture it.
