@@ -15,9 +15,10 @@ namespace smudge {
 
 // Reads the pixels of a saved picture for a canvas or a gallery slot of this screen, whatever
 // screen they were saved on: each comes at the size asked for, the picture scaled to fit whole
-// and centred on `margin` (transparent, so that the canvas's paper shows, unless given). Nothing of it is cut
-// off, so saving it again on this screen keeps all of it. A file that cannot be read gives null and a line in
-// the log; the picture's JPEG, the whole picture as it was saved, can then stand in for it.
+// and centred on `margin` (transparent, so that the canvas's paper shows, unless given). Nothing
+// of it is cut off, so saving it again on this screen keeps all of it. A file that cannot be read
+// gives null and a line in the log; the picture's JPEG, the whole picture as it was saved, can
+// then stand in for it.
 class SavedPixels final {
 public:
     // A raw pixel file of `folder`. One without a header is read at `expected`, the size this

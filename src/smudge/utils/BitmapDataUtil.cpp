@@ -98,19 +98,6 @@ Placement placement(const display::BitmapData& source, double width, double heig
     return {scale, (width - source.width() * scale) / 2, (height - source.height() * scale) / 2};
 }
 
-// The mean colour, opaque, of `count` pixels from (x, y) in steps of (dx, dy).
-std::uint32_t meanColour(const display::BitmapData& bitmap, int x, int y, int dx, int dy, int count) {
-    std::uint64_t red = 0, green = 0, blue = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::uint32_t rgb = bitmap.getPixel(x + i * dx, y + i * dy);
-        red += (rgb >> 16) & 0xFF;
-        green += (rgb >> 8) & 0xFF;
-        blue += rgb & 0xFF;
-    }
-    const auto mean = [count](std::uint64_t sum) { return std::uint32_t((sum + count / 2) / count); };
-    return 0xFF000000 | mean(red) << 16 | mean(green) << 8 | mean(blue);
-}
-
 }  // namespace
 
 std::shared_ptr<display::BitmapData> BitmapDataUtil::resizeBitmapData(
@@ -141,21 +128,37 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::containBitmapData(
     const Placement inside = placement(*source, width, height, false);
     if (margin.fromEdges) {
         // Each half of the result takes its side's edge; the picture lies over the seam.
-        const int w = source->width(), h = source->height();
+        const double w = source->width(), h = source->height();
         if (inside.x > inside.y) {
-            result->fillRect({0, 0, width / 2.0, double(height)}, meanColour(*source, 0, 0, 0, 1, h));
+            result->fillRect({0, 0, width / 2.0, double(height)}, meanColour(*source, {0, 0, 1, h}));
             result->fillRect({width / 2.0, 0, width / 2.0, double(height)},
-                             meanColour(*source, w - 1, 0, 0, 1, h));
+                             meanColour(*source, {w - 1, 0, 1, h}));
         } else {
-            result->fillRect({0, 0, double(width), height / 2.0}, meanColour(*source, 0, 0, 1, 0, w));
+            result->fillRect({0, 0, double(width), height / 2.0}, meanColour(*source, {0, 0, w, 1}));
             result->fillRect({0, height / 2.0, double(width), height / 2.0},
-                             meanColour(*source, 0, h - 1, 1, 0, w));
+                             meanColour(*source, {0, h - 1, w, 1}));
         }
     }
     const auto matrix = display::Matrix::scaling(inside.scale, inside.scale)
                             .then(display::Matrix::translation(inside.x, inside.y));
     result->draw(*source, &matrix, display::BlendMode::Normal, true);
     return result;
+}
+
+std::uint32_t BitmapDataUtil::meanColour(const display::BitmapData& bitmap, const display::Rect& pixels) {
+    std::uint64_t red = 0, green = 0, blue = 0, count = 0;
+    for (int y = int(pixels.y); y < int(pixels.y + pixels.height); ++y) {
+        for (int x = int(pixels.x); x < int(pixels.x + pixels.width); ++x) {
+            const std::uint32_t rgb = bitmap.getPixel(x, y);
+            red += (rgb >> 16) & 0xFF;
+            green += (rgb >> 8) & 0xFF;
+            blue += rgb & 0xFF;
+            ++count;
+        }
+    }
+    if (count == 0) return 0xFF000000;
+    const auto mean = [count](std::uint64_t sum) { return std::uint32_t((sum + count / 2) / count); };
+    return 0xFF000000 | mean(red) << 16 | mean(green) << 8 | mean(blue);
 }
 
 std::string BitmapDataUtil::saveToFile(const display::BitmapData& bitmap, const std::string& folder,

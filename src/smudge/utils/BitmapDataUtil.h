@@ -48,6 +48,9 @@ public:
     static std::shared_ptr<display::BitmapData> containBitmapData(
         const std::shared_ptr<display::BitmapData>& source, int width, int height, Margin margin = {});
 
+    // The mean colour, opaque 0xFFRRGGBB, of the whole pixels of a rectangle inside the bitmap.
+    static std::uint32_t meanColour(const display::BitmapData& bitmap, const display::Rect& pixels);
+
     // Queues the bitmap for writing into `folder` of the app's storage directory and returns the
     // file name at once: `fileName` as given, or else a new UUID with the extension. No
     // extension writes a raw pixel file (".ba"), "png" a PNG, any other a JPEG of `quality`. An

@@ -6,28 +6,21 @@
 #include "kestrel/Kestrel.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/SnapshotManager.h"
+#include "smudge/utils/BitmapDataUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace smudge {
 namespace {
 
-// The mean colour, 0xRRGGBB, of one row of the painting at its own size.
+// The mean colour of one row of the painting at its own size.
 std::uint32_t rowColour(const display::DisplayObject& painting, const display::Rect& bounds, double y) {
-    const int width = std::max(1, int(std::ceil(bounds.width)));
-    display::BitmapData row(width, 1, false, 0xFFFFFFFF);
+    display::BitmapData row(std::max(1, int(std::ceil(bounds.width))), 1, false, 0xFFFFFFFF);
     const auto matrix = display::Matrix::translation(-bounds.x, -(bounds.y + y));
     row.draw(painting, &matrix);
-    std::uint64_t sum[3] = {0, 0, 0};
-    for (int x = 0; x < width; ++x) {
-        const std::uint32_t rgb = row.getPixel(x, 0);
-        sum[0] += (rgb >> 16) & 0xFF;
-        sum[1] += (rgb >> 8) & 0xFF;
-        sum[2] += rgb & 0xFF;
-    }
-    const auto mean = [width](std::uint64_t total) { return std::uint32_t((total + width / 2) / width); };
-    return mean(sum[0]) << 16 | mean(sum[1]) << 8 | mean(sum[2]);
+    return BitmapDataUtil::meanColour(row, row.rect()) & 0xFFFFFF;
 }
 
 }  // namespace

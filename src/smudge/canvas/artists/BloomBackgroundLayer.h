@@ -37,7 +37,8 @@ public:
     display::FitArea::Placement placementIn(const display::Rect& area) const;
     // Where it lies now, in the layer's coordinates.
     const display::FitArea::Placement& placement() const { return placement_; }
-    // Moves the painting, and the vase and the forbidden area with it.
+    // Moves the painting, and the vase and the forbidden area with it, before flowers are planted
+    // against it: stems already grown stay as they are.
     void placePainting(const display::FitArea::Placement& placement);
     // Presses on it plant nothing; null before init.
     const std::shared_ptr<display::MovieClip>& forbiddenArea() const { return forbiddenArea_; }
