@@ -10,6 +10,8 @@ struct Constants {
     static constexpr std::uint32_t SplatterColor = 0x9DD4A5;
     static constexpr std::uint32_t BloomColor = 0xBCBD72;
     static constexpr std::uint32_t PosterColor = 0xF97F53;
+    // The paper the Splatter mode paints on; the others paint on white.
+    static constexpr std::uint32_t SplatterPaperColor = 0xEAE4D6;
 
     static constexpr const char* CacheFolder = "cache";
     static constexpr const char* ThumbnailFolder = "thumbnails";

@@ -12,11 +12,11 @@ namespace smudge {
 std::shared_ptr<display::BitmapData> SavedPixels::readRaw(const std::string& folder,
                                                           const std::optional<std::string>& fileName,
                                                           const display::Rect& expected, int width,
-                                                          int height) {
+                                                          int height, BitmapDataUtil::Margin margin) {
     if (!fileName) return nullptr;
     try {
-        return BitmapDataUtil::coverBitmapData(
-            BitmapDataUtil::getFromByteArrayFile(folder, *fileName, expected), width, height);
+        return BitmapDataUtil::containBitmapData(
+            BitmapDataUtil::getFromByteArrayFile(folder, *fileName, expected), width, height, margin);
     } catch (const std::exception& error) {
         kestrel::Log::line(std::string("Picture file not read: ") + error.what());
         return nullptr;
@@ -24,10 +24,10 @@ std::shared_ptr<display::BitmapData> SavedPixels::readRaw(const std::string& fol
 }
 
 std::shared_ptr<display::BitmapData> SavedPixels::readPicture(const std::string& fileName, int width,
-                                                              int height) {
+                                                              int height, BitmapDataUtil::Margin margin) {
     try {
-        return BitmapDataUtil::coverBitmapData(
-            BitmapDataUtil::getFromImageFile(Constants::ContentFolder, fileName), width, height);
+        return BitmapDataUtil::containBitmapData(
+            BitmapDataUtil::getFromImageFile(Constants::ContentFolder, fileName), width, height, margin);
     } catch (const std::exception& error) {
         kestrel::Log::line(std::string("Picture file not read: ") + error.what());
         return nullptr;

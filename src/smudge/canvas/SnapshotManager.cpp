@@ -53,6 +53,11 @@ void SnapshotManager::recordShapes(const AbstractShapeLayer& layer) {
     record->backgroundColor = backgroundColor_;
     record->canvasWidth = canvas_->defaultBounds().width;
     record->canvasHeight = canvas_->defaultBounds().height;
+    if (painting_) {
+        record->paintingScale = painting_->scaleX;
+        record->paintingX = painting_->x;
+        record->paintingY = painting_->y;
+    }
     // Bottom-most first: the stacking order of the picture.
     for (const auto& shape : layer.children()) {
         auto spec = std::make_shared<ShapeSpec>(shape->className(), layer.savedScaleOf(*shape), shape->x(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/FitArea.h"
 #include "display/Geometry.h"
 #include "kestrel/IDisposable.h"
 #include "smudge/canvas/SnapshotCommit.h"
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ public:
     // The colour of the plain background; a canvas has its background before the layer that
     // makes the record, so the colour is known when the record is built.
     void recordBackgroundColor(std::int32_t color) { backgroundColor_ = color; }
+    // Where a background painting lies that the shapes are placed against (the Bloom vase); it
+    // is recorded before the shapes, as the colour is.
+    void recordPainting(const display::FitArea::Placement& placement) { painting_ = placement; }
     // The record of a canvas of shapes, bottom-most first.
     void recordShapes(const AbstractShapeLayer& layer);
     // The record of a painted canvas, with its photo and its paint as raw pixel files.
@@ -74,6 +79,7 @@ private:
     std::string screen_;
     std::string name_;  // of the picture being taken
     std::int32_t backgroundColor_ = -1;
+    std::optional<display::FitArea::Placement> painting_;
     std::shared_ptr<Snapshot> snapshot_;
     std::vector<SnapshotCommit::PendingFile> files_;  // in the order they are to be written
     std::shared_ptr<IStorage> storage_;

@@ -14,6 +14,7 @@
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/services/IStorage.h"
+#include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/ShapeUtil.h"
 
 #include <array>
@@ -36,6 +37,14 @@ constexpr std::array<PainterIcon, 4> Icons{{
 }};
 
 constexpr double IconGap = 7;  // design pixels between the thumbnail and the face
+
+// A thumbnail of another shape than the slot's lies whole on what its painter's canvas shows
+// around it: the paper of a painted picture, the background of parts placed on one.
+BitmapDataUtil::Margin marginOf(const SnapshotSummary& summary) {
+    if (summary.screen == "SplatterScreen") return {0xFF000000 | Constants::SplatterPaperColor};
+    if (summary.screen == "PosterScreen") return {0xFFFFFFFF};
+    return BitmapDataUtil::EdgeColours;
+}
 
 }  // namespace
 
@@ -63,8 +72,9 @@ void GalleryItem::load() {
 std::shared_ptr<display::BitmapData> GalleryItem::readThumbnail() const {
     const display::Rect slot = SnapshotManager::thumbnailBounds();
     const int width = int(slot.width), height = int(slot.height);
-    if (auto thumbnail =
-            SavedPixels::readRaw(Constants::ThumbnailFolder, summary_->thumbnail, slot, width, height))
+    const BitmapDataUtil::Margin margin = marginOf(*summary_);
+    if (auto thumbnail = SavedPixels::readRaw(Constants::ThumbnailFolder, summary_->thumbnail, slot, width,
+                                              height, margin))
         return thumbnail;
     // The picture itself, made small: a thumbnail lost, or saved on a screen of another size
     // before thumbnails said their size. Without it the place stays translucent.
@@ -72,7 +82,7 @@ std::shared_ptr<display::BitmapData> GalleryItem::readThumbnail() const {
     auto record = storage ? storage->getObject(summary_->id).record<Snapshot>() : nullptr;
     if (!record) return nullptr;
     kestrel::Log::line("Thumbnail of " + summary_->id + " made from its JPEG");
-    return SavedPixels::readPicture(record->picture, width, height);
+    return SavedPixels::readPicture(record->picture, width, height, margin);
 }
 
 void GalleryItem::showIcon() {

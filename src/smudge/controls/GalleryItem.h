@@ -30,10 +30,10 @@ public:
     // The thumbnail's pixels; null until loaded, and when the file could not be read.
     const std::shared_ptr<display::BitmapData>& bitmapData() const { return bitmapData_; }
 
-    // Shows the thumbnail, scaled to the slot, and the painter's face, the first time only. A
-    // thumbnail file that cannot be read gives way to the picture's JPEG made small; without
-    // either the translucent place stays, with the face below it: the picture is still there to
-    // be opened, renamed or deleted.
+    // Shows the thumbnail, fitted whole into the slot, and the painter's face, the first time
+    // only. A thumbnail file that cannot be read gives way to the picture's JPEG made small;
+    // without either the translucent place stays, with the face below it: the picture is still
+    // there to be opened, renamed or deleted.
     void load();
     // Empties the slot for good: the translucent place again, no face, nothing held.
     void unload();

@@ -85,14 +85,16 @@ std::optional<std::pair<int, int>> headerSize(std::ifstream& in, std::uintmax_t 
     return std::pair{int(width), int(height)};
 }
 
-// Where the source goes to cover a `width` x `height` target: scaled proportionally, centred.
-struct Cover {
+// Where the source goes in a `width` x `height` target: scaled proportionally by the larger
+// ratio to cover it or by the smaller to fit inside it, centred.
+struct Placement {
     double scale;
     double x;
     double y;
 };
-Cover coverPlacement(const display::BitmapData& source, double width, double height) {
-    const double scale = std::max(width / source.width(), height / source.height());
+Placement placement(const display::BitmapData& source, double width, double height, bool cover) {
+    const double across = width / source.width(), down = height / source.height();
+    const double scale = cover ? std::max(across, down) : std::min(across, down);
     return {scale, (width - source.width() * scale) / 2, (height - source.height() * scale) / 2};
 }
 
@@ -109,7 +111,7 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::resizeBitmapData(
         container->graphics().drawRect(0, 0, width, height);
         container->graphics().endFill();
         auto picture = std::make_shared<display::Bitmap>(source);
-        const Cover cover = coverPlacement(*source, width, height);
+        const Placement cover = placement(*source, width, height, true);
         picture->setScale(cover.scale);
         picture->setPosition(cover.x, cover.y);
         container->addChild(picture);
@@ -119,15 +121,44 @@ std::shared_ptr<display::BitmapData> BitmapDataUtil::resizeBitmapData(
     return result;
 }
 
-std::shared_ptr<display::BitmapData> BitmapDataUtil::coverBitmapData(
-    const std::shared_ptr<display::BitmapData>& source, int width, int height) {
+std::shared_ptr<display::BitmapData> BitmapDataUtil::containBitmapData(
+    const std::shared_ptr<display::BitmapData>& source, int width, int height, Margin margin) {
     if (source->width() == width && source->height() == height) return source;
-    auto result = std::make_shared<display::BitmapData>(width, height, source->transparent(), 0x00000000);
-    const Cover cover = coverPlacement(*source, width, height);
-    const auto placement = display::Matrix::scaling(cover.scale, cover.scale)
-                               .then(display::Matrix::translation(cover.x, cover.y));
-    result->draw(*source, &placement, display::BlendMode::Normal, true);
+    auto result = std::make_shared<display::BitmapData>(width, height, true, margin.argb);
+    const Placement inside = placement(*source, width, height, false);
+    if (margin.fromEdges) {
+        // Each half of the result takes its side's edge; the picture lies over the seam.
+        const double w = source->width(), h = source->height();
+        if (inside.x > inside.y) {
+            result->fillRect({0, 0, width / 2.0, double(height)}, meanColour(*source, {0, 0, 1, h}));
+            result->fillRect({width / 2.0, 0, width / 2.0, double(height)},
+                             meanColour(*source, {w - 1, 0, 1, h}));
+        } else {
+            result->fillRect({0, 0, double(width), height / 2.0}, meanColour(*source, {0, 0, w, 1}));
+            result->fillRect({0, height / 2.0, double(width), height / 2.0},
+                             meanColour(*source, {0, h - 1, w, 1}));
+        }
+    }
+    const auto matrix = display::Matrix::scaling(inside.scale, inside.scale)
+                            .then(display::Matrix::translation(inside.x, inside.y));
+    result->draw(*source, &matrix, display::BlendMode::Normal, true);
     return result;
+}
+
+std::uint32_t BitmapDataUtil::meanColour(const display::BitmapData& bitmap, const display::Rect& pixels) {
+    std::uint64_t red = 0, green = 0, blue = 0, count = 0;
+    for (int y = int(pixels.y); y < int(pixels.y + pixels.height); ++y) {
+        for (int x = int(pixels.x); x < int(pixels.x + pixels.width); ++x) {
+            const std::uint32_t rgb = bitmap.getPixel(x, y);
+            red += (rgb >> 16) & 0xFF;
+            green += (rgb >> 8) & 0xFF;
+            blue += rgb & 0xFF;
+            ++count;
+        }
+    }
+    if (count == 0) return 0xFF000000;
+    const auto mean = [count](std::uint64_t sum) { return std::uint32_t((sum + count / 2) / count); };
+    return 0xFF000000 | mean(red) << 16 | mean(green) << 8 | mean(blue);
 }
 
 std::string BitmapDataUtil::saveToFile(const display::BitmapData& bitmap, const std::string& folder,

@@ -16,6 +16,14 @@ namespace smudge {
 
 class FileStreamAsyncWritter;
 
+// What shows around a picture fitted into a size of another shape: one colour (0xAARRGGBB,
+// transparent unless given), or on each side the mean colour of the picture's own edge there, so
+// that a picture whose edges are its paper or its background lies on them.
+struct ContainMargin {
+    std::uint32_t argb = 0x00000000;
+    bool fromEdges = false;
+};
+
 // Every pixel the app keeps on the device passes through here. A raw pixel file (".ba") is a
 // 16-byte header (8 bytes of signature, then the width and the height as big-endian 32-bit
 // numbers) and the pixels row by row, 4 bytes each (A, R, G, B, not premultiplied), so a picture
@@ -31,11 +39,17 @@ public:
     static std::shared_ptr<display::BitmapData> resizeBitmapData(
         const std::shared_ptr<display::BitmapData>& source, double width, double height,
         bool disposeSource = false);
-    // The source scaled smoothly, proportionally and centred so that it covers the given size,
-    // what overflows cut off, transparent where the source is: a saved picture on a canvas or in
-    // a slot of another size. A source of that size is returned itself.
-    static std::shared_ptr<display::BitmapData> coverBitmapData(
-        const std::shared_ptr<display::BitmapData>& source, int width, int height);
+    using Margin = ContainMargin;
+    static constexpr Margin EdgeColours{0x00000000, true};
+
+    // The source scaled smoothly, proportionally and centred so that it fits whole inside the
+    // given size, on the margin: a saved picture on a canvas or in a slot of another shape loses
+    // nothing. A source of that size is returned itself.
+    static std::shared_ptr<display::BitmapData> containBitmapData(
+        const std::shared_ptr<display::BitmapData>& source, int width, int height, Margin margin = {});
+
+    // The mean colour, opaque 0xFFRRGGBB, of the whole pixels of a rectangle inside the bitmap.
+    static std::uint32_t meanColour(const display::BitmapData& bitmap, const display::Rect& pixels);
 
     // Queues the bitmap for writing into `folder` of the app's storage directory and returns the
     // file name at once: `fileName` as given, or else a new UUID with the extension. No

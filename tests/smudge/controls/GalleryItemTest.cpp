@@ -159,6 +159,41 @@ TEST_F(GalleryItemTest, AThumbnailOfAnotherScreenIsScaledToTheSlot) {
     }
 }
 
+TEST_F(GalleryItemTest, AThumbnailOfAnotherShapeShowsWholeOnWhatItsCanvasShowsAroundIt) {
+    // Twice as wide as the slot's shape, on a yellow background, with a green mark at its left
+    // end and a red one at its right: halved, it spans the slot's width at half its height, with
+    // a margin above and below.
+    const display::Rect slot = SnapshotManager::thumbnailBounds();
+    const int width = int(slot.width) * 2, height = int(slot.height / 2);
+    display::BitmapData wide(width, height, false, 0xFFFFE66D);
+    wide.fillRect({0, 4, 8, double(height - 8)}, 0xFF00C000);
+    wide.fillRect({double(width - 8), 4, 8, double(height - 8)}, 0xFFC00000);
+    struct Case {
+        const char* screen;
+        std::uint32_t margin;
+    };
+    const Case cases[] = {
+        {"SplatterScreen", 0xEAE4D6},  // its paper
+        {"PosterScreen", 0xFFFFFF},    // white paper
+        {"CollageScreen", 0xFFE66D},   // the picture's background, from its edges
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        startDevice({});
+        auto summary = seed(1, c.screen)[0];
+        writeFile(storage / Constants::ThumbnailFolder / summary->thumbnail, BitmapDataUtil::fileBytes(wide));
+        auto item = slotFor(summary);
+        item->load();
+        ASSERT_TRUE(item->bitmapData());
+        const auto& shown = *item->bitmapData();
+        const int middle = int(slot.height / 2);
+        EXPECT_EQ(shown.getPixel(1, middle), 0x00C000u);
+        EXPECT_EQ(shown.getPixel(int(slot.width) - 2, middle), 0xC00000u);
+        EXPECT_EQ(shown.getPixel(1, 1), c.margin);
+        EXPECT_EQ(shown.getPixel(int(slot.width) - 2, int(slot.height) - 2), c.margin);
+    }
+}
+
 TEST_F(GalleryItemTest, UnloadingEmptiesTheSlotForGood) {
     auto item = slotFor(seed(1)[0]);
     item->load();

@@ -231,25 +231,77 @@ TEST_F(BitmapDataUtilTest, ResizingToTheOwnSizeReturnsTheSourceUndisposed) {
     EXPECT_FALSE(source->disposed());
 }
 
-TEST_F(BitmapDataUtilTest, CoveringScalesSmoothlyAndKeepsTransparency) {
-    // A 20 x 10 picture, transparent on the left half, red on the right, covering 10 x 10: the
-    // middle 10 x 10 is kept, half of it transparent.
+TEST_F(BitmapDataUtilTest, ContainingFitsThePictureWholeAndCentredOnItsMargin) {
+    // A 20 x 10 picture, transparent on the left half, red on the right.
     auto source = std::make_shared<BitmapData>(20, 10, true, 0x00000000);
     source->fillRect({10, 0, 10, 10}, 0xFFFF0000);
-    auto same = BitmapDataUtil::coverBitmapData(source, 20, 10);
-    EXPECT_EQ(same, source);
+    EXPECT_EQ(BitmapDataUtil::containBitmapData(source, 20, 10), source);
 
-    auto covered = BitmapDataUtil::coverBitmapData(source, 10, 10);
-    ASSERT_EQ(covered->width(), 10);
-    EXPECT_TRUE(covered->transparent());
-    EXPECT_EQ(covered->getPixel32(1, 5) >> 24, 0u);
-    EXPECT_EQ(covered->getPixel32(8, 5), 0xFFFF0000u);
-
-    // Twice the size: a 40 x 20 picture of the same halves.
-    auto doubled = BitmapDataUtil::coverBitmapData(source, 40, 20);
-    EXPECT_EQ(doubled->getPixel32(5, 10) >> 24, 0u);
-    EXPECT_EQ(doubled->getPixel32(35, 10), 0xFFFF0000u);
+    constexpr std::uint32_t Clear = 0x00000000, Red = 0xFFFF0000, Paper = 0xFFEAE4D6;
+    struct Probe {
+        int x, y;
+        std::uint32_t argb;
+    };
+    struct Case {
+        const char* what;
+        int width, height;
+        BitmapDataUtil::Margin margin;
+        std::vector<Probe> probes;
+    };
+    const Case cases[] = {
+        // Halved into 10 x 5, with 2.5 rows of margin above and below.
+        {"into a square", 10, 10, {}, {{1, 5, Clear}, {8, 5, Red}, {8, 0, Clear}, {8, 9, Clear}}},
+        {"into a square on paper",
+         10,
+         10,
+         {Paper},
+         {{1, 5, Paper}, {8, 5, Red}, {8, 0, Paper}, {8, 9, Paper}}},
+        // Doubled into 40 x 20, then centred across a 60-pixel width.
+        {"into a wider one", 60, 20, {}, {{5, 10, Clear}, {20, 10, Clear}, {45, 10, Red}, {55, 10, Clear}}},
+        {"into one of the same shape", 40, 20, {}, {{5, 10, Clear}, {30, 10, Red}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto contained = BitmapDataUtil::containBitmapData(source, c.width, c.height, c.margin);
+        ASSERT_EQ(contained->width(), c.width);
+        ASSERT_EQ(contained->height(), c.height);
+        EXPECT_TRUE(contained->transparent());
+        for (const auto& p : c.probes) {
+            const std::uint32_t got = contained->getPixel32(p.x, p.y);
+            // A transparent pixel's colour means nothing.
+            if (p.argb >> 24 == 0)
+                EXPECT_EQ(got >> 24, 0u) << p.x << "," << p.y;
+            else
+                EXPECT_EQ(got, p.argb) << p.x << "," << p.y;
+        }
+    }
     EXPECT_FALSE(source->disposed());
+}
+
+TEST_F(BitmapDataUtilTest, AMarginFromTheEdgesTakesEachSidesMeanColour) {
+    // Red inside; blue along the first edge and green along the last, in the direction the
+    // margin lies.
+    struct Case {
+        const char* what;
+        int sourceWidth, sourceHeight, width, height;
+        display::Rect first, last;
+        std::vector<display::Point> firstMargin, lastMargin;
+    };
+    const Case cases[] = {
+        {"above and below", 20, 10, 10, 10, {0, 0, 20, 1}, {0, 9, 20, 1}, {{5, 0}, {0, 2}}, {{5, 9}, {9, 8}}},
+        {"left and right", 10, 20, 10, 10, {0, 0, 1, 20}, {9, 0, 1, 20}, {{0, 5}, {2, 0}}, {{9, 5}, {8, 9}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = std::make_shared<BitmapData>(c.sourceWidth, c.sourceHeight, false, 0xFFFF0000);
+        source->fillRect(c.first, 0xFF0000FF);
+        source->fillRect(c.last, 0xFF00FF00);
+        auto contained =
+            BitmapDataUtil::containBitmapData(source, c.width, c.height, BitmapDataUtil::EdgeColours);
+        for (const auto& p : c.firstMargin) EXPECT_EQ(contained->getPixel32(int(p.x), int(p.y)), 0xFF0000FFu);
+        for (const auto& p : c.lastMargin) EXPECT_EQ(contained->getPixel32(int(p.x), int(p.y)), 0xFF00FF00u);
+        EXPECT_EQ(contained->getPixel32(5, 5), 0xFFFF0000u);
+    }
 }
 
 TEST_F(BitmapDataUtilTest, Base64OfAFileIsTheEncoderOutputOfAllItsBytes) {

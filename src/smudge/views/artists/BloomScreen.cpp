@@ -10,6 +10,8 @@
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
 
+#include <cmath>
+
 namespace smudge {
 namespace {
 
@@ -78,12 +80,19 @@ void BloomScreen::reopen(const std::string& id) {
     });
 }
 
-ShapeArtistScreen::Mapping BloomScreen::mappingFrom(const display::Rect& saved,
-                                                    const display::Rect& area) const {
-    const auto then = backgroundLayer_->placementIn(saved);
-    const auto now = backgroundLayer_->placementIn(area);
-    const double scale = now.scaleX / then.scaleX;
-    return {scale, now.x - then.x * scale, now.y - then.y * scale};
+void BloomScreen::placeSavedBackground(const ShapeCanvasSnapshot& saved, const Mapping& mapping) {
+    display::FitArea::Placement then{};
+    if (std::isfinite(saved.paintingScale) && std::isfinite(saved.paintingX) &&
+        std::isfinite(saved.paintingY)) {
+        then = {saved.paintingScale, saved.paintingScale, saved.paintingX, saved.paintingY};
+    } else if (saved.canvasWidth > 0 && saved.canvasHeight > 0) {
+        then = backgroundLayer_->placementIn({0, 0, saved.canvasWidth, saved.canvasHeight});
+    } else {
+        return;  // a record from before canvas sizes were kept: the painting of a new picture
+    }
+    const double scale = then.scaleX * mapping.scale;
+    backgroundLayer_->placePainting(
+        {scale, scale, then.x * mapping.scale + mapping.dx, then.y * mapping.scale + mapping.dy});
 }
 
 void BloomScreen::dispose() {

@@ -33,8 +33,9 @@ protected:
     // The face is drawn smaller within its clip than the other painters'.
     double infoFaceAllowance() const override { return 20; }
 
-    // Flowers stay where they stood on the painting, which covers every canvas in its own way.
-    Mapping mappingFrom(const display::Rect& saved, const display::Rect& area) const override;
+    // The painting lies where it lay in the saved picture, fitted into this canvas with it, so
+    // that the flowers stand where they stood on it.
+    void placeSavedBackground(const ShapeCanvasSnapshot& saved, const Mapping& mapping) override;
 
 private:
     void reopen(const std::string& id);

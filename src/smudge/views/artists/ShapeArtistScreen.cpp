@@ -65,6 +65,7 @@ std::shared_ptr<ShapeCanvasSnapshot> ShapeArtistScreen::reopenShapes(const std::
                            std::to_string(int(saved->canvasWidth)) + " x " +
                            std::to_string(int(saved->canvasHeight)));
     }
+    placeSavedBackground(*saved, mapping);
     auto library = GetService<assets::Library>();
     for (const auto& spec : saved->shapes) {
         if (!spec || !library->has(spec->qualifiedName)) {
@@ -82,11 +83,11 @@ std::shared_ptr<ShapeCanvasSnapshot> ShapeArtistScreen::reopenShapes(const std::
 }
 
 ShapeArtistScreen::Mapping ShapeArtistScreen::mappingFrom(const display::Rect& saved,
-                                                          const display::Rect& area) const {
-    const auto cover =
-        display::FitArea::place(saved, area, display::ScaleMode::ProportionalOutside,
+                                                          const display::Rect& area) {
+    const auto inside =
+        display::FitArea::place(saved, area, display::ScaleMode::ProportionalInside,
                                 display::HorizontalAlign::Center, display::VerticalAlign::Middle);
-    return {cover.scaleX, cover.x, cover.y};
+    return {inside.scaleX, inside.x, inside.y};
 }
 
 void ShapeArtistScreen::dispose() {

@@ -33,18 +33,22 @@ protected:
     using ShapePlacer = std::function<void(const ShapeSpec&, const std::shared_ptr<display::MovieClip>&)>;
     std::shared_ptr<ShapeCanvasSnapshot> reopenShapes(const std::string& id, const ShapePlacer& place);
 
-    // How a picture saved on a canvas of the size `saved` maps onto this canvas's `area`: a point
-    // (x, y) of it goes to (x * scale + dx, y * scale + dy). By default the saved canvas covers
-    // this one, centred, as its JPEG does.
+    // How a picture saved on a canvas of another size maps onto this canvas: a point (x, y) of it
+    // goes to (x * scale + dx, y * scale + dy). The saved canvas fits whole inside this one,
+    // centred, so that nothing of the picture is cut off on a screen of another shape.
     struct Mapping {
         double scale = 1;
         double dx = 0;
         double dy = 0;
     };
-    virtual Mapping mappingFrom(const display::Rect& saved, const display::Rect& area) const;
+    // Called by reopenShapes before the shapes are placed, with the mapping they are placed by
+    // (the identity for a picture saved on a canvas of this size): a screen whose background
+    // belongs to the picture places it the same way.
+    virtual void placeSavedBackground(const ShapeCanvasSnapshot&, const Mapping&) {}
 
 private:
     void onSelectionChanged(bool selected);
+    static Mapping mappingFrom(const display::Rect& saved, const display::Rect& area);
 
     std::shared_ptr<AbstractShapeLayer> shapeLayer_;
 };

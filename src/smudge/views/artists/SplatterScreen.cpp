@@ -17,7 +17,6 @@ namespace smudge {
 namespace {
 
 constexpr const char* BrushTool = "brush";
-constexpr std::uint32_t CanvasColor = 0xEAE4D6;
 
 struct ToolSpec {
     const char* id;
@@ -44,7 +43,7 @@ void SplatterScreen::create() {
     // On screens above the design size the drawing keeps the design's resolution and is shown
     // magnified.
     canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
-        .addLayer(std::make_shared<BackgroundLayer>(CanvasColor))
+        .addLayer(std::make_shared<BackgroundLayer>(Constants::SplatterPaperColor))
         .addLayer(drawingLayer_)
         .init();
 

@@ -176,9 +176,56 @@ TEST_F(BloomScreenTest, OnAScreenOfAnotherSizeFlowersStayWhereTheyStoodOnThePain
         ASSERT_EQ(now.size(), saved.size());
         for (std::size_t i = 0; i < now.size(); ++i)
             for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(now[i][k], saved[i][k], 1e-6) << i << "," << k;
+        // A new picture brings the painting of a new picture back, covering the canvas.
+        tapItem(*reopened, "startNew");
+        advance(0.5);
+        auto background = find<BloomBackgroundLayer>(*reopened);
+        const display::Rect& area = canvasOf(*reopened)->defaultBounds();
+        const auto fresh = background->placementIn({0, 0, area.width, area.height});
+        EXPECT_EQ(background->placement().scaleX, fresh.scaleX);
+        EXPECT_EQ(background->placement().x, fresh.x);
+        EXPECT_EQ(background->placement().y, fresh.y);
+        EXPECT_EQ(flowersOf(*reopened)->numChildren(), 0);
         navigator()->popToRoot();
         advance(1);
     }
+}
+
+TEST_F(BloomScreenTest, APictureOfAWiderCanvasComesWholeWithThePaintingItWasPlantedOn) {
+    // Saved before the painting's place was kept, on a canvas twice as wide as this one: its
+    // painting covered that canvas. A flower stood at (700, 200) of the painting, and one at the
+    // far left of that canvas.
+    BloomScreen::registerScreen();
+    auto screen = openScreen<BloomScreen>();
+    auto background = find<BloomBackgroundLayer>(*screen);
+    const display::Rect area = canvasOf(*screen)->defaultBounds();
+    const display::Rect wide{0, 0, area.width * 2, area.height};
+    const auto then = background->placementIn(wide);
+    navigator()->popToRoot();
+    advance(1);
+    auto record = std::make_shared<ShapeCanvasSnapshot>();
+    record->init();
+    record->canvasWidth = wide.width;
+    record->canvasHeight = wide.height;
+    record->shapes.push_back(std::make_shared<ShapeSpec>("BloomFlower1", 1, then.x + 700 * then.scaleX,
+                                                         then.y + 200 * then.scaleY));
+    record->shapes.push_back(std::make_shared<ShapeSpec>("BloomFlower2", 1, 10, 200));
+    store->saveObject(record->id, StoredValue(record));
+
+    screen = openScreen<BloomScreen>(record->id);
+    background = find<BloomBackgroundLayer>(*screen);
+    const auto now = background->placement();
+    EXPECT_NEAR(now.scaleX, then.scaleX / 2, 1e-9);  // halved to fit the width, bands above and below
+    auto flowers = flowersOf(*screen);
+    ASSERT_EQ(flowers->numChildren(), 2);
+    const auto first = flowers->getChildAt(0);
+    EXPECT_NEAR((first->x() - now.x) / now.scaleX, 700, 1e-6);
+    EXPECT_NEAR((first->y() - now.y) / now.scaleY, 200, 1e-6);
+    EXPECT_NEAR(flowers->getChildAt(1)->x(), 5, 1e-6);
+    // A press in the band above the painting plants there too.
+    tap(*toolOf(*screen, "01"));
+    tap(canvasOf(*screen)->localToGlobal({area.width / 2, 2}));
+    EXPECT_EQ(flowers->numChildren(), 3);
 }
 
 TEST_F(BloomScreenTest, AFlowerSavedWithoutItsColoursReopensWithNewOnes) {

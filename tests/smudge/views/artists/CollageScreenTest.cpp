@@ -163,7 +163,7 @@ TEST_F(CollageScreenTest, ASavedPictureReopensAsItWasSavedAndClean) {
     }
 }
 
-TEST_F(CollageScreenTest, APictureSavedOnACanvasOfAnotherSizeCoversThisOne) {
+TEST_F(CollageScreenTest, APictureSavedOnACanvasOfAnotherSizeFitsWholeIntoThisOne) {
     auto screen = openCollage();
     const display::Rect area = canvasOf(*screen)->defaultBounds();
     navigator()->popToRoot();
@@ -175,8 +175,10 @@ TEST_F(CollageScreenTest, APictureSavedOnACanvasOfAnotherSizeCoversThisOne) {
     };
     const Case cases[] = {
         {"twice this canvas", area.width * 2, area.height * 2, 1, 100, 50},
-        // Twice as wide and half as high: doubled to cover the height, centred across.
-        {"flatter", area.width * 2, area.height / 2, 4, 400 - 1.5 * area.width, 200},
+        // Twice as wide and half as high: halved to fit the width, centred down.
+        {"flatter", area.width * 2, area.height / 2, 1, 100, 50 + 0.375 * area.height},
+        // Half as wide and twice as high: halved to fit the height, centred across.
+        {"narrower", area.width / 2, area.height * 2, 1, 100 + 0.375 * area.width, 50},
         {"this canvas", area.width, area.height, 2, 200, 100},
         {"a record from before sizes were kept", ShapeSpec::Unset, ShapeSpec::Unset, 2, 200, 100},
     };

@@ -159,10 +159,11 @@ protected:
         return list.empty() ? nullptr : store->getObject(list[0]->id).record<DrawingCanvasSnapshot>();
     }
 
+    // The saved JPEG fitted whole into that size, on the paper.
     std::shared_ptr<display::BitmapData> savedJpeg(const Snapshot& record, const display::Rect& size) {
-        return BitmapDataUtil::coverBitmapData(
+        return BitmapDataUtil::containBitmapData(
             BitmapDataUtil::getFromImageFile(Constants::ContentFolder, record.picture), int(size.width),
-            int(size.height));
+            int(size.height), {0xFF000000 | Constants::SplatterPaperColor});
     }
 
     // The reopened picture as a save would capture it.

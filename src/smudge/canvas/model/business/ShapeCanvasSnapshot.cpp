@@ -10,6 +10,9 @@ void ShapeCanvasSnapshot::fields(RecordFields& f) {
     f.field("shapes", shapes);
     f.field("canvasWidth", canvasWidth);
     f.field("canvasHeight", canvasHeight);
+    f.field("paintingScale", paintingScale);
+    f.field("paintingX", paintingX);
+    f.field("paintingY", paintingY);
 }
 
 std::string ShapeCanvasSnapshot::painterScreen() const {

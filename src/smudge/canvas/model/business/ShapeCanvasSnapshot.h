@@ -24,6 +24,12 @@ public:
     // them; NaN in records from before it was kept, which open as saved.
     double canvasWidth = ShapeSpec::Unset;
     double canvasHeight = ShapeSpec::Unset;
+    // Where the Bloom painting lay on that canvas (the scale and place of its origin), so that the
+    // flowers come back against it wherever it lay; NaN in Collage records and in records from
+    // before it was kept, whose painting covered the canvas as a new picture's does.
+    double paintingScale = ShapeSpec::Unset;
+    double paintingX = ShapeSpec::Unset;
+    double paintingY = ShapeSpec::Unset;
 };
 
 }  // namespace smudge
