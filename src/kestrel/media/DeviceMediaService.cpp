@@ -50,6 +50,7 @@ IMediaService& DeviceMediaService::takePicture(bool preferFront) {
         customCamera_->launch(preferFront);
         customCamera_->onBitmapData.subscribeOnce(
             [this](std::shared_ptr<display::BitmapData> bitmap) { onBitmapData.dispatch(bitmap); });
+        customCamera_->onCameraSwitched.subscribe([this] { onCameraSwitched.dispatch(); });
         if (shutterSoundKey_) {
             customCamera_->onTakePhotoButtonCliked.subscribeOnce(
                 [key = *shutterSoundKey_] { SoundManager::Instance().playSound(key); });
@@ -124,6 +125,7 @@ void DeviceMediaService::dispose() {
     onBitmapData.unsubscribeAll();
     onError.unsubscribeAll();
     onCancelled.unsubscribeAll();
+    onCameraSwitched.unsubscribeAll();
     shutterSoundKey_.reset();
     release(false);
 }

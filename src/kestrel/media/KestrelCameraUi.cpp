@@ -145,8 +145,10 @@ void KestrelCameraUi::tapped(display::Event& event) {
         takePicture();
         return;
     }
-    if (switchable_ && target == (switch_ ? switch_.get() : static_cast<display::DisplayObject*>(this)))
+    if (switchable_ && target == (switch_ ? switch_.get() : static_cast<display::DisplayObject*>(this))) {
         switchCamera();
+        onCameraSwitched.dispatch();
+    }
 }
 
 void KestrelCameraUi::takePicture() {
@@ -199,6 +201,7 @@ void KestrelCameraUi::dispose() {
     if (parent && parent->getChildIndex(*this) >= 0) parent->removeChild(*this);
     parent_.reset();
     onTakePhotoButtonCliked.unsubscribeAll();
+    onCameraSwitched.unsubscribeAll();
     onBitmapData.unsubscribeAll();
     removeEventListener(taps_);
     taps_ = 0;

@@ -18,6 +18,7 @@
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/DeleteQuestionDialog.h"
 #include "smudge/controls/GalleryItem.h"
 #include "smudge/controls/OptionsDialog.h"
@@ -248,6 +249,7 @@ void GalleryScreen::turnPage(int direction) {
 
 void GalleryScreen::onItemTapped(const std::shared_ptr<GalleryItem>& item) {
     if (!item->summary()) return;
+    ActionSounds::play(ActionSounds::PictureTap);
     selectedItem_ = item;
     auto dialog = std::make_shared<OptionsDialog>(item->summary()->name, item->bitmapData());
     dialog->optionSelected.subscribeOnce([this](const std::string& option, const std::string& nameText) {
@@ -381,10 +383,12 @@ void GalleryScreen::closeOptions() {
 }
 
 void GalleryScreen::onNavigationToolbarAction(const std::string& itemId) {
-    if (itemId == HomeAction)
+    if (itemId == HomeAction) {
+        ActionSounds::play(ActionSounds::Home);
         navigator()->popToRoot();
-    else if (itemId == BackAction)
+    } else if (itemId == BackAction) {
         navigator()->pop();
+    }
 }
 
 void GalleryScreen::dispose() {

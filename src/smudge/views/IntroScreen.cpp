@@ -7,6 +7,7 @@
 #include "kestrel/Device.h"
 #include "kestrel/utils/Log.h"
 #include "motion/Juggler.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/views/HomeScreen.h"
 
 namespace smudge {
@@ -33,6 +34,8 @@ void IntroScreen::create() {
     clip_->setScaleX(place.scaleX);
     clip_->setScaleY(place.scaleY);
     clip_->setPosition(place.x, place.y);
+    left_ = false;
+    skipTap_ = addEventListener(display::EventType::Click, [this](display::Event&) { leave(); });
 }
 
 void IntroScreen::show(const std::string& action) {
@@ -51,7 +54,14 @@ void IntroScreen::show(const std::string& action) {
 
 void IntroScreen::checkEnd() {
     if (!clip_ || clip_->currentLabel() != EndLabel) return;
+    leave();
+}
+
+void IntroScreen::leave() {
+    if (left_) return;
+    left_ = true;
     stopChecking();
+    ActionSounds::play(ActionSounds::IntroEnd);
     navigator()->pushWithTransitionAction<HomeScreen>(FromIntroAction);
 }
 
@@ -75,6 +85,8 @@ void IntroScreen::hide(const std::string& action) {
 
 void IntroScreen::dispose() {
     stopChecking();
+    if (skipTap_) removeEventListener(skipTap_);
+    skipTap_ = 0;
     // Its tween would announce a screen that is gone.
     if (clip_) motion::Juggler::main().killTweensOf(clip_.get());
     ViewScreen::dispose();

@@ -5,6 +5,7 @@
 #include "display/TextField.h"
 #include "kestrel/Device.h"
 #include "kestrel/navigation/INavigationToolbar.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/ParentsToolbarChoices.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/services/TrackingSettings.h"
@@ -38,6 +39,7 @@ void ParentsInfoScreen::create() {
 
 void ParentsInfoScreen::onNavigationToolbarAction(const std::string& itemId) {
     if (choices_ && choices_->handle(itemId, *navigationToolbar())) return;
+    ActionSounds::play(ActionSounds::Close);
     navigator()->pop();
 }
 

@@ -9,6 +9,7 @@
 #include "smudge/controls/Tool.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
+#include "smudge/views/artists/SplatterSounds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +35,8 @@ void SplatterScreen::registerScreen() {
 SplatterScreen::SplatterScreen(std::optional<std::string> snapshotId)
     : ArtistScreen(ScreenRegistry::SplatterScreen, std::move(snapshotId)) {}
 
+SplatterScreen::~SplatterScreen() = default;
+
 void SplatterScreen::create() {
     backgroundColor = Constants::SplatterColor;
     artistName = "Splatter";
@@ -47,6 +50,7 @@ void SplatterScreen::create() {
         .addLayer(std::make_shared<BackgroundLayer>(CanvasColor))
         .addLayer(drawingLayer_)
         .init();
+    sounds_ = std::make_unique<SplatterSounds>(*drawingLayer_);
 
     if (snapshotId) reopenDrawing(*snapshotId, *drawingLayer_);
 }
@@ -62,6 +66,7 @@ void SplatterScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
 }
 
 void SplatterScreen::dispose() {
+    sounds_.reset();
     ArtistScreen::dispose();
     // The canvas has disposed the layer.
     drawingLayer_.reset();
