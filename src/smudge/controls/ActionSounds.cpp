@@ -31,7 +31,8 @@ constexpr std::array<Entry, 15> Sounds = {{
 }};
 
 bool isDrop(const std::string& key) {
-    return key == ActionSounds::DropSmall || key == ActionSounds::DropMedium || key == ActionSounds::DropLarge;
+    return key == ActionSounds::DropSmall || key == ActionSounds::DropMedium ||
+           key == ActionSounds::DropLarge;
 }
 
 // Registers the key's sound unless it is there already; false for a key of no sound here.

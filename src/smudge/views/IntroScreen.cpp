@@ -35,7 +35,6 @@ void IntroScreen::create() {
     clip_->setScaleY(place.scaleY);
     clip_->setPosition(place.x, place.y);
     left_ = false;
-    skipTap_ = addEventListener(display::EventType::Click, [this](display::Event&) { leave(); });
 }
 
 void IntroScreen::show(const std::string& action) {
@@ -47,6 +46,13 @@ void IntroScreen::show(const std::string& action) {
         std::weak_ptr<display::DisplayObject> self = weak_from_this();
         frameCheck_ = stage_->enterFrame.subscribe([self, this] {
             if (auto alive = self.lock()) checkEnd();
+        });
+        // A finger lifted from the animation, or from between its shapes, where nothing but the
+        // stage is; one lifted from a dialog over the intro is the dialog's.
+        skipTap_ = stage_->stagePointerUp.subscribe([self, this](display::Point at) {
+            if (!self.lock() || !stage_) return;
+            const display::DisplayObject* under = stage_->objectUnderPoint(at);
+            if (under == stage_ || contains(*under)) leave();
         });
     }
     shown().dispatch();
@@ -67,7 +73,9 @@ void IntroScreen::leave() {
 
 void IntroScreen::stopChecking() {
     if (stage_ && frameCheck_) stage_->enterFrame.unsubscribe(frameCheck_);
+    if (stage_ && skipTap_) stage_->stagePointerUp.unsubscribe(skipTap_);
     frameCheck_ = 0;
+    skipTap_ = 0;
     stage_ = nullptr;
 }
 
@@ -85,8 +93,6 @@ void IntroScreen::hide(const std::string& action) {
 
 void IntroScreen::dispose() {
     stopChecking();
-    if (skipTap_) removeEventListener(skipTap_);
-    skipTap_ = 0;
     // Its tween would announce a screen that is gone.
     if (clip_) motion::Juggler::main().killTweensOf(clip_.get());
     ViewScreen::dispose();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "display/Event.h"
 #include "display/MovieClip.h"
 #include "kestrel/navigation/ViewScreen.h"
 #include "signals/Signal.h"
@@ -42,7 +41,7 @@ private:
     std::shared_ptr<display::MovieClip> clip_;
     display::Stage* stage_ = nullptr;  // whose frames are checked; the host owns it for the run
     signals::SubscriptionId frameCheck_ = 0;
-    display::ListenerId skipTap_ = 0;
+    signals::SubscriptionId skipTap_ = 0;  // on the stage, while the animation plays
     bool left_ = false;
 };
 
