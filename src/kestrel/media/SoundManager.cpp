@@ -41,10 +41,12 @@ SoundManager& SoundManager::Instance() {
 
 void SoundManager::setLibrary(std::shared_ptr<const ISoundLibrary> library) { library_ = std::move(library); }
 
-void SoundManager::logStartsTo(const std::filesystem::path& file) {
-    startLog_ = std::ofstream(file, std::ios::app);
+void SoundManager::logStartsTo(const std::optional<std::filesystem::path>& file) {
+    startLog_ = std::ofstream();
+    if (!file) return;
+    startLog_.open(*file, std::ios::app);
     if (!startLog_)
-        display::LogLine::of(ErrorLabel, "No se puede escribir el registro de sonidos: ", file.string());
+        display::LogLine::of(ErrorLabel, "No se puede escribir el registro de sonidos: ", file->string());
 }
 
 void SoundManager::logStart(const SoundRecord& record) {

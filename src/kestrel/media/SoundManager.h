@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,8 @@ public:
     // another library is given.
     void setLibrary(std::shared_ptr<const ISoundLibrary> library);
     // Appends a line for every sound started where it can be heard: the clock's time in ms and the
-    // sound's class name. Runs without a sound card write it all the same.
-    void logStartsTo(const std::filesystem::path& file);
+    // sound's class name. Runs without a sound card write it all the same. Nothing: no more lines.
+    void logStartsTo(const std::optional<std::filesystem::path>& file);
 
     // Registration: false, changing nothing, when the key is registered already. A sound that
     // cannot be loaded is registered as silence, with a line in the log.

@@ -93,6 +93,44 @@ TEST(Mixer, StoppedChannelStaysWhereItStopped) {
     EXPECT_FLOAT_EQ(left(out, 10), 0.0f);
 }
 
+TEST(Mixer, StoppingFadesOutRatherThanCutting) {
+    Mixer mixer(Rate);
+    auto channel = mixer.play(constant(0.5f, 1000), 0, 0, 1);
+    mixer.render(100.0);
+    channel->stop(0.02);
+    EXPECT_FALSE(channel->playing());
+    EXPECT_NEAR(channel->position(), 100, 0.05);
+    auto out = mixer.render(40.0);
+    EXPECT_NEAR(left(out, 10), 0.25f, 0.01f);
+    EXPECT_FLOAT_EQ(left(out, 30), 0.0f);
+    float largestStep = 0;
+    for (std::size_t i = 2; i < out.size(); i += 2)
+        largestStep = std::max(largestStep, std::abs(out[i] - out[i - 2]));
+    EXPECT_LT(largestStep, 0.001f);
+    EXPECT_EQ(mixer.playingCount(), 0u);
+}
+
+TEST(Mixer, PlaybacksThatBeginInsideTheirSoundFadeIn) {
+    struct Case {
+        const char* what;
+        double startMs;
+        int loops;
+        float first;  // the first sample heard
+    };
+    const Case cases[] = {
+        {"from its start, once", 0, 0, 0.5f},  // a sound begins at rest by itself
+        {"from inside it", 100, 0, 0.0f},
+        {"a loop", 0, 3, 0.0f},
+    };
+    for (const auto& c : cases) {
+        Mixer mixer(Rate);
+        mixer.play(constant(0.5f, 1000), c.startMs, c.loops, 1);
+        auto out = mixer.render(20.0);
+        EXPECT_FLOAT_EQ(out[0], c.first) << c.what;
+        EXPECT_FLOAT_EQ(left(out, 10), 0.5f) << c.what;
+    }
+}
+
 TEST(Mixer, ChannelsThatNeverPlay) {
     struct Case {
         const char* what;

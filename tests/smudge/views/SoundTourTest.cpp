@@ -30,9 +30,8 @@ struct Start {
 class SoundTourTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        work_ = fs::temp_directory_path() /
-                ("smudge-sound-tour-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        work_ = fs::temp_directory_path() / ("smudge-sound-tour-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(work_);
         fs::create_directories(work_ / "config");
         // The sound switch is kept in the settings: this run's, not the user's.
@@ -82,7 +81,8 @@ bool inOrder(const std::vector<Start>& starts, const std::vector<std::string>& e
 
 std::string listed(const std::vector<Start>& starts) {
     std::string all;
-    for (const auto& start : starts) all += std::to_string(static_cast<long>(start.ms)) + " " + start.sound + "\n";
+    for (const auto& start : starts)
+        all += std::to_string(static_cast<long>(start.ms)) + " " + start.sound + "\n";
     return all;
 }
 
@@ -111,9 +111,9 @@ TEST_F(SoundTourTest, EveryActionOfEachModesTourStartsItsSound) {
     for (const auto& c : cases) {
         const auto starts = run(Scripts / c.script);
         EXPECT_TRUE(inOrder(starts, c.inOrder)) << c.script << " started:\n" << listed(starts);
-        EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end(),
-                                   [](const Start& a, const Start& b) { return a.ms < b.ms; }))
-            << c.script;
+        EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end(), [](const Start& a, const Start& b) {
+            return a.ms < b.ms;
+        })) << c.script;
         // No action asks for a sound without a name, or for one the app does not have.
         std::ifstream log(work_ / "app.log");
         const std::string errors((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -167,7 +167,10 @@ TEST_F(SoundTourTest, NoSoundStartsWithoutSound) {
                                            "hold class=Canvas 600\ntap id=home\nwait 1500\nquit\n";
     const Case cases[] = {
         {"--no-sound", (Scripts / "splatter_tour.txt").string(), {"--no-sound"}, {}},
-        {"the parents' switch", (work_ / "switch.txt").string(), {}, {"IntroEndSound", "HomeMusic", "PopupSound"}},
+        {"the parents' switch",
+         (work_ / "switch.txt").string(),
+         {},
+         {"IntroEndSound", "HomeMusic", "PopupSound"}},
     };
     for (const auto& c : cases) {
         const auto starts = run(c.script, c.flags);
