@@ -301,13 +301,14 @@ Buffer drop(double lowHz, double highHz, double ring, double thud, double second
     add(out, 0, seconds, 1, [&phase, lowHz, highHz, ring](double t) {
         double hz = lowHz + (highHz - lowHz) * (1 - std::exp(-t / 0.012));
         phase += 2 * Pi * hz / Rate;
-        return std::sin(phase) * attack(t, 0.001) * std::exp(-t / ring);
+        return std::sin(phase) * attack(t, 0.003) * std::exp(-t / ring);
     });
+    // The thud is dark noise with a soft onset: a drop lands, it does not click.
     Noise noise;
     double low = 0;
     add(out, 0, 0.05, thud, [&noise, &low](double t) {
-        low += 0.15 * (noise.next() - low);
-        return low * attack(t, 0.001) * std::exp(-t / 0.01);
+        low += 0.08 * (noise.next() - low);
+        return low * attack(t, 0.003) * std::exp(-t / 0.012);
     });
     return finished(out, 0.5);
 }
@@ -427,7 +428,7 @@ Buffer newPicture() {
     Noise noise;
     double low = 0;
     add(out, 0, 0.22, 0.9, [&noise, &low](double t) {
-        low += (0.05 + 0.25 * t / 0.22) * (noise.next() - low);
+        low += (0.03 + 0.12 * t / 0.22) * (noise.next() - low);
         return low * std::sin(Pi * t / 0.22);
     });
     add(out, 0.15, 0.35, 0.8, bell(midiHz(84), 0.12));
