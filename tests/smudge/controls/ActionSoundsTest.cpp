@@ -43,7 +43,8 @@ protected:
 
     static float largestStep(const std::vector<float>& out) {
         float largest = 0;
-        for (std::size_t i = 2; i < out.size(); i += 2) largest = std::max(largest, std::abs(out[i] - out[i - 2]));
+        for (std::size_t i = 2; i < out.size(); i += 2)
+            largest = std::max(largest, std::abs(out[i] - out[i - 2]));
         return largest;
     }
 

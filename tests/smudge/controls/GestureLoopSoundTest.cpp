@@ -44,7 +44,8 @@ TEST_F(GestureLoopSoundTest, FollowsTheFingersSpeedFadesWhenItRestsAndEndsWithTh
         double distance;
         double volume;
     };
-    for (const auto& move : {Move{FullSpeed, Volume}, Move{FullSpeed / 2, Volume / 2}, Move{FullSpeed * 3, Volume}}) {
+    for (const auto& move :
+         {Move{FullSpeed, Volume}, Move{FullSpeed / 2, Volume / 2}, Move{FullSpeed * 3, Volume}}) {
         sound.moved(move.distance);
         frames(1);
         sound.moved(move.distance);
