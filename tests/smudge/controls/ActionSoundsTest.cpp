@@ -63,14 +63,15 @@ TEST_F(ActionSoundsTest, SixteenDropsOverTheLoopsAndTheMusicStayBelowFullScale) 
         auto out = mixer.render(20.0);
         mix.insert(mix.end(), out.begin(), out.end());
     }
+    // Three loops and the few drops the cap lets through, with the one it last made way still
+    // fading out.
+    EXPECT_LE(mixer.playingCount(), 3u + ActionSounds::DropVoices + 1);
     auto tail = mixer.render(500.0);
     mix.insert(mix.end(), tail.begin(), tail.end());
     float loudest = 0;
     for (float v : mix) loudest = std::max(loudest, std::abs(v));
     EXPECT_LE(loudest, host::Mixer::Ceiling);
     EXPECT_GT(loudest, 0.5f);  // heard, not turned down to nothing
-    // Three loops and the few drops the cap lets through (and those still fading out).
-    EXPECT_LE(mixer.playingCount(), 3u + ActionSounds::DropVoices);
 }
 
 TEST_F(ActionSoundsTest, ContinuousSoundsBeginAndEndWithoutAClick) {
