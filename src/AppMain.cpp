@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     display::Stage stage(device.screenWidth, device.screenHeight);
     // Headless runs have no sound card: the silent sink keeps sounds moving on virtual time.
     host::AudioOutput audio(kestrel::SoundManager::Instance().mixer(), !options.headless);
+    if (options.soundLog) kestrel::SoundManager::Instance().logStartsTo(*options.soundLog);
     if (options.browserLog)
         host::Browser::logTo(*options.browserLog);
     else if (options.headless)

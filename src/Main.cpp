@@ -14,6 +14,7 @@
 #include "kestrel/media/DeviceMediaService.h"
 #include "kestrel/media/SoundManager.h"
 #include "smudge/Constants.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/ProblemDialog.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotStoreRepair.h"
@@ -77,6 +78,8 @@ smudge::StoreHealth registerServices(kestrel::ILocator& locator,
     auto library = std::make_shared<assets::Library>();
     locator.RegisterConstant<assets::Library>(library);
     kestrel::SoundManager::Instance().setLibrary(std::make_shared<kestrel::AssetSoundLibrary>(library));
+    // Decoded now rather than at the first tap, which would cost that tap's frame.
+    smudge::ActionSounds::registerAll();
 
     smudge::RecordAliases aliases;
     aliases.registerClassAlias<smudge::UncaughtError>(smudge::UncaughtError::Alias);

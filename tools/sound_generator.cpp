@@ -2,8 +2,10 @@
 //
 // Writes mono Ogg Vorbis files at 22.05 kHz into the given folder (assets/sounds/ of the tree):
 // the home music, a loop whose notes and echoes wrap around its end so that its last sample
-// runs on into its first, and the effects, each under 0.6 s and sounding from its first
-// milliseconds. assets/sounds.json names the files; the tests in tests/host/audio/ measure them.
+// runs on into its first; the effects, each under 0.6 s and sounding from its first
+// milliseconds; and the painting loops (the drip line, the poster brush, a flower's growth),
+// quiet and seamless, which follow a finger for as long as it moves or holds.
+// assets/sounds.json names the files; the tests in tests/host/audio/ measure them.
 //
 // tools/make-sounds builds it and writes the files: run it after changing a sound here.
 
@@ -291,6 +293,210 @@ Buffer saveCanvas() {
     return finished(out);
 }
 
+// A drop of paint landing: a round tone whose pitch leaps up as the drop's skin rings, dying in a
+// few tens of milliseconds, over a soft wet thud. Small drops ring high and short, big ones low.
+Buffer drop(double lowHz, double highHz, double ring, double thud, double seconds) {
+    Buffer out = effect(seconds);
+    double phase = 0;
+    add(out, 0, seconds, 1, [&phase, lowHz, highHz, ring](double t) {
+        double hz = lowHz + (highHz - lowHz) * (1 - std::exp(-t / 0.012));
+        phase += 2 * Pi * hz / Rate;
+        return std::sin(phase) * attack(t, 0.003) * std::exp(-t / ring);
+    });
+    // The thud is dark noise with a soft onset: a drop lands, it does not click.
+    Noise noise;
+    double low = 0;
+    add(out, 0, 0.05, thud, [&noise, &low](double t) {
+        low += 0.08 * (noise.next() - low);
+        return low * attack(t, 0.003) * std::exp(-t / 0.012);
+    });
+    return finished(out, 0.5);
+}
+
+Buffer plic() { return drop(1100, 1700, 0.022, 1.2, 0.12); }
+Buffer plac() { return drop(700, 1100, 0.035, 1.6, 0.15); }
+Buffer plof() { return drop(300, 520, 0.06, 2.2, 0.2); }
+
+// Noise smoothed by a resonant filter that runs round the buffer: the filter's state at the end
+// carries on into the beginning, so the loop has no seam. `hz` is the band's centre.
+Buffer circularBand(double seconds, double hz, double width, Noise& noise) {
+    Buffer raw(static_cast<std::size_t>(seconds * Rate));
+    for (float& v : raw) v = static_cast<float>(noise.next());
+    const double r = std::exp(-Pi * width / Rate);
+    const double a1 = -2 * r * std::cos(2 * Pi * hz / Rate);
+    const double a2 = r * r;
+    Buffer out(raw.size());
+    double y1 = 0, y2 = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            double y = (1 - r) * raw[i] - a1 * y1 - a2 * y2;
+            y2 = y1;
+            y1 = y;
+            out[i] = static_cast<float>(y);
+        }
+    }
+    return out;
+}
+
+// Multiplies the loop by a swell of `cycles` whole periods over its length, so it wraps smoothly.
+void swell(Buffer& sound, int cycles, double depth) {
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+        double phase = 2 * Pi * cycles * static_cast<double>(i) / sound.size();
+        sound[i] *= static_cast<float>(1 - depth * (0.5 + 0.5 * std::cos(phase)));
+    }
+}
+
+// The paint running off the finger: a soft, wet murmur in the low middle, slowly gurgling.
+Buffer dripLoop() {
+    Noise noise;
+    Buffer out = circularBand(2.0, 520, 160, noise);
+    Buffer gurgle = circularBand(2.0, 950, 90, noise);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] += 0.5f * gurgle[i];
+    swell(out, 6, 0.45);
+    normalise(out, 0.32);
+    return out;
+}
+
+// A soft brush on paper: breathy noise a little brighter than the drip, stroking to and fro.
+Buffer brushLoop() {
+    Noise noise;
+    Buffer out = circularBand(2.0, 1300, 900, noise);
+    Buffer body = circularBand(2.0, 420, 300, noise);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] += 0.6f * body[i];
+    swell(out, 5, 0.6);
+    normalise(out, 0.3);
+    return out;
+}
+
+// A flower popping out of the ground: a round cork pop, falling quickly, with a small click.
+Buffer plant() {
+    Buffer out = effect(0.2);
+    double phase = 0;
+    add(out, 0, 0.2, 1, [&phase](double t) {
+        double hz = 260 + 640 * std::exp(-t / 0.025);
+        phase += 2 * Pi * hz / Rate;
+        return (std::sin(phase) + 0.15 * std::sin(2 * phase)) * attack(t, 0.0015) * std::exp(-t / 0.05);
+    });
+    Noise noise;
+    add(out, 0, 0.003, 0.2, [&noise](double t) { return noise.next() * (1 - t / 0.003); });
+    return finished(out, 0.6);
+}
+
+// The head's scale over a held finger, as the flower layer grows it: from 1 to 2 in 1 s, down to
+// 0.5 in 1.5 s, up to 2 in 1.5 s, and so on. The tone follows it, an octave from smallest to
+// largest; the loop is the last two stretches, played again from 1 s on.
+double growthScale(double t) {
+    if (t < 1) return 1 + t;
+    double cycle = std::fmod(t - 1, 3.0);
+    return cycle < 1.5 ? 2 - cycle : 0.5 + (cycle - 1.5);
+}
+
+Buffer grow() {
+    constexpr double Seconds = 4.0;
+    constexpr double LoopFrom = 1.0;
+    // The loop must hold whole periods of the tone so that its end meets its beginning: the
+    // base pitch is nudged until it does.
+    auto hzAt = [](double base, double t) { return base * std::sqrt(growthScale(t) / 2); };
+    double cycles = 0;
+    for (int i = static_cast<int>(LoopFrom * Rate); i < static_cast<int>(Seconds * Rate); ++i)
+        cycles += hzAt(1, static_cast<double>(i) / Rate) / Rate;
+    const double base = std::round(midiHz(72) * cycles) / cycles;
+    Buffer out(static_cast<std::size_t>(Seconds * Rate));
+    double phase = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        double t = static_cast<double>(i) / Rate;
+        double v = std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.06 * std::sin(3 * phase);
+        out[i] = static_cast<float>(v * attack(t, 0.01));
+        phase += 2 * Pi * hzAt(base, t) / Rate;
+    }
+    normalise(out, 0.3);
+    return out;
+}
+
+// A step back: the tools' wooden bar on two notes going down.
+Buffer stepBack() {
+    Buffer out = effect(0.32);
+    add(out, 0, 0.32, 1, marimba(midiHz(79), 0.07));
+    add(out, 0.09, 0.23, 0.9, marimba(midiHz(72), 0.08));
+    return finished(out, 0.6);
+}
+
+// A fresh sheet: a light strike, a breath of air sweeping up, and a bell above it.
+Buffer newPicture() {
+    Buffer out = effect(0.5);
+    add(out, 0, 0.2, 0.7, marimba(midiHz(79), 0.05));
+    Noise noise;
+    double low = 0;
+    add(out, 0, 0.22, 0.9, [&noise, &low](double t) {
+        low += (0.03 + 0.12 * t / 0.22) * (noise.next() - low);
+        return low * std::sin(Pi * t / 0.22);
+    });
+    add(out, 0.15, 0.35, 0.8, bell(midiHz(84), 0.12));
+    return finished(out, 0.6);
+}
+
+// The camera turning round: two soft clicks of a dial.
+Buffer cameraSwitch() {
+    Buffer out = effect(0.16);
+    auto tick = [](double hz) -> Tone {
+        return
+            [hz](double t) { return std::sin(2 * Pi * hz * t) * attack(t, 0.0008) * std::exp(-t / 0.012); };
+    };
+    add(out, 0, 0.08, 1, tick(1500));
+    add(out, 0.07, 0.08, 0.8, tick(1150));
+    return finished(out, 0.6);
+}
+
+// Going home: three notes of the tools' family settling on the home note.
+Buffer home() {
+    Buffer out = effect(0.45);
+    add(out, 0, 0.45, 0.8, marimba(midiHz(79), 0.08));
+    add(out, 0.08, 0.37, 0.8, marimba(midiHz(76), 0.08));
+    add(out, 0.16, 0.29, 1, marimba(midiHz(72), 0.11));
+    return finished(out, 0.6);
+}
+
+// Closing a page: a short soft pip that drops.
+Buffer closeSound() {
+    Buffer out = effect(0.16);
+    double phase = 0;
+    add(out, 0, 0.16, 1, [&phase](double t) {
+        double hz = 700 * std::pow(0.6, std::min(t / 0.06, 1.0));
+        phase += 2 * Pi * hz / Rate;
+        return (std::sin(phase) + 0.15 * std::sin(2 * phase)) * attack(t, 0.001) * std::exp(-t / 0.035);
+    });
+    return finished(out, 0.6);
+}
+
+// The gallery opening: three notes going up with a flutter of pages behind them.
+Buffer galleryOpen() {
+    Buffer out = effect(0.5);
+    const int notes[] = {72, 76, 79};
+    for (int i = 0; i < 3; ++i) add(out, i * 0.07, 0.5 - i * 0.07, 0.8, marimba(midiHz(notes[i]), 0.1));
+    Noise noise;
+    double low = 0;
+    add(out, 0, 0.3, 0.3, [&noise, &low](double t) {
+        low += 0.12 * (noise.next() - low);
+        return low * (0.5 + 0.5 * std::sin(2 * Pi * 22 * t)) * std::sin(Pi * t / 0.3);
+    });
+    return finished(out, 0.6);
+}
+
+// A picture tapped: one light bell.
+Buffer pictureTap() {
+    Buffer out = effect(0.28);
+    add(out, 0, 0.28, 1, bell(midiHz(86), 0.07));
+    return finished(out, 0.55);
+}
+
+// The intro ends: a soft bright chord, the notes a moment apart.
+Buffer introEnd() {
+    Buffer out = effect(0.58);
+    const int notes[] = {72, 79, 84, 88};
+    for (int i = 0; i < 4; ++i) add(out, i * 0.03, 0.58 - i * 0.03, 0.7, bell(midiHz(notes[i]), 0.2));
+    return finished(out, 0.65);
+}
+
 bool write(const std::string& path, const Buffer& sound, double quality) {
     SF_INFO info{};
     info.samplerate = Rate;
@@ -327,5 +533,20 @@ int main(int argc, char** argv) {
     ok = write(dir + "/delete.ogg", deleteSound(), 0.5) && ok;
     ok = write(dir + "/camera.ogg", camera(), 0.5) && ok;
     ok = write(dir + "/save_canvas.ogg", saveCanvas(), 0.5) && ok;
+    ok = write(dir + "/drop_plic.ogg", plic(), 0.5) && ok;
+    ok = write(dir + "/drop_plac.ogg", plac(), 0.5) && ok;
+    ok = write(dir + "/drop_plof.ogg", plof(), 0.5) && ok;
+    ok = write(dir + "/drip_loop.ogg", dripLoop(), 0.4) && ok;
+    ok = write(dir + "/brush_loop.ogg", brushLoop(), 0.4) && ok;
+    ok = write(dir + "/plant.ogg", plant(), 0.5) && ok;
+    ok = write(dir + "/grow.ogg", grow(), 0.6) && ok;
+    ok = write(dir + "/step_back.ogg", stepBack(), 0.5) && ok;
+    ok = write(dir + "/new_picture.ogg", newPicture(), 0.5) && ok;
+    ok = write(dir + "/camera_switch.ogg", cameraSwitch(), 0.5) && ok;
+    ok = write(dir + "/home.ogg", home(), 0.5) && ok;
+    ok = write(dir + "/close.ogg", closeSound(), 0.5) && ok;
+    ok = write(dir + "/gallery_open.ogg", galleryOpen(), 0.5) && ok;
+    ok = write(dir + "/picture_tap.ogg", pictureTap(), 0.5) && ok;
+    ok = write(dir + "/intro_end.ogg", introEnd(), 0.5) && ok;
     return ok ? 0 : 1;
 }

@@ -72,6 +72,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.assetSheet = value();
         } else if (a == "--analytics-log") {
             o.analyticsLog = value();
+        } else if (a == "--sound-log") {
+            o.soundLog = value();
         } else if (a == "--seed") {
             std::string v = value();
             std::size_t used = 0;
@@ -128,6 +130,7 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "  --script FILE         with --headless: run the commands of FILE, then exit\n"
            "  --asset-sheet FILE    render every asset of the library to a contact sheet PNG and exit\n"
            "  --analytics-log FILE  append every analytics hit to FILE, one JSON object a line\n"
+           "  --sound-log FILE      append every sound started to FILE: the clock's ms and its class\n"
            "  --seed N              fix the random generator, so a run repeats\n"
            "  --cameras LIST        synthetic cameras instead of the real ones: none, or front and back\n"
            "                        separated by commas (e.g. front,back)\n"

@@ -20,6 +20,7 @@ struct Options {
     std::optional<std::string> script;                   // --script FILE
     std::optional<std::string> assetSheet;               // --asset-sheet FILE.png
     std::optional<std::string> analyticsLog;             // --analytics-log FILE
+    std::optional<std::string> soundLog;                 // --sound-log FILE
     std::optional<std::uint64_t> seed;                   // --seed N
     std::optional<std::vector<CameraPosition>> cameras;  // --cameras LIST: synthetic cameras
     bool photoLibrary = true;                            // false with --no-photo-library

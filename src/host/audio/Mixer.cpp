@@ -9,8 +9,8 @@
 namespace host {
 namespace {
 
-// Volume changes are spread over this long, so that muting or a fade step does not click.
-constexpr double VolumeRampSeconds = 0.005;
+// How fast the limiter gives the level back once the loud moment has passed.
+constexpr double LimiterReleaseSeconds = 0.15;
 
 }  // namespace
 
@@ -27,7 +27,7 @@ void Mixer::setSampleRate(int sampleRate) {
 }
 
 std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, double startMs, int loops,
-                                          double volume, std::optional<double> repeatFromMs) {
+                                          double volume, std::optional<double> repeatFromMs, double pitch) {
     double startFrame = 0;
     double repeatFrame = 0;
     if (sound) {
@@ -35,7 +35,7 @@ std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, do
         repeatFrame = std::max(repeatFromMs.value_or(startMs), 0.0) * sound->sampleRate() / 1000.0;
     }
     std::shared_ptr<SoundChannel> channel(
-        new SoundChannel(std::move(sound), startFrame, repeatFrame, loops, volume));
+        new SoundChannel(std::move(sound), startFrame, repeatFrame, loops, volume, pitch));
     if (channel->playing()) {
         std::lock_guard lock(mutex_);
         playing_.push_back(channel);
@@ -46,12 +46,23 @@ std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, do
 void Mixer::render(float* out, std::size_t frames) {
     std::fill(out, out + frames * Channels, 0.0f);
     std::lock_guard lock(mutex_);
-    const auto rampStep = static_cast<float>(1.0 / (VolumeRampSeconds * sampleRate_));
     std::erase_if(playing_, [&](const std::shared_ptr<SoundChannel>& channel) {
-        double step = static_cast<double>(channel->sound_->sampleRate()) / sampleRate_;
-        return !channel->mixInto(out, frames, step, rampStep);
+        return !channel->mixInto(out, frames, sampleRate_);
     });
-    for (std::size_t i = 0; i < frames * Channels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limit(out, frames);
+}
+
+void Mixer::limit(float* out, std::size_t frames) {
+    const auto release = static_cast<float>(1.0 - std::exp(-1.0 / (LimiterReleaseSeconds * sampleRate_)));
+    for (std::size_t f = 0; f < frames; ++f) {
+        float& left = out[Channels * f];
+        float& right = out[Channels * f + 1];
+        const float peak = std::max(std::abs(left), std::abs(right));
+        limiterGain_ += (1.0f - limiterGain_) * release;
+        if (peak * limiterGain_ > Ceiling) limiterGain_ = Ceiling / peak;
+        left = std::clamp(left * limiterGain_, -Ceiling, Ceiling);
+        right = std::clamp(right * limiterGain_, -Ceiling, Ceiling);
+    }
 }
 
 std::vector<float> Mixer::render(double ms) {

@@ -54,6 +54,7 @@ IMediaService& DeviceMediaService::takePicture(bool preferFront) {
         customCamera_->onCameraFailed.subscribeOnce([this](const std::string& reason) {
             onError.dispatch({CameraUiError, reason});
         });
+        customCamera_->onCameraSwitched.subscribe([this] { onCameraSwitched.dispatch(); });
         if (shutterSoundKey_) {
             customCamera_->onTakePhotoButtonCliked.subscribeOnce(
                 [key = *shutterSoundKey_] { SoundManager::Instance().playSound(key); });
@@ -128,6 +129,7 @@ void DeviceMediaService::dispose() {
     onBitmapData.unsubscribeAll();
     onError.unsubscribeAll();
     onCancelled.unsubscribeAll();
+    onCameraSwitched.unsubscribeAll();
     shutterSoundKey_.reset();
     release(false);
 }

@@ -22,6 +22,7 @@ namespace kestrel {
 class ICustomCameraUi : public IDisposable {
 public:
     signals::Signal<> onTakePhotoButtonCliked;  // before the picture is taken
+    signals::Signal<> onCameraSwitched;         // a tap turned the view to the other camera
     signals::Signal<std::shared_ptr<display::BitmapData>> onBitmapData;
     // The camera could not film (busy, no permission, unplugged): the view closes after telling.
     // The reason, for the log.

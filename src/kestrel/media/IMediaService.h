@@ -27,6 +27,8 @@ public:
     signals::Signal<const MediaErrorEvent&> onError;
     // The system camera or the picker was closed without a picture, or cancel was called.
     signals::Signal<> onCancelled;
+    // The app's own camera view was turned to another camera.
+    signals::Signal<> onCameraSwitched;
 
     virtual bool isCameraSupported() const = 0;
     virtual bool isGallerySupported() const = 0;

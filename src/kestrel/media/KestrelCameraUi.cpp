@@ -147,8 +147,10 @@ void KestrelCameraUi::tapped(display::Event& event) {
         takePicture();
         return;
     }
-    if (switchable_ && target == (switch_ ? switch_.get() : static_cast<display::DisplayObject*>(this)))
+    if (switchable_ && target == (switch_ ? switch_.get() : static_cast<display::DisplayObject*>(this))) {
         switchCamera();
+        onCameraSwitched.dispatch();
+    }
 }
 
 void KestrelCameraUi::takePicture() {
@@ -217,6 +219,7 @@ void KestrelCameraUi::dispose() {
     closing_.reset();
     onTakePhotoButtonCliked.unsubscribeAll();
     onCameraFailed.unsubscribeAll();
+    onCameraSwitched.unsubscribeAll();
     onBitmapData.unsubscribeAll();
     removeEventListener(taps_);
     taps_ = 0;

@@ -9,11 +9,14 @@
 #include "motion/Juggler.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrel {
 namespace {
 
 constexpr const char* ErrorLabel = "[SoundManager][Error] ";
+// A capped sound's oldest playback makes way over this long: soon gone, yet without a click.
+constexpr double VoiceFadeSeconds = 0.03;
 
 std::shared_ptr<const host::Sound> silence() {
     return host::Sound::fromSamples({}, 1, host::Mixer::DefaultSampleRate);
@@ -38,15 +41,29 @@ SoundManager& SoundManager::Instance() {
 
 void SoundManager::setLibrary(std::shared_ptr<const ISoundLibrary> library) { library_ = std::move(library); }
 
+void SoundManager::logStartsTo(const std::optional<std::filesystem::path>& file) {
+    startLog_ = std::ofstream();
+    if (!file) return;
+    startLog_.open(*file, std::ios::app);
+    if (!startLog_)
+        display::LogLine::of(ErrorLabel, "No se puede escribir el registro de sonidos: ", file->string());
+}
+
+void SoundManager::logStart(const SoundRecord& record) {
+    if (!startLog_) return;
+    // Flushed at once: the app may be ended at any moment.
+    startLog_ << std::llround(motion::Juggler::main().now()) << " " << record.soundClass << std::endl;
+}
+
 bool SoundManager::addLibrarySound(const std::string& soundClass, const std::string& key,
                                    const std::string& group) {
     if (find(key)) return false;
     std::string path = library_ ? library_->soundFile(soundClass) : std::string();
     if (path.empty()) {
         display::LogLine::of(ErrorLabel, "No existe la clase de sonido: ", soundClass);
-        return add(silence(), key, group);
+        return add(silence(), key, group, soundClass);
     }
-    return add(load(path, soundClass), key, group);
+    return add(load(path, soundClass), key, group, soundClass);
 }
 
 bool SoundManager::addSound(std::shared_ptr<const host::Sound> sound, const std::string& key,
@@ -68,10 +85,11 @@ bool SoundManager::addExternalSound(const std::string& address, const std::strin
 }
 
 bool SoundManager::add(std::shared_ptr<const host::Sound> sound, const std::string& key,
-                       const std::string& group) {
+                       const std::string& group, const std::string& soundClass) {
     if (find(key)) return false;
     auto record = std::make_shared<SoundRecord>();
     record->name = key;
+    record->soundClass = soundClass.empty() ? key : soundClass;
     record->sound = std::move(sound);
     record->channel = std::make_shared<host::SoundChannel>();
     byKey_[key] = record;
@@ -98,7 +116,30 @@ void SoundManager::AddSoundToGroup(const std::string& key, const std::string& gr
 }
 
 void SoundManager::addGroup(const std::string& group, std::vector<std::string> keys, bool on) {
-    groups_[group] = SoundGroup{on, std::move(keys)};
+    auto& replaced = groups_[group];
+    replaced.on = on;
+    replaced.soundNames = std::move(keys);
+}
+
+void SoundManager::setVoiceLimit(const std::string& group, std::size_t limit) {
+    auto& capped = groups_[group];
+    capped.voiceLimit = limit;
+    if (limit == 0) capped.voices.clear();
+}
+
+void SoundManager::takeVoice(const std::string& key, const std::shared_ptr<host::SoundChannel>& channel) {
+    for (auto& [name, group] : groups_) {
+        if (group.voiceLimit == 0 ||
+            std::find(group.soundNames.begin(), group.soundNames.end(), key) == group.soundNames.end())
+            continue;
+        auto& voices = group.voices;
+        std::erase_if(voices, [](const auto& voice) { return !voice->playing(); });
+        while (voices.size() >= group.voiceLimit) {
+            voices.front()->stop(VoiceFadeSeconds);
+            voices.erase(voices.begin());
+        }
+        voices.push_back(channel);
+    }
 }
 
 void SoundManager::removeSound(const std::string& key) {
@@ -112,7 +153,7 @@ void SoundManager::removeAllSounds() {
 }
 
 bool SoundManager::playSound(const std::string& key, double volume, double startTime, std::int32_t loops,
-                             bool noRestart) {
+                             bool noRestart, double pitch) {
     SoundRecord* record = find(key);
     if (!record) {
         display::LogLine::of(ErrorLabel, "Se ha intentado reproducir sonido que no existe: ", key);
@@ -121,31 +162,47 @@ bool SoundManager::playSound(const std::string& key, double volume, double start
     record->volume = volume;
     record->startTime = startTime;
     record->loops = loops;
-    const double playbackVolume = on_ && !silencedByGroups(key) ? record->volume : 0;
+    const bool audible = on_ && !silencedByGroups(key);
+    const double playbackVolume = audible ? record->volume : 0;
+    const bool starts = record->paused || !noRestart;
     if (record->paused) {
         // Repeats of a resumed sound go back to its start time, so that a resumed loop has no seam.
-        record->channel =
-            mixer_->play(record->sound, record->position, record->loops, playbackVolume, record->startTime);
+        record->channel = mixer_->play(record->sound, record->position, record->loops, playbackVolume,
+                                       record->startTime, pitch);
     } else if (!noRestart) {
         // The playback before goes on to its end: quick repeats of an effect overlap.
-        record->channel = mixer_->play(record->sound, record->startTime, record->loops, playbackVolume);
+        record->channel = mixer_->play(record->sound, record->startTime, record->loops, playbackVolume,
+                                       std::nullopt, pitch);
     }
     record->paused = false;
+    if (starts) {
+        takeVoice(key, record->channel);
+        if (audible) logStart(*record);
+    }
     return true;
 }
 
-void SoundManager::halt(SoundRecord& record) {
+void SoundManager::halt(SoundRecord& record, double fadeSeconds) {
     record.paused = true;
-    record.channel->stop();
+    record.channel->stop(fadeSeconds);
     record.position = record.channel->position();
 }
 
 void SoundManager::stopSound(const std::string& key) {
-    if (SoundRecord* record = find(key)) halt(*record);
+    if (SoundRecord* record = find(key)) halt(*record, host::SoundChannel::VolumeRampSeconds);
 }
 
 void SoundManager::pauseSound(const std::string& key) {
-    if (SoundRecord* record = find(key)) halt(*record);
+    if (SoundRecord* record = find(key)) halt(*record, host::SoundChannel::VolumeRampSeconds);
+}
+
+void SoundManager::finishSound(const std::string& key, double fadeSeconds) {
+    SoundRecord* record = find(key);
+    if (!record) return;
+    // A fade still running would give the next playback this one's volume when it ends.
+    if (auto fade = record->fade.lock()) fade->kill();
+    halt(*record, fadeSeconds);
+    record->position = 0;
 }
 
 void SoundManager::playAllSounds(bool onlyStoppedByAll) {
@@ -164,7 +221,7 @@ void SoundManager::stopAllSounds(bool onlyPlaying) {
             if (record->paused) continue;
             record->pausedByAll = true;
         }
-        halt(*record);
+        halt(*record, host::SoundChannel::VolumeRampSeconds);
     }
 }
 

@@ -4,8 +4,11 @@
 #include "kestrel/media/SoundRecord.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +46,9 @@ public:
     // Where library sound classes find their files: assets/sounds.json of the asset folder unless
     // another library is given.
     void setLibrary(std::shared_ptr<const ISoundLibrary> library);
+    // Appends a line for every sound started where it can be heard: the clock's time in ms and the
+    // sound's class name. Runs without a sound card write it all the same. Nothing: no more lines.
+    void logStartsTo(const std::optional<std::filesystem::path>& file);
 
     // Registration: false, changing nothing, when the key is registered already. A sound that
     // cannot be loaded is registered as silence, with a line in the log.
@@ -56,13 +62,19 @@ public:
                           bool checkPolicyFile = false, const std::string& group = DefaultGroup);
     void AddSoundToGroup(const std::string& key, const std::string& group = DefaultGroup);
     void addGroup(const std::string& group, std::vector<std::string> keys, bool on = true);
+    // At most `limit` playbacks of the group's keys sound at once: a new one fades the oldest out.
+    void setVoiceLimit(const std::string& group, std::size_t limit);
     // Forget the record; a playback goes on, and the groups still list the key.
     void removeSound(const std::string& key);
     void removeAllSounds();
 
+    // `pitch` above 1 plays the sound faster and higher, below 1 slower and lower.
     bool playSound(const std::string& key, double volume = 1, double startTime = 0, std::int32_t loops = 0,
-                   bool noRestart = false);
+                   bool noRestart = false, double pitch = 1);
     void stopSound(const std::string& key);
+    // Fades the sound out over `fadeSeconds` and sends it back to its beginning: the next play
+    // starts it afresh, as a continuous sound that follows a gesture is started anew by the next.
+    void finishSound(const std::string& key, double fadeSeconds = 0.08);
     void pauseSound(const std::string& key);
     void playAllSounds(bool onlyStoppedByAll = false);
     void stopAllSounds(bool onlyPlaying = true);
@@ -96,12 +108,16 @@ public:
     std::string toString() const;
 
 private:
-    bool add(std::shared_ptr<const host::Sound> sound, const std::string& key, const std::string& group);
+    bool add(std::shared_ptr<const host::Sound> sound, const std::string& key, const std::string& group,
+             const std::string& soundClass = {});
     // Decoded once per file; a file that cannot be read gives silence and a line in the log.
     std::shared_ptr<const host::Sound> load(const std::string& path, const std::string& what);
     SoundRecord* find(const std::string& key) const;
     bool silencedByGroups(const std::string& key) const;
-    void halt(SoundRecord& record);
+    void halt(SoundRecord& record, double fadeSeconds);
+    // Makes room under the voice caps of the key's groups for `channel`, and counts it there.
+    void takeVoice(const std::string& key, const std::shared_ptr<host::SoundChannel>& channel);
+    void logStart(const SoundRecord& record);
 
     std::shared_ptr<host::Mixer> mixer_;
     std::shared_ptr<const ISoundLibrary> library_;
@@ -109,6 +125,7 @@ private:
     std::map<std::string, std::shared_ptr<SoundRecord>> byKey_;
     std::vector<std::shared_ptr<SoundRecord>> sounds_;
     std::map<std::string, SoundGroup> groups_;
+    std::ofstream startLog_;
     bool on_ = true;
     double defaultVolume_ = 1;
 };

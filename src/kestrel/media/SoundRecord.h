@@ -18,6 +18,7 @@ namespace kestrel {
 // One registered sound and where its playback stands.
 struct SoundRecord {
     std::string name;
+    std::string soundClass;  // the library class it was made from, else the key
     std::shared_ptr<const host::Sound> sound;
     // The newest playback; volume changes and stops act on it. Idle until the first play.
     std::shared_ptr<host::SoundChannel> channel;

@@ -108,9 +108,13 @@ void AbstractDrawingLayer::startBrush(display::PointerEvent&) {
     auto step = std::make_shared<DrawingStep>(self(), currentDrawingBitmapData_->clone());
     strokeStep_ = step;
     raise(HistoryEvent::TypeDrawingStep, step);
+    strokeStarted.dispatch();
 }
 
-void AbstractDrawingLayer::stopBrush(display::PointerEvent*) { endStep(); }
+void AbstractDrawingLayer::stopBrush(display::PointerEvent*) {
+    endStep();
+    strokeEnded.dispatch();
+}
 
 void AbstractDrawingLayer::endPress() {
     if (!strokeStep_.expired()) stopBrush(nullptr);

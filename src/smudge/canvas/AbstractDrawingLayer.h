@@ -7,6 +7,7 @@
 #include "display/Geometry.h"
 #include "display/Shape.h"
 #include "display/Sprite.h"
+#include "signals/Signal.h"
 #include "smudge/canvas/ICanvasLayer.h"
 
 #include <array>
@@ -61,6 +62,9 @@ public:
     const std::shared_ptr<display::BitmapData>& currentDrawingBitmapData() const {
         return currentDrawingBitmapData_;
     }
+
+    signals::Signal<> strokeStarted;  // a press has begun a stroke
+    signals::Signal<> strokeEnded;    // its release, or the pointer leaving the canvas
 
 protected:
     AbstractDrawingLayer() = default;

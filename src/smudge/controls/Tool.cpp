@@ -26,7 +26,8 @@ void Tool::Create(double size) {
 }
 
 void Tool::onTap() {
-    kestrel::SoundManager::Instance().playSound(soundName);
+    // A tool without a sound of its own (the painter's face) stays quiet.
+    if (!soundName.empty()) kestrel::SoundManager::Instance().playSound(soundName);
     clicked_.dispatch(std::static_pointer_cast<Tool>(shared()));
 }
 

@@ -5,6 +5,7 @@
 #include "display/TextField.h"
 #include "kestrel/Device.h"
 #include "kestrel/navigation/INavigationToolbar.h"
+#include "smudge/controls/ActionSounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -76,7 +77,10 @@ void ArtistInfoScreen::create() {
     area_->setContent(content);
 }
 
-void ArtistInfoScreen::onNavigationToolbarAction(const std::string&) { navigator()->pop(); }
+void ArtistInfoScreen::onNavigationToolbarAction(const std::string&) {
+    ActionSounds::play(ActionSounds::Close);
+    navigator()->pop();
+}
 
 void ArtistInfoScreen::dispose() {
     ViewScreen::dispose();

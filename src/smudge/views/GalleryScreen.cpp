@@ -18,6 +18,7 @@
 #include "smudge/canvas/model/business/SnapshotDeletion.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/DeleteQuestionDialog.h"
 #include "smudge/controls/GalleryItem.h"
 #include "smudge/controls/OptionsDialog.h"
@@ -249,6 +250,7 @@ void GalleryScreen::turnPage(int direction) {
 
 void GalleryScreen::onItemTapped(const std::shared_ptr<GalleryItem>& item) {
     if (!item->summary()) return;
+    ActionSounds::play(ActionSounds::PictureTap);
     selectedItem_ = item;
     auto dialog = std::make_shared<OptionsDialog>(item->summary()->name, item->bitmapData());
     if (PictureUnsharing::isShared(*storage_, *item->summary())) dialog->offerUnsharing();
@@ -379,10 +381,12 @@ void GalleryScreen::closeOptions() {
 }
 
 void GalleryScreen::onNavigationToolbarAction(const std::string& itemId) {
-    if (itemId == HomeAction)
+    if (itemId == HomeAction) {
+        ActionSounds::play(ActionSounds::Home);
         navigator()->popToRoot();
-    else if (itemId == BackAction)
+    } else if (itemId == BackAction) {
         navigator()->pop();
+    }
 }
 
 void GalleryScreen::dispose() {

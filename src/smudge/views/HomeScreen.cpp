@@ -8,6 +8,7 @@
 #include "kestrel/utils/Log.h"
 #include "motion/Juggler.h"
 #include "smudge/Constants.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/HomeMenuItem.h"
 #include "smudge/views/IntroScreen.h"
 #include "smudge/views/ParentsInfoScreen.h"
@@ -181,6 +182,7 @@ void HomeScreen::onNavigationToolbarAction(const std::string& itemId) {
         navigator()->pushModal<ParentsInfoScreen>();
         kestrel::SoundManager::Instance().playSound(PopupSound);
     } else if (itemId == "gallery") {
+        ActionSounds::play(ActionSounds::GalleryOpen);
         if (!ScreenRegistry::open(ScreenRegistry::GalleryScreen, *navigator()))
             kestrel::Log::line(std::string("No screen for: ") + ScreenRegistry::GalleryScreen);
     }

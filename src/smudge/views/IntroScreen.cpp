@@ -7,6 +7,7 @@
 #include "kestrel/Device.h"
 #include "kestrel/utils/Log.h"
 #include "motion/Juggler.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/views/HomeScreen.h"
 
 namespace smudge {
@@ -33,6 +34,7 @@ void IntroScreen::create() {
     clip_->setScaleX(place.scaleX);
     clip_->setScaleY(place.scaleY);
     clip_->setPosition(place.x, place.y);
+    left_ = false;
 }
 
 void IntroScreen::show(const std::string& action) {
@@ -45,19 +47,35 @@ void IntroScreen::show(const std::string& action) {
         frameCheck_ = stage_->enterFrame.subscribe([self, this] {
             if (auto alive = self.lock()) checkEnd();
         });
+        // A finger lifted from the animation, or from between its shapes, where nothing but the
+        // stage is; one lifted from a dialog over the intro is the dialog's.
+        skipTap_ = stage_->stagePointerUp.subscribe([self, this](display::Point at) {
+            if (!self.lock() || !stage_) return;
+            const display::DisplayObject* under = stage_->objectUnderPoint(at);
+            if (under == stage_ || contains(*under)) leave();
+        });
     }
     shown().dispatch();
 }
 
 void IntroScreen::checkEnd() {
     if (!clip_ || clip_->currentLabel() != EndLabel) return;
+    leave();
+}
+
+void IntroScreen::leave() {
+    if (left_) return;
+    left_ = true;
     stopChecking();
+    ActionSounds::play(ActionSounds::IntroEnd);
     navigator()->pushWithTransitionAction<HomeScreen>(FromIntroAction);
 }
 
 void IntroScreen::stopChecking() {
     if (stage_ && frameCheck_) stage_->enterFrame.unsubscribe(frameCheck_);
+    if (stage_ && skipTap_) stage_->stagePointerUp.unsubscribe(skipTap_);
     frameCheck_ = 0;
+    skipTap_ = 0;
     stage_ = nullptr;
 }
 

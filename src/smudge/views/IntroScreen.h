@@ -14,7 +14,8 @@ class Stage;
 namespace smudge {
 
 // The first screen of every start: the studio's intro animation, played once over the whole
-// device, then the home screen. It keeps no history, so the home screen becomes the root.
+// device, then the home screen; a tap skips to the home screen at once. It keeps no history, so
+// the home screen becomes the root.
 class IntroScreen final : public kestrel::ViewScreen {
 public:
     // Where the animation ends; the home screen follows.
@@ -34,10 +35,14 @@ public:
 private:
     void checkEnd();
     void stopChecking();
+    // To the home screen, once, with the intro's closing sound.
+    void leave();
 
     std::shared_ptr<display::MovieClip> clip_;
     display::Stage* stage_ = nullptr;  // whose frames are checked; the host owns it for the run
     signals::SubscriptionId frameCheck_ = 0;
+    signals::SubscriptionId skipTap_ = 0;  // on the stage, while the animation plays
+    bool left_ = false;
 };
 
 }  // namespace smudge

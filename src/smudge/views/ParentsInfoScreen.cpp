@@ -7,6 +7,7 @@
 #include "kestrel/Device.h"
 #include "kestrel/dialogs/IDialogService.h"
 #include "kestrel/navigation/INavigationToolbar.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/ParentsToolbarChoices.h"
 #include "smudge/services/ParentalGate.h"
 #include "smudge/services/SoundSetting.h"
@@ -45,6 +46,7 @@ void ParentsInfoScreen::create() {
 
 void ParentsInfoScreen::onNavigationToolbarAction(const std::string& itemId) {
     if (choices_ && choices_->handle(itemId, *navigationToolbar())) return;
+    ActionSounds::play(ActionSounds::Close);
     navigator()->pop();
 }
 

@@ -1,5 +1,6 @@
 #include "smudge/views/PolicyScreen.h"
 
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/views/ScreenRegistry.h"
 
 #include "assets/Library.h"
@@ -86,7 +87,10 @@ void PolicyScreen::hide(const std::string& action) {
     ViewScreen::hide(action);
 }
 
-void PolicyScreen::onNavigationToolbarAction(const std::string&) { navigator()->pop(); }
+void PolicyScreen::onNavigationToolbarAction(const std::string&) {
+    ActionSounds::play(ActionSounds::Close);
+    navigator()->pop();
+}
 
 void PolicyScreen::dispose() {
     leaving_ = true;

@@ -30,11 +30,13 @@ std::shared_ptr<const Sound> sine(double hz, int periods, int rate = Rate) {
     return Sound::fromSamples(std::move(samples), 1, rate);
 }
 
-// A rising line from 0 to 1 over its length: each value tells the time it was taken from.
+// A rising line from 0 to RampTop over its length: each value tells the time it was taken from.
+// It stays below the mixer's ceiling, so the limiter leaves it as it is.
+constexpr float RampTop = 0.8f;
 std::shared_ptr<const Sound> ramp(double ms, int rate = Rate) {
     auto frames = static_cast<std::size_t>(ms * rate / 1000);
     std::vector<float> samples(frames);
-    for (std::size_t i = 0; i < frames; ++i) samples[i] = static_cast<float>(i) / frames;
+    for (std::size_t i = 0; i < frames; ++i) samples[i] = RampTop * static_cast<float>(i) / frames;
     return Sound::fromSamples(std::move(samples), 1, rate);
 }
 
@@ -55,7 +57,7 @@ TEST(Mixer, QuickPlaysOfOneSoundOverlap) {
     EXPECT_EQ(mixer.playingCount(), 1u);
     second->stop();
     auto after = mixer.render(10.0);
-    EXPECT_FLOAT_EQ(left(after, 5), 0.0f);
+    EXPECT_FLOAT_EQ(left(after, 6), 0.0f);  // faded out, not cut
 }
 
 TEST(Mixer, ChannelReportsItsPositionAndEndsByItself) {
@@ -74,8 +76,10 @@ TEST(Mixer, StartsFromTheGivenPosition) {
     Mixer mixer(Rate);
     auto channel = mixer.play(ramp(1000), 250, 0, 1);
     EXPECT_NEAR(channel->position(), 250, 0.05);
-    auto out = mixer.render(10.0);
-    EXPECT_NEAR(out[0], 0.25f, 1e-4);
+    auto out = mixer.render(20.0);
+    // Started inside the sound, it fades in rather than jump to its value there.
+    EXPECT_LT(std::abs(out[0]), 0.01f);
+    EXPECT_NEAR(left(out, 10), RampTop * 0.26f, 1e-4);
 }
 
 TEST(Mixer, StoppedChannelStaysWhereItStopped) {
@@ -87,6 +91,44 @@ TEST(Mixer, StoppedChannelStaysWhereItStopped) {
     EXPECT_FALSE(channel->playing());
     EXPECT_NEAR(channel->position(), 100, 0.05);
     EXPECT_FLOAT_EQ(left(out, 10), 0.0f);
+}
+
+TEST(Mixer, StoppingFadesOutRatherThanCutting) {
+    Mixer mixer(Rate);
+    auto channel = mixer.play(constant(0.5f, 1000), 0, 0, 1);
+    mixer.render(100.0);
+    channel->stop(0.02);
+    EXPECT_FALSE(channel->playing());
+    EXPECT_NEAR(channel->position(), 100, 0.05);
+    auto out = mixer.render(40.0);
+    EXPECT_NEAR(left(out, 10), 0.25f, 0.01f);
+    EXPECT_FLOAT_EQ(left(out, 30), 0.0f);
+    float largestStep = 0;
+    for (std::size_t i = 2; i < out.size(); i += 2)
+        largestStep = std::max(largestStep, std::abs(out[i] - out[i - 2]));
+    EXPECT_LT(largestStep, 0.001f);
+    EXPECT_EQ(mixer.playingCount(), 0u);
+}
+
+TEST(Mixer, PlaybacksThatBeginInsideTheirSoundFadeIn) {
+    struct Case {
+        const char* what;
+        double startMs;
+        int loops;
+        float first;  // the first sample heard
+    };
+    const Case cases[] = {
+        {"from its start, once", 0, 0, 0.5f},  // a sound begins at rest by itself
+        {"from inside it", 100, 0, 0.0f},
+        {"a loop", 0, 3, 0.0f},
+    };
+    for (const auto& c : cases) {
+        Mixer mixer(Rate);
+        mixer.play(constant(0.5f, 1000), c.startMs, c.loops, 1);
+        auto out = mixer.render(20.0);
+        EXPECT_FLOAT_EQ(out[0], c.first) << c.what;
+        EXPECT_FLOAT_EQ(left(out, 10), 0.5f) << c.what;
+    }
 }
 
 TEST(Mixer, ChannelsThatNeverPlay) {
@@ -144,7 +186,7 @@ TEST(Mixer, LoopsRepeatFromTheirRepeatPositionThenEnd) {
         auto channel = mixer.play(ramp(100), 50, 2, 1, c.repeatFromMs);
         auto out = mixer.render(60.0);
         EXPECT_NEAR(channel->position(), c.positionAt60, 0.05) << c.lengthMs;
-        EXPECT_NEAR(left(out, 55), c.positionAt60 / 100 - 0.05f, 1e-3) << c.lengthMs;
+        EXPECT_NEAR(left(out, 55), RampTop * (c.positionAt60 / 100 - 0.05f), 1e-3) << c.lengthMs;
         mixer.render(c.lengthMs - 61);
         EXPECT_TRUE(channel->playing()) << c.lengthMs;
         mixer.render(2.0);
@@ -184,11 +226,17 @@ TEST(Mixer, ManyShortRendersAddUpToTheClock) {
     EXPECT_EQ(frames, static_cast<std::size_t>(Rate));
 }
 
-TEST(Mixer, MixIsClippedToFullScale) {
+TEST(Mixer, LoudMixIsTurnedDownNotClippedAndComesBack) {
     Mixer mixer(Rate);
     for (int i = 0; i < 3; ++i) mixer.play(constant(0.6f, 100), 0, 0, 1);
-    auto out = mixer.render(10.0);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    auto loud = mixer.render(100.0);
+    float largest = 0;
+    for (float v : loud) largest = std::max(largest, std::abs(v));
+    EXPECT_FLOAT_EQ(largest, Mixer::Ceiling);
+    EXPECT_FLOAT_EQ(left(loud, 50), Mixer::Ceiling);  // held there, not pumping
+    mixer.render(1000.0);
+    mixer.play(constant(0.3f, 100), 0, 0, 1);
+    EXPECT_NEAR(left(mixer.render(50.0), 20), 0.3f, 1e-3);
 }
 
 TEST(AudioOutput, SilentSinkMovesChannelsWithTheClock) {

@@ -1,6 +1,7 @@
 // The app's sounds are made by tools/sound_generator.cpp and nobody listens to them, so they are
 // measured here: what the manifest names is there and decodes, effects are short and start at
-// once, levels are healthy, the music loops without a click and the tools sound as one family.
+// once, levels are healthy, the music and the painting loops go round without a click, nothing
+// is louder or sharper than the chimes of the menus, and the tools sound as one family.
 #include "host/audio/Mixer.h"
 #include "host/audio/Sound.h"
 #include "host/audio/SoundChannel.h"
@@ -9,7 +10,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
+#include <numbers>
+#include <vector>
 
 #include <QFile>
 #include <QJsonDocument>
@@ -55,16 +59,90 @@ std::int64_t frames(const Sound& sound, double ms) {
     return static_cast<std::int64_t>(ms * sound.sampleRate() / 1000);
 }
 
-const char* const Effects[] = {"SelectArtistSound", "PopupSound",  "Tool01Sound",    "Tool02Sound",
-                               "Tool03Sound",       "Tool04Sound", "Tool05Sound",    "SubsetToolSound",
-                               "DeleteSound",       "CameraSound", "SaveCanvasSound"};
+// The chimes of the menus, tools and dialogs: the loudest the app may get.
+const char* const Chimes[] = {"SelectArtistSound", "PopupSound",  "Tool01Sound",    "Tool02Sound",
+                              "Tool03Sound",       "Tool04Sound", "Tool05Sound",    "SubsetToolSound",
+                              "DeleteSound",       "CameraSound", "SaveCanvasSound"};
+// What painting and moving about sound like, heard far more often.
+const char* const Answers[] = {"SplatterDropSmallSound",
+                               "SplatterDropMediumSound",
+                               "SplatterDropLargeSound",
+                               "BloomPlantSound",
+                               "StepBackSound",
+                               "NewPictureSound",
+                               "CameraSwitchSound",
+                               "HomeSound",
+                               "CloseSound",
+                               "GalleryOpenSound",
+                               "PictureTapSound",
+                               "IntroEndSound"};
+
+// The sounds that follow a finger, played over and over from their repeat point.
+struct Loop {
+    const char* name;
+    double repeatFromMs;
+};
+const Loop Loops[] = {{"SplatterDripSound", 0}, {"PosterBrushSound", 0}, {"BloomGrowSound", 1000}};
+
+std::vector<const char*> effects() {
+    std::vector<const char*> all(std::begin(Chimes), std::end(Chimes));
+    all.insert(all.end(), std::begin(Answers), std::end(Answers));
+    return all;
+}
+
+// The level of the loudest twentieth of a second, as the ear hears a sound's loudness.
+double loudness(const Sound& sound) {
+    const auto window = frames(sound, 50);
+    double loudest = 0;
+    for (std::int64_t start = 0; start + window <= sound.frames(); start += window / 4) {
+        double energy = 0;
+        for (auto f = start; f < start + window; ++f) energy += sound.sample(f, 0) * sound.sample(f, 0);
+        loudest = std::max(loudest, std::sqrt(energy / static_cast<double>(window)));
+    }
+    return loudest;
+}
+
+// The share of a sound's power above 6 kHz, from the spectra of its successive windows.
+double shareOfHighs(const Sound& sound) {
+    constexpr int N = 1024;
+    double high = 0, total = 0;
+    for (std::int64_t start = 0; start + N <= sound.frames(); start += N) {
+        for (int k = 1; k < N / 2; ++k) {
+            double re = 0, im = 0;
+            for (int n = 0; n < N; ++n) {
+                const double v =
+                    sound.sample(start + n, 0) * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * n / N));
+                re += v * std::cos(2 * std::numbers::pi * k * n / N);
+                im -= v * std::sin(2 * std::numbers::pi * k * n / N);
+            }
+            total += re * re + im * im;
+            if (k * static_cast<double>(sound.sampleRate()) / N > 6000) high += re * re + im * im;
+        }
+    }
+    return total > 0 ? high / total : 0;
+}
+
+// Played through the mixer across the loop's seam, the step from its last sample to the one it
+// repeats from is no larger than the sound's own steps in the tenth of a second around it.
+void expectSeamless(const std::shared_ptr<const Sound>& sound, double repeatFromMs, const char* name) {
+    Mixer mixer;
+    mixer.play(sound, 0, 1, 1, repeatFromMs);
+    auto out = mixer.render(sound->durationMs() + 100);
+    const auto seam = static_cast<std::size_t>(sound->frames() * mixer.sampleRate() / sound->sampleRate());
+    auto step = [&](std::size_t frame) { return std::abs(out[2 * frame] - out[2 * frame - 2]); };
+    float largestBefore = 0;
+    for (std::size_t f = seam - 4410; f < seam - 4; ++f) largestBefore = std::max(largestBefore, step(f));
+    for (std::size_t f = seam + 5; f < seam + 4410; ++f) largestBefore = std::max(largestBefore, step(f));
+    for (std::size_t f = seam - 4; f < seam + 4; ++f) EXPECT_LE(step(f), largestBefore) << name << " " << f;
+}
 
 TEST(SoundAssets, ManifestNamesEverySoundOfTheAppAndNothingElse) {
     auto classes = soundClasses();
-    std::size_t expected = std::size(Effects) + 1;
+    std::size_t expected = effects().size() + std::size(Loops) + 1;
     EXPECT_EQ(classes.size(), expected);
     ASSERT_TRUE(classes.contains("HomeMusic"));
-    for (const char* name : Effects) ASSERT_TRUE(classes.contains(name)) << name;
+    for (const char* name : effects()) ASSERT_TRUE(classes.contains(name)) << name;
+    for (const auto& loop : Loops) ASSERT_TRUE(classes.contains(loop.name)) << loop.name;
     for (const auto& [name, path] : classes) {
         ASSERT_TRUE(fs::exists(path)) << name << ": " << path;
         // Small files: the app ships them all.
@@ -74,7 +152,7 @@ TEST(SoundAssets, ManifestNamesEverySoundOfTheAppAndNothingElse) {
 
 TEST(SoundAssets, EffectsAreShortStartAtOnceAndEndQuietly) {
     auto classes = soundClasses();
-    for (const char* name : Effects) {
+    for (const char* name : effects()) {
         auto sound = decode(classes[name]);
         ASSERT_NE(sound, nullptr);
         EXPECT_GT(sound->durationMs(), 100) << name;
@@ -97,17 +175,40 @@ TEST(SoundAssets, HomeMusicIsALoopOfHalfAMinuteWithoutASeam) {
     EXPECT_GT(loudest, 0.3f);
     EXPECT_LT(loudest, 0.95f);
 
-    // Played through the mixer across its loop point, the step from the last sample to the
-    // first is no larger than the music's own steps just before it.
-    Mixer mixer;
-    mixer.play(music, 0, 1, 1);
-    auto out = mixer.render(music->durationMs() + 100);
-    const auto seam = static_cast<std::size_t>(music->frames() * mixer.sampleRate() / music->sampleRate());
-    auto step = [&](std::size_t frame) { return std::abs(out[2 * frame] - out[2 * frame - 2]); };
-    float largestBefore = 0;
-    for (std::size_t f = seam - 4410; f < seam - 4; ++f) largestBefore = std::max(largestBefore, step(f));
-    for (std::size_t f = seam - 4; f < seam + 4; ++f) EXPECT_LE(step(f), largestBefore) << f;
+    expectSeamless(music, 0, "HomeMusic");
     EXPECT_LT(std::abs(music->sample(0, 0) - music->sample(music->frames() - 1, 0)), 0.03f);
+}
+
+TEST(SoundAssets, PaintingLoopsAreQuietAndSeamless) {
+    auto classes = soundClasses();
+    for (const auto& loop : Loops) {
+        auto sound = decode(classes[loop.name]);
+        ASSERT_NE(sound, nullptr);
+        // Long enough not to be heard repeating, short enough to ship.
+        EXPECT_GE(sound->durationMs(), 1500) << loop.name;
+        EXPECT_LE(sound->durationMs(), 5000) << loop.name;
+        // Heard for as long as a finger moves: softer than any effect.
+        const float loudest = peak(*sound, 0, sound->frames());
+        EXPECT_GT(loudest, 0.15f) << loop.name;
+        EXPECT_LT(loudest, 0.4f) << loop.name;
+        expectSeamless(sound, loop.repeatFromMs, loop.name);
+    }
+}
+
+TEST(SoundAssets, NothingIsLouderOrSharperThanTheChimes) {
+    auto classes = soundClasses();
+    double loudestChime = 0;
+    for (const char* name : Chimes) loudestChime = std::max(loudestChime, loudness(*decode(classes[name])));
+    std::vector<const char*> newer(std::begin(Answers), std::end(Answers));
+    for (const auto& loop : Loops) newer.push_back(loop.name);
+    for (const char* name : newer) {
+        auto sound = decode(classes[name]);
+        ASSERT_NE(sound, nullptr);
+        EXPECT_LE(loudness(*sound), loudestChime) << name;
+        EXPECT_LE(peak(*sound, 0, sound->frames()), 0.7f) << name;
+        // Soft for small ears: next to nothing above 6 kHz.
+        EXPECT_LT(shareOfHighs(*sound), 0.01) << name;
+    }
 }
 
 TEST(SoundAssets, ToolsAreOneFamilyOnRisingNotes) {

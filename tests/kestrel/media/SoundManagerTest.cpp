@@ -10,6 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace kestrel {
 namespace {
@@ -413,6 +419,90 @@ TEST_F(SoundManagerTest, RemovingASoundLeavesItsPlaybackAndItsGroups) {
     manager.removeAllSounds();
     EXPECT_TRUE(manager.sounds().empty());
     EXPECT_EQ(manager.getSoundObject("delete"), nullptr);
+}
+
+TEST_F(SoundManagerTest, AGroupsVoiceCapFadesItsOldestPlaybackOut) {
+    for (const char* key : {"plic", "plof"}) {
+        manager.addSound(flat(0.2f, 1000), key);
+        manager.AddSoundToGroup(key, "capped");
+    }
+    manager.setVoiceLimit("capped", 2);
+    manager.playSound("plic");
+    manager.playSound("plof");
+    EXPECT_FLOAT_EQ(run(50), 0.4f);
+    manager.playSound("plic");
+    // The oldest gives way over a few milliseconds rather than vanish in one sample.
+    auto fading = manager.mixer()->render(10.0);
+    EXPECT_GT(fading[fading.size() - 2], 0.45f);
+    EXPECT_FLOAT_EQ(run(50), 0.4f);
+    EXPECT_EQ(manager.mixer()->playingCount(), 2u);
+    // Without the cap quick plays overlap again.
+    manager.setVoiceLimit("capped", 0);
+    manager.playSound("plof");
+    EXPECT_FLOAT_EQ(run(50), 0.6f);
+}
+
+TEST_F(SoundManagerTest, AFinishedSoundFadesOutAndStartsAfreshNextTime) {
+    manager.addSound(flat(0.2f, 1000), "drip");
+    manager.playSound("drip", 1, 0, 100000);
+    run(300);
+    manager.finishSound("drip", 0.1);
+    auto fading = manager.mixer()->render(50.0);
+    EXPECT_GT(fading[fading.size() - 2], 0.05f);
+    EXPECT_LT(fading[fading.size() - 2], 0.15f);
+    EXPECT_EQ(run(100), 0.0f);
+    EXPECT_TRUE(manager.isSoundPaused("drip"));
+    manager.playSound("drip", 1, 0, 100000);
+    EXPECT_NEAR(manager.getSoundPosition("drip"), 0, 0.05);
+    // A stopped sound, by contrast, resumes where it stood.
+    run(300);
+    manager.stopSound("drip");
+    manager.playSound("drip", 1, 0, 100000);
+    EXPECT_NEAR(manager.getSoundPosition("drip"), 300, 30);
+    manager.finishSound("drip");
+}
+
+TEST_F(SoundManagerTest, PitchPlaysASoundFasterAndHigher) {
+    struct Case {
+        double pitch;
+        double heardUntilMs;
+    };
+    for (const auto& c : {Case{2, 100}, Case{0.5, 400}}) {
+        manager.addSound(flat(0.2f, 200), "drop");
+        manager.playSound("drop", 1, 0, 0, false, c.pitch);
+        EXPECT_FLOAT_EQ(run(c.heardUntilMs - 25), 0.2f) << c.pitch;
+        EXPECT_EQ(run(50), 0.0f) << c.pitch;
+        manager.removeAllSounds();
+    }
+}
+
+TEST_F(SoundManagerTest, TheStartLogListsWhatStartsWhereItCanBeHeard) {
+    const auto file = std::filesystem::temp_directory_path() / ("sound-log-" + std::to_string(::getpid()));
+    std::filesystem::remove(file);
+    manager.logStartsTo(file);
+    manager.addLibrarySound("Tool01Sound", "tool1");
+    addEffect();
+    addMusic();
+    juggler().advance(250);
+    manager.playSound("tool1");
+    manager.playSound("delete");
+    manager.playSound("delete", 1, 0, 0, true);  // plays on: nothing starts
+    manager.toggleSoundGroup(SoundManager::MusicGroup);
+    playMusic();  // starts silent
+    manager.toggleSoundGroup(SoundManager::MusicGroup);
+    juggler().advance(100);
+    manager.setOn(false);
+    manager.playSound("tool1");
+    manager.setOn(true);
+    manager.playSound("tool1");
+    manager.logStartsTo(std::nullopt);
+    manager.playSound("delete");
+
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"250 Tool01Sound", "250 delete", "350 Tool01Sound"}));
+    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -18,13 +18,15 @@ inline std::filesystem::path appBesideTests() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "smudge";
 }
 
-// The app started headless on a 1024 x 768 tablet like the canvas fixture's, under `script`,
-// its error stream into `log`; -1 when it cannot be started.
+// The app started headless on a 1024 x 768 tablet like the canvas fixture's, under `script` and
+// with the `extra` flags, its error stream into `log`; -1 when it cannot be started.
 inline pid_t startApp(const std::filesystem::path& app, const std::filesystem::path& script,
-                      const std::filesystem::path& data, const std::filesystem::path& log) {
+                      const std::filesystem::path& data, const std::filesystem::path& log,
+                      const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {app.string(), "--headless", "--screen", "1024x768",
                                      "--dpi",      "132",        "--script", script.string(),
                                      "--data-dir", data.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -157,6 +157,7 @@ void BloomLayer::plant(display::PointerEvent& press) {
     listenForRelease([this] { release(); });
     growthAmount_ = GrowthSpeed * scale;
     growthTimer_->start();
+    planted.dispatch();
 }
 
 void BloomLayer::grow() {
@@ -182,8 +183,10 @@ void BloomLayer::release() {
 void BloomLayer::stopGrowing() {
     if (growthTimer_) growthTimer_->stop();
     stopListeningForRelease();
+    const bool wasGrowing = plantedFlower_ != nullptr;
     plantedFlower_.reset();
     plantedHead_.reset();
+    if (wasGrowing) growthStopped.dispatch();
 }
 
 void BloomLayer::drawStem(display::MovieClip& flower) const {

@@ -2,6 +2,7 @@
 
 #include "display/Event.h"
 #include "display/Geometry.h"
+#include "signals/Signal.h"
 #include "smudge/canvas/AbstractShapeLayer.h"
 
 #include <array>
@@ -54,6 +55,9 @@ public:
     double savedScaleOf(const display::DisplayObject& shape) const override;
     // The colour of every petal, or of every part of every petal, in the order they are coloured.
     std::vector<std::uint32_t> savedColorsOf(const display::DisplayObject& shape) const override;
+
+    signals::Signal<> planted;        // a flower was planted and starts growing under the finger
+    signals::Signal<> growthStopped;  // it was let go (or the layer stopped it) and grows no more
 
 private:
     void plant(display::PointerEvent& press);

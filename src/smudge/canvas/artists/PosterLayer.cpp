@@ -50,6 +50,7 @@ void PosterLayer::dab(const display::PointerEvent& event) {
     // Each dab goes over the paint already there; the tint comes from how the whole drawing is
     // shown over the print.
     draw(*tip_, &place, display::BlendMode::Layer);
+    dabbed.dispatch(at);
 }
 
 void PosterLayer::stopFollowing() {

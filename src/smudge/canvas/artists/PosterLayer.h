@@ -1,5 +1,6 @@
 #pragma once
 
+#include "signals/Signal.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ public:
     // Also switches the brush off: a new print waits for the screen to switch it on again.
     void reset() override;
     void dispose() override;
+
+    signals::Signal<display::Point> dabbed;  // where each dab went, in the layer's coordinates
 
 protected:
     void startBrush(display::PointerEvent& press) override;

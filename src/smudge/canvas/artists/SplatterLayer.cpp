@@ -104,12 +104,14 @@ void SplatterLayer::lineStep(display::Point pointer) {
         lineBlur_ = std::min(MaxBlur, std::sqrt(w / 10));
     }
     compositor_.addLine(*currentDrawingBitmapData(), segment.get(), lineBlur_);
+    lineFollowed.dispatch(d);
 }
 
 void SplatterLayer::addDrops(std::int32_t n) {
     const display::Point at{pointerTrack_->end_x, pointerTrack_->end_y};
     compositor_.addDrops(*currentDrawingBitmapData(), SplatterDrops::batch(at, n, factorScale_),
                          static_cast<std::uint32_t>(brushColor));
+    dropsAdded.dispatch(n);
 }
 
 display::Point SplatterLayer::onDrawing(const display::PointerEvent& event) const {

@@ -2,6 +2,7 @@
 
 #include "display/Event.h"
 #include "display/Geometry.h"
+#include "signals/Signal.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/artists/SplatterCompositor.h"
 #include "smudge/canvas/model/MouseHelper.h"
@@ -38,6 +39,9 @@ public:
     // The strength of the splash under the finger.
     std::int32_t downAmount() const { return downAmount_; }
     const MouseHelper& pointerTrack() const { return *pointerTrack_; }
+
+    signals::Signal<std::int32_t> dropsAdded;  // a batch of drops of that strength
+    signals::Signal<double> lineFollowed;      // the pointer moved that far in the drawing's pixels
 
 protected:
     void startBrush(display::PointerEvent& press) override;

@@ -18,6 +18,7 @@
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/Subset.h"
 #include "smudge/controls/ProblemDialog.h"
 #include "smudge/controls/SubsetLayout.h"
@@ -245,14 +246,19 @@ void ArtistScreen::playEntrance() {
                      }));
 }
 
+// Each button answers the tap at once, also when the save question comes before its action.
 void ArtistScreen::onNavigationToolbarAction(const std::string& itemId) {
     if (itemId == HomeAction) {
+        ActionSounds::play(ActionSounds::Home);
         shouldWeSaveWork([this] { navigator()->popToRoot(); });
     } else if (itemId == StartNewAction) {
+        ActionSounds::play(ActionSounds::NewPicture);
         shouldWeSaveWork([this] { resetCanvas(); });
     } else if (itemId == GalleryAction) {
+        ActionSounds::play(ActionSounds::GalleryOpen);
         shouldWeSaveWork([this] { openGallery(); });
     } else if (itemId == StepBackAction) {
+        ActionSounds::play(ActionSounds::StepBack);
         canvas->state()->stepBack();
     }
 }

@@ -6,6 +6,8 @@
 #include "smudge/canvas/artists/BloomBackgroundLayer.h"
 #include "smudge/canvas/artists/BloomLayer.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
+#include "kestrel/media/SoundManager.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/Tool.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
@@ -16,6 +18,10 @@ namespace smudge {
 namespace {
 
 constexpr const char* HeadName = "flower";
+// The growth tone's first second follows a head from its planted size to twice it; from there on
+// it repeats the shrinking and the swelling, as the head does for as long as the finger holds.
+constexpr double GrowthToneLoopMs = 1000;
+constexpr double GrowthToneVolume = 0.8;
 
 struct ToolSpec {
     const char* id;
@@ -50,6 +56,12 @@ void BloomScreen::create() {
     flowerLayer_ = std::make_shared<BloomLayer>();
     watchSelection(flowerLayer_);
     canvas->addLayer(backgroundLayer_).addLayer(flowerLayer_).init();
+    flowerLayer_->planted.subscribe([] {
+        ActionSounds::play(ActionSounds::Plant);
+        ActionSounds::loop(ActionSounds::Grow, GrowthToneVolume, GrowthToneLoopMs);
+    });
+    flowerLayer_->growthStopped.subscribe(
+        [] { kestrel::SoundManager::Instance().finishSound(ActionSounds::Grow); });
 
     if (snapshotId) reopen(*snapshotId);
 }

@@ -13,6 +13,8 @@
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/artists/PosterLayer.h"
 #include "smudge/canvas/model/CanvasState.h"
+#include "smudge/controls/ActionSounds.h"
+#include "smudge/controls/GestureLoopSound.h"
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
 #include "smudge/services/ITrackerService.h"
@@ -22,6 +24,7 @@
 #include "smudge/views/ScreenRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace smudge {
@@ -31,6 +34,9 @@ constexpr const char* CameraTool = "camera";
 constexpr const char* GalleryTool = "gallery";
 constexpr const char* BrushTool = "brush";
 constexpr const char* CameraSound = "camera";
+// Dabs this far apart in the layer (a brisk stroke) brush at full volume.
+constexpr double BrushFullSpeed = 30;
+constexpr double BrushVolume = 0.9;
 struct ToolSpec {
     const char* id;
     const char* asset;
@@ -52,6 +58,8 @@ void PosterScreen::registerScreen() {
 PosterScreen::PosterScreen(std::optional<std::string> snapshotId)
     : ArtistScreen(ScreenRegistry::PosterScreen, std::move(snapshotId)) {}
 
+PosterScreen::~PosterScreen() = default;
+
 void PosterScreen::create() {
     cameraOpen_ = false;
     backgroundColor = Constants::PosterColor;
@@ -62,6 +70,7 @@ void PosterScreen::create() {
     mediaService_ = GetService<kestrel::IMediaService>();
     mediaService_->onError.subscribe([this](const kestrel::MediaErrorEvent& error) { onMediaError(error); });
     mediaService_->onCancelled.subscribe([this] { restoreTools(); });
+    mediaService_->onCameraSwitched.subscribe([] { ActionSounds::play(ActionSounds::CameraSwitch); });
     tracker_ = GetService<ITrackerService>();
 
     drawingLayer_ = std::make_shared<PosterLayer>();
@@ -69,6 +78,16 @@ void PosterScreen::create() {
         .addLayer(std::make_shared<BackgroundLayer>())
         .addLayer(drawingLayer_)
         .init();
+    brushSound_ = std::make_unique<GestureLoopSound>(ActionSounds::PosterBrush, BrushFullSpeed, BrushVolume);
+    drawingLayer_->strokeStarted.subscribe([this] {
+        lastDab_.reset();
+        brushSound_->begin();
+    });
+    drawingLayer_->dabbed.subscribe([this](display::Point at) {
+        if (lastDab_) brushSound_->moved(std::hypot(at.x - lastDab_->x, at.y - lastDab_->y));
+        lastDab_ = at;
+    });
+    drawingLayer_->strokeEnded.subscribe([this] { brushSound_->end(); });
 
     canvas->state()->changed.subscribe([this](bool dirty) {
         toggleToolById(BrushTool, dirty);
@@ -208,6 +227,7 @@ void PosterScreen::showProblem(const std::string& message) {
 }
 
 void PosterScreen::dispose() {
+    brushSound_.reset();
     ArtistScreen::dispose();
     // The canvas has disposed its layers.
     drawingLayer_.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/Geometry.h"
 #include "kestrel/media/IMediaService.h"
 #include "signals/Signal.h"
 #include "smudge/views/artists/ArtistScreen.h"
@@ -14,6 +15,7 @@ class BitmapData;
 
 namespace smudge {
 
+class GestureLoopSound;
 class ITrackerService;
 class PosterLayer;
 
@@ -34,6 +36,7 @@ public:
 
     // With the id of a saved Poster picture, the screen reopens it.
     explicit PosterScreen(std::optional<std::string> snapshotId = std::nullopt);
+    ~PosterScreen() override;
 
     void create() override;
     void show(const std::string& action) override;
@@ -62,6 +65,8 @@ private:
     std::shared_ptr<kestrel::IMediaService> mediaService_;
     std::shared_ptr<ITrackerService> tracker_;
     std::shared_ptr<PosterLayer> drawingLayer_;
+    std::unique_ptr<GestureLoopSound> brushSound_;
+    std::optional<display::Point> lastDab_;  // of the stroke under way
     // The one photo result being waited for; a second request replaces it, so a photo is
     // turned into a print once.
     std::optional<signals::SubscriptionId> photoResult_;

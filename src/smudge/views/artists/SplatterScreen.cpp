@@ -9,6 +9,7 @@
 #include "smudge/controls/Tool.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
+#include "smudge/views/artists/SplatterSounds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +34,8 @@ void SplatterScreen::registerScreen() {
 SplatterScreen::SplatterScreen(std::optional<std::string> snapshotId)
     : ArtistScreen(ScreenRegistry::SplatterScreen, std::move(snapshotId)) {}
 
+SplatterScreen::~SplatterScreen() = default;
+
 void SplatterScreen::create() {
     backgroundColor = Constants::SplatterColor;
     artistName = "Splatter";
@@ -46,6 +49,7 @@ void SplatterScreen::create() {
         .addLayer(std::make_shared<BackgroundLayer>(Constants::SplatterPaperColor))
         .addLayer(drawingLayer_)
         .init();
+    sounds_ = std::make_unique<SplatterSounds>(*drawingLayer_);
 
     if (snapshotId) reopenDrawing(*snapshotId, *drawingLayer_);
 }
@@ -61,6 +65,7 @@ void SplatterScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
 }
 
 void SplatterScreen::dispose() {
+    sounds_.reset();
     ArtistScreen::dispose();
     // The canvas has disposed the layer.
     drawingLayer_.reset();

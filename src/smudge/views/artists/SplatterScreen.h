@@ -9,6 +9,7 @@
 namespace smudge {
 
 class SplatterLayer;
+class SplatterSounds;
 
 // The Splatter painter: drip painting on a light beige canvas, in a colour picked from the one
 // tool's palette. Lines follow the finger and drops splash around it while it is held. Painting
@@ -20,6 +21,7 @@ public:
 
     // With the id of a saved Splatter picture, the screen reopens it.
     explicit SplatterScreen(std::optional<std::string> snapshotId = std::nullopt);
+    ~SplatterScreen() override;
 
     void create() override;
     void dispose() override;
@@ -31,6 +33,7 @@ protected:
 
 private:
     std::shared_ptr<SplatterLayer> drawingLayer_;
+    std::unique_ptr<SplatterSounds> sounds_;
 };
 
 }  // namespace smudge

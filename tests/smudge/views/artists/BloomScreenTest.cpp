@@ -1,7 +1,9 @@
 #include "smudge/views/artists/BloomScreen.h"
 
+#include "host/audio/SoundChannel.h"
 #include "smudge/canvas/artists/BloomBackgroundLayer.h"
 #include "smudge/canvas/artists/BloomLayer.h"
+#include "smudge/controls/ActionSounds.h"
 #include "smudge/views/artists/PainterFixture.h"
 
 #include <algorithm>
@@ -58,6 +60,25 @@ TEST_F(BloomScreenTest, AToolTintsItselfAndChoosesTheFlowerPlantedNext) {
     EXPECT_TRUE(hasItem(*screen, "stepBack"));
     tapItem(*screen, "stepBack");
     EXPECT_EQ(flowersOf(*screen)->numChildren(), 0);
+}
+
+TEST_F(BloomScreenTest, AFlowerPopsAsItIsPlantedAndItsGrowthToneLastsAsLongAsTheHold) {
+    auto screen = openScreen<BloomScreen>();
+    tap(*toolOf(*screen, "01"));
+    stage->pointerDown(Sky[0]);
+    ASSERT_TRUE(soundRecord(ActionSounds::Plant));
+    EXPECT_FALSE(soundRecord(ActionSounds::Plant)->paused);
+    auto growth = soundRecord(ActionSounds::Grow);
+    ASSERT_TRUE(growth);
+    advance(1.5);
+    EXPECT_TRUE(growth->channel->playing());
+    stage->pointerUp(Sky[0]);
+    EXPECT_FALSE(growth->channel->playing());
+    EXPECT_TRUE(sounds().isSoundPaused(ActionSounds::Grow));
+    // A press that plants nothing (on the flower just planted) starts no tone either.
+    const auto tone = growth->channel;
+    hold(Sky[0], 0.5);
+    EXPECT_EQ(soundRecord(ActionSounds::Grow)->channel, tone);
 }
 
 TEST_F(BloomScreenTest, SelectedFlowersAreDeletedTogetherAndComeBackWithAStepBack) {

@@ -288,6 +288,11 @@ public:
     }
 
     static kestrel::SoundManager& sounds() { return kestrel::SoundManager::Instance(); }
+    static std::shared_ptr<const kestrel::SoundRecord> soundRecord(const std::string& key) {
+        for (const auto& record : sounds().sounds())
+            if (record->name == key) return record;
+        return nullptr;
+    }
     // Playbacks started so far; nothing renders them, so every one stays counted.
     static std::size_t plays() { return sounds().mixer()->playingCount(); }
 
