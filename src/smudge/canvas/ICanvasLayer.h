@@ -11,7 +11,7 @@ class DisplayObject;
 namespace smudge {
 
 class Canvas;
-class SnapshotManager;
+class IPictureRecorder;
 
 // One layer of a canvas: the canvas tells it where it belongs, builds it once and empties it on
 // every new picture.
@@ -26,9 +26,11 @@ public:
     virtual void reset() = 0;
     // Builds the content; the parent canvas and its defaultBounds are known by now.
     virtual void init() = 0;
-    // Hands the snapshot what this layer keeps of the picture; a layer that keeps nothing of it
+    // Hands the recorder what this layer keeps of the picture; a layer that keeps nothing of it
     // (the Bloom background is drawn anew) hands nothing.
-    virtual void recordIn(SnapshotManager&) const {}
+    virtual void recordIn(IPictureRecorder&) const {}
+    // A change under way that is not finished yet: a stroke, a part being dragged, a flower held.
+    virtual bool changing() const { return false; }
 };
 
 }  // namespace smudge

@@ -36,9 +36,9 @@ protected:
     // Flowers stay where they stood on the painting, which covers every canvas in its own way.
     Mapping mappingFrom(const display::Rect& saved, const display::Rect& area) const override;
 
-private:
-    void reopen(const std::string& id);
+    bool reopen(const Snapshot& picture, bool draft) override;
 
+private:
     std::shared_ptr<BloomBackgroundLayer> backgroundLayer_;
     std::shared_ptr<BloomLayer> flowerLayer_;
     // One flower of each kind, by the id of its tool; the layer plants copies of the chosen one.

@@ -48,7 +48,11 @@ void SplatterScreen::create() {
         .addLayer(drawingLayer_)
         .init();
 
-    if (snapshotId) reopenDrawing(*snapshotId, *drawingLayer_);
+    openPicture();
+}
+
+bool SplatterScreen::reopen(const Snapshot& picture, bool draft) {
+    return reopenDrawing(picture, draft, *drawingLayer_);
 }
 
 std::vector<std::shared_ptr<Tool>> SplatterScreen::getTools() { return toolsFrom(Tools); }
