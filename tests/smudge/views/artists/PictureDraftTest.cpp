@@ -72,7 +72,8 @@ public:
         advance(0.6);
     }
     // Drags a part of the tool's palette onto the canvas.
-    void place(const ArtistScreen& screen, const std::string& tool, const std::string& part, display::Point at) {
+    void place(const ArtistScreen& screen, const std::string& tool, const std::string& part,
+               display::Point at) {
         tap(*toolOf(screen, tool));
         advance(0.4);
         auto palette = palettesOf(screen)->current();
@@ -124,7 +125,8 @@ public:
     }
     static const Mode& mode(const char* screen) {
         static const auto all = modes();
-        return *std::find_if(all.begin(), all.end(), [screen](const Mode& m) { return m.screen == std::string(screen); });
+        return *std::find_if(all.begin(), all.end(),
+                             [screen](const Mode& m) { return m.screen == std::string(screen); });
     }
 };
 
@@ -228,7 +230,8 @@ TEST_F(PictureDraftTest, SavingOrUndoingEveryChangeEndsTheDraft) {
         std::function<void(PictureDraftTest&, const ArtistScreen&)> end;
     };
     const Case cases[] = {
-        {"saved on the way home", [](PictureDraftTest& t, const ArtistScreen& s) { t.saveOnTheWayHome(s, "Cara"); }},
+        {"saved on the way home",
+         [](PictureDraftTest& t, const ArtistScreen& s) { t.saveOnTheWayHome(s, "Cara"); }},
         {"every change stepped back",
          [](PictureDraftTest& t, const ArtistScreen& s) {
              for (int i = 0; i < 3; ++i) {
