@@ -52,8 +52,8 @@ std::shared_ptr<Snapshot> readManifest(const std::string& name) {
     if (ec) throw std::runtime_error(ec.message());
     if (size > MaxManifestBytes) throw std::runtime_error(std::to_string(size) + " bytes is no manifest");
     const auto bytes = BitmapDataUtil::readFileBytes(Constants::DraftFolder, name);
-    auto picture = StoredValueJson::read(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                         aliases())
+    auto picture = StoredValueJson::read(
+                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), aliases())
                        .record<Snapshot>();
     if (!picture) throw std::runtime_error("it holds no picture");
     for (const auto& file : DraftFolder::filesOf(*picture))

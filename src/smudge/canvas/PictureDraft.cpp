@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 namespace smudge {
@@ -29,7 +30,7 @@ namespace smudge {
 // Hears from each layer what the draft keeps of the picture.
 class PictureDraft::Recorder final : public IPictureRecorder {
 public:
-    Recorder(const PictureDraft& draft, const Canvas& canvas) : draft_(draft), canvas_(canvas) {}
+    Recorder(PictureDraft& draft, const Canvas& canvas) : draft_(draft), canvas_(canvas) {}
 
     void recordBackgroundColor(std::int32_t color) override { backgroundColor_ = color; }
 
@@ -62,19 +63,24 @@ public:
     Round round;
 
 private:
-    // The pixels are copied here; making the file's bytes of them is the writer's work.
+    // The pixels are copied here, as they are held; making the file's bytes of them is the
+    // writer's work, and the copy is the writer's alone until the round ends.
     std::string addFile(const display::BitmapData& bitmap) {
+        auto copy = draft_.spareCopy(bitmap);
+        std::memcpy(copy->premultipliedPixels(), bitmap.premultipliedPixels(),
+                    std::size_t(bitmap.width()) * std::size_t(bitmap.height()) * 4);
+        round.copies.push_back(copy);
         std::string name = BitmapDataUtil::newFileName();
         round.writes.push_back(std::make_shared<FileStreamAsyncWritter>(
             BitmapDataUtil::filePath(Constants::DraftFolder, name),
-            [copy = std::shared_ptr<const display::BitmapData>(bitmap.clone())] {
+            [copy = std::shared_ptr<const display::BitmapData>(copy)] {
                 return BitmapDataUtil::fileBytes(*copy);
             }));
         round.newFiles.push_back(name);
         return name;
     }
 
-    const PictureDraft& draft_;
+    PictureDraft& draft_;
     const Canvas& canvas_;
     std::int32_t backgroundColor_ = -1;
 };
@@ -85,7 +91,8 @@ std::shared_ptr<PictureDraft> PictureDraft::follow(Canvas& canvas, std::string s
     return draft;
 }
 
-PictureDraft::PictureDraft(Canvas& canvas, std::string screen) : canvas_(&canvas), screen_(std::move(screen)) {}
+PictureDraft::PictureDraft(Canvas& canvas, std::string screen)
+    : canvas_(&canvas), screen_(std::move(screen)) {}
 
 void PictureDraft::listen() {
     std::weak_ptr<PictureDraft> weak = weak_from_this();
@@ -184,9 +191,10 @@ void PictureDraft::start(Round round) {
     for (auto& job : writes) {
         // The job holds the draft until it ends, so a round finishes after the screen has gone.
         job->completed.subscribeOnce([self = shared_from_this()] { self->fileEnded({}); });
-        job->onError.subscribeOnce([self = shared_from_this()](WriteOutcome::Kind kind, const std::string& text) {
-            self->fileEnded({kind, text});
-        });
+        job->onError.subscribeOnce(
+            [self = shared_from_this()](WriteOutcome::Kind kind, const std::string& text) {
+                self->fileEnded({kind, text});
+            });
         queue->enqueue(job);
     }
 }
@@ -203,8 +211,9 @@ void PictureDraft::fileEnded(const WriteOutcome& outcome) {
 
 void PictureDraft::writeManifest() {
     auto queue = kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>();
-    auto job = std::make_shared<FileStreamAsyncWritter>(BitmapDataUtil::filePath(Constants::DraftFolder, manifest_),
-                                                        DraftFolder::manifestBytes(writing_->picture));
+    auto job =
+        std::make_shared<FileStreamAsyncWritter>(BitmapDataUtil::filePath(Constants::DraftFolder, manifest_),
+                                                 DraftFolder::manifestBytes(writing_->picture));
     job->completed.subscribeOnce([self = shared_from_this()] { self->roundEnded({}); });
     job->onError.subscribeOnce([self = shared_from_this()](WriteOutcome::Kind kind, const std::string& text) {
         self->roundEnded({kind, text});
@@ -215,6 +224,7 @@ void PictureDraft::writeManifest() {
 void PictureDraft::roundEnded(const WriteOutcome& outcome) {
     Round round = std::move(*writing_);
     writing_.reset();
+    spares_ = std::move(round.copies);
     if (outcome.written()) {
         // The manifest on the disk names the new files now: the files of the draft before go.
         const auto kept = DraftFolder::filesOf(*round.picture);
@@ -241,6 +251,18 @@ void PictureDraft::roundEnded(const WriteOutcome& outcome) {
     } else if (pending_) {
         schedule();
     }
+}
+
+std::shared_ptr<display::BitmapData> PictureDraft::spareCopy(const display::BitmapData& like) {
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        if ((*it)->width() != like.width() || (*it)->height() != like.height() ||
+            (*it)->transparent() != like.transparent())
+            continue;
+        auto spare = std::move(*it);
+        spares_.erase(it);
+        return spare;
+    }
+    return std::make_shared<display::BitmapData>(like.width(), like.height(), like.transparent(), 0);
 }
 
 void PictureDraft::end() {
@@ -280,6 +302,7 @@ void PictureDraft::dispose() {
     listeners_.clear();
     if (auto* state = canvas_->state()) state->changed.unsubscribe(dirtySubscription_);
     dirtySubscription_ = 0;
+    spares_.clear();
     canvas_ = nullptr;
 }
 

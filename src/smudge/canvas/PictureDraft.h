@@ -57,6 +57,7 @@ private:
         std::vector<std::string> newFiles;
         std::weak_ptr<display::BitmapData> photo;  // written as photoFile
         std::optional<std::string> photoFile;
+        std::vector<std::shared_ptr<display::BitmapData>> copies;  // of the pixels being written
     };
     class Recorder;
 
@@ -72,16 +73,20 @@ private:
     void writeManifest();
     void roundEnded(const WriteOutcome& outcome);
     void removeAll();
+    // A bitmap to copy pixels of that form into: one that a round before has done with, so that
+    // the copy touches memory already in use, else a new one.
+    std::shared_ptr<display::BitmapData> spareCopy(const display::BitmapData& like);
 
     Canvas* canvas_;  // the painter screen owns it; null after dispose
     std::string screen_;
     std::optional<std::string> origin_;
-    std::string manifest_;               // this canvas's draft, once it has one
-    std::vector<std::string> onDisk_;    // the pixel files the manifest on the disk names
+    std::string manifest_;                            // this canvas's draft, once it has one
+    std::vector<std::string> onDisk_;                 // the pixel files the manifest on the disk names
     std::weak_ptr<display::BitmapData> photoOnDisk_;  // the photo of onDisk_, not written again
     std::optional<std::string> photoFileOnDisk_;
-    std::optional<Round> writing_;       // the round in flight
-    std::optional<Round> next_;          // recorded when the canvas went, to follow the one in flight
+    std::optional<Round> writing_;  // the round in flight
+    std::optional<Round> next_;     // recorded when the canvas went, to follow the one in flight
+    std::vector<std::shared_ptr<display::BitmapData>> spares_;
     std::size_t filesWriting_ = 0;
     WriteOutcome roundFailure_;
     bool pending_ = false;    // a change not in any draft yet
