@@ -24,8 +24,8 @@ namespace {
 constexpr int KillsPerMode = 8;
 
 struct Mode {
-    const char* name;  // the home tile and the painter's tracking name
-    const char* before;  // what comes before the changes: a colour, a photo
+    const char* name;                  // the home tile and the painter's tracking name
+    const char* before;                // what comes before the changes: a colour, a photo
     std::vector<const char*> changes;  // each finished by the next line
 };
 
@@ -41,10 +41,8 @@ const Mode Modes[] = {
     {"Splatter",
      "tap id=brush\nwait 600\ntap name=swatch_1\nwait 600",
      {"drag class=Canvas@0.1,0.1 class=Canvas@0.9,0.3 150",
-      "drag class=Canvas@0.15,0.85 class=Canvas@0.55,0.6 1500",
-      "hold class=Canvas@0.65,0.55 1200",
-      "drag class=Canvas@0.8,0.9 class=Canvas@0.3,0.2 600",
-      "hold class=Canvas@0.2,0.5 600",
+      "drag class=Canvas@0.15,0.85 class=Canvas@0.55,0.6 1500", "hold class=Canvas@0.65,0.55 1200",
+      "drag class=Canvas@0.8,0.9 class=Canvas@0.3,0.2 600", "hold class=Canvas@0.2,0.5 600",
       "drag class=Canvas@0.5,0.1 class=Canvas@0.5,0.9 900"}},
     {"Poster",
      "tap id=gallery,class=Tool\nwait 300\npick park.jpg\nsettle\nwait 500\ntap id=brush\nwait 400\n"
@@ -56,9 +54,12 @@ const Mode Modes[] = {
       "drag class=Canvas@0.3,0.6 class=Canvas@0.9,0.9 700"}},
     {"Bloom",
      "",
-     {"tap id=01\nwait 300\nhold class=Canvas@0.2,0.2 600", "tap id=02\nwait 300\nhold class=Canvas@0.4,0.1 1200",
-      "tap id=03\nwait 300\nhold class=Canvas@0.6,0.22 300", "tap id=01\nwait 300\nhold class=Canvas@0.8,0.3 2000",
-      "tap id=02\nwait 300\nhold class=Canvas@0.3,0.35 900", "tap id=03\nwait 300\nhold class=Canvas@0.7,0.1 1500"}},
+     {"tap id=01\nwait 300\nhold class=Canvas@0.2,0.2 600",
+      "tap id=02\nwait 300\nhold class=Canvas@0.4,0.1 1200",
+      "tap id=03\nwait 300\nhold class=Canvas@0.6,0.22 300",
+      "tap id=01\nwait 300\nhold class=Canvas@0.8,0.3 2000",
+      "tap id=02\nwait 300\nhold class=Canvas@0.3,0.35 900",
+      "tap id=03\nwait 300\nhold class=Canvas@0.7,0.1 1500"}},
 };
 
 // Test names show the mode, not the bytes of its table row.
@@ -105,7 +106,8 @@ protected:
         QImage image;
         if (!image.load(QString::fromStdString(shot.string()), "PNG")) return std::nullopt;
         const auto layout = PainterLayout::measure();
-        return image.copy(int(layout.canvasLeft), int(layout.canvasTop), layout.canvasWidth, layout.canvasHeight)
+        return image
+            .copy(int(layout.canvasLeft), int(layout.canvasTop), layout.canvasWidth, layout.canvasHeight)
             .convertToFormat(QImage::Format_RGB32);
     }
 
@@ -167,10 +169,12 @@ TEST_P(DraftKillTest, AfterAKillThePainterOpensOnTheLastFinishedChangeOrTheOneBe
         if (round == 0) {
             // The first round runs to its end, to learn how long the changes take.
             waitFor(pid);
-            runMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+            runMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - began)
                             .count());
         } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(motion::Random::between(50, std::max(100, runMs))));
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(motion::Random::between(50, std::max(100, runMs))));
             stop(pid, signal);
         }
         // The changes finished by then: at least those shot, at most one more.
@@ -185,13 +189,16 @@ TEST_P(DraftKillTest, AfterAKillThePainterOpensOnTheLastFinishedChangeOrTheOneBe
             if (*restored == after(last)) match = last;
         EXPECT_TRUE(match) << "shot " << shot << ", restored " << (folder / "restored.png");
         // A picture with changes is unsaved: leaving it asks.
-        const bool asked = text(folder / "leaving.json").find("SaveCanvasConfirmationAlert") != std::string::npos;
+        const bool asked =
+            text(folder / "leaving.json").find("SaveCanvasConfirmationAlert") != std::string::npos;
         EXPECT_EQ(asked, *restored != after(-1));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DraftKillTest, ::testing::ValuesIn(Modes),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace smudge::testing
