@@ -1,5 +1,6 @@
 // Unsaved work kept as a draft: the painter opens on it after a start that followed a crash, as it
 // was and still unsaved, until the save question is answered.
+#include "smudge/ReadOnlyFile.h"
 #include "smudge/canvas/DraftFolder.h"
 #include "smudge/canvas/artists/BloomLayer.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
@@ -349,6 +350,44 @@ TEST_F(PictureDraftTest, ADamagedDraftIsDroppedWithALogLineAndTheGalleryKeepsIts
         EXPECT_EQ(manifests(), std::vector<std::string>{});
         EXPECT_EQ(gallery().size(), 1u);
         EXPECT_EQ(filesIn(storage / Constants::ContentFolder).size(), galleryFiles);
+    }
+}
+
+TEST_F(PictureDraftTest, WhatTheDiskRefusesLeavesTheDraftBefore) {
+    struct Case {
+        const char* refused;
+        std::function<void(PictureDraftTest&, const ArtistScreen&)> after;  // on a refusing disk
+    };
+    const Case cases[] = {
+        {"the draft of a new stroke",
+         [](PictureDraftTest& t, const ArtistScreen&) {
+             ReadOnlyFile refusing(t.drafts());
+             ASSERT_TRUE(refusing.readOnly());
+             t.drag({200, 600}, {800, 200}, 0.6);
+             settle();
+         }},
+        {"the save",
+         [](PictureDraftTest& t, const ArtistScreen& s) {
+             // A file where the thumbnail folder should be: the thumbnail cannot be written.
+             std::ofstream(t.storage / Constants::ThumbnailFolder) << "x";
+             t.tapItem(s, "home");
+             t.answer(true, "uno");
+             t.answer(true);
+             EXPECT_TRUE(t.gallery().empty());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        start({});
+        registerPainters();
+        auto screen = open(ScreenRegistry::SplatterScreen);
+        mode(ScreenRegistry::SplatterScreen).paint(*this, *screen);
+        settle();
+        const auto kept = capture(*screen);
+        c.after(*this, *screen);
+
+        restart();
+        EXPECT_EQ(capture(*open(ScreenRegistry::SplatterScreen)), kept);
     }
 }
 
