@@ -1,7 +1,8 @@
 // Saving a Collage picture: the time the UI thread spends in a save (two captures of the canvas,
 // the thumbnail, the JPEG, the record and the gallery list in the store), on a 1024 x 768 tablet
 // and on a 2048 x 1536 one, whose canvas has four times the pixels. The parts of the save are
-// measured on their own too, to show where the time goes.
+// measured on their own too, to show where the time goes. Then the UI thread's share of keeping
+// the draft of unsaved work after one stroke, for a painted canvas and for one of shapes.
 #include "assets/Library.h"
 #include "display/BitmapData.h"
 #include "display/MovieClip.h"
@@ -15,7 +16,9 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/PictureDraft.h"
 #include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/artists/SplatterLayer.h"
 #include "smudge/canvas/artists/CollageLayer.h"
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
@@ -33,6 +36,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -169,6 +175,88 @@ void BM_JpegEncode(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(smudge::BitmapDataUtil::jpgEncode(*bitmap, 95));
 }
 BENCHMARK(BM_JpegEncode)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The processor time the UI thread spends on `work`, whatever the writer thread does meanwhile.
+double uiSeconds(const std::function<void()>& work) {
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    const double start = now();
+    work();
+    return now() - start;
+}
+
+// One draft kept after a change: the picture recorded and its writes queued, then the writer's
+// results as they come back to the UI thread (the manifest queued once the pixels are on the
+// disk, the files of the draft before removed). Only the UI thread's part is timed.
+void keepDraftsOf(benchmark::State& state, smudge::Canvas& canvas, const std::string& screen) {
+    auto draft = smudge::PictureDraft::follow(canvas, screen);
+    for (auto _ : state) {
+        double seconds = uiSeconds([&] {
+            draft->pictureChanged();
+            host::UiThread::runPending();
+        });
+        while (!host::UiThread::idle()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            seconds += uiSeconds([] { host::UiThread::runPending(); });
+        }
+        state.SetIterationTime(seconds);
+    }
+    draft->end();
+    draft->dispose();
+}
+
+// A Splatter canvas as the Splatter screen builds it, with a few strokes: at 2048 x 1536 its
+// drawing keeps the design size and is shown magnified.
+void BM_DraftOfAStroke_UiThread(benchmark::State& state) {
+    const int width = int(state.range(0));
+    auto app = bench::startApp(width, width * 3 / 4, storageDir());
+    const auto layout = smudge::PainterLayout::measure();
+    auto canvas = std::make_shared<smudge::Canvas>(layout.canvasWidth, layout.canvasHeight);
+    auto layer = std::make_shared<smudge::SplatterLayer>();
+    canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
+        .addLayer(std::make_shared<smudge::BackgroundLayer>(0xEAE4D6))
+        .addLayer(layer)
+        .init();
+    app.root->addChild(canvas);
+    layer->setBrushColor(0xE4312B);
+    const display::Rect b = canvas->getBounds(app.stage.get());
+    for (int stroke = 0; stroke < 4; ++stroke) {
+        app.stage->pointerDown({b.x + b.width * 0.2, b.y + b.height * (0.2 + 0.15 * stroke)});
+        for (int move = 1; move <= 20; ++move)
+            app.stage->pointerMove(
+                {b.x + b.width * (0.2 + 0.03 * move), b.y + b.height * (0.2 + 0.15 * stroke)});
+        app.stage->pointerUp({b.x + b.width * 0.8, b.y + b.height * (0.2 + 0.15 * stroke)});
+    }
+    Picture::settle();
+    state.counters["drawingPixels"] =
+        double(layer->currentDrawingBitmapData()->width()) * layer->currentDrawingBitmapData()->height();
+    keepDraftsOf(state, *canvas, "SplatterScreen");
+    canvas->dispose();
+    std::filesystem::remove_all(storageDir());
+}
+BENCHMARK(BM_DraftOfAStroke_UiThread)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DraftOfAPart_UiThread(benchmark::State& state) {
+    Picture picture(int(state.range(0)));
+    Picture::settle();
+    keepDraftsOf(state, *picture.canvas, "CollageScreen");
+}
+BENCHMARK(BM_DraftOfAPart_UiThread)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "kestrel/media/SoundManager.h"
 #include "smudge/Constants.h"
 #include "smudge/controls/ActionSounds.h"
+#include "smudge/canvas/DraftFolder.h"
 #include "smudge/controls/ProblemDialog.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotStoreRepair.h"
@@ -90,6 +91,9 @@ smudge::StoreHealth registerServices(kestrel::ILocator& locator,
                                                                 kestrel::Device::appStoragePath(), aliases);
     smudge::SnapshotStoreRepair::atStart(*storage,
                                          {.health = storage->health(), .soleInstance = soleInstance});
+    // Drafts are the unsaved pictures of painters that had no time to ask: a kill, a crash. What
+    // a write cut short left of one goes; while another app may be writing, nothing does.
+    if (soleInstance) smudge::DraftFolder::sweep();
 
     // What a parent or a school set for this computer: where to share, whether the app sounds.
     auto config = std::make_shared<host::ConfigFile>(host::ConfigFile::forApp(kestrel::Device::appId()));

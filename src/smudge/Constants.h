@@ -16,6 +16,7 @@ struct Constants {
     static constexpr const char* CacheFolder = "cache";
     static constexpr const char* ThumbnailFolder = "thumbnails";
     static constexpr const char* ContentFolder = "contents";
+    static constexpr const char* DraftFolder = "drafts";  // the unsaved pictures, beside the gallery
     static constexpr const char* SnapshotSummaryListKey = "snapshotSummaryList";
 
     static constexpr std::int32_t GalleryColumns = 4;

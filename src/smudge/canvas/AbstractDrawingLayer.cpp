@@ -1,7 +1,7 @@
 #include "smudge/canvas/AbstractDrawingLayer.h"
 
 #include "smudge/canvas/Canvas.h"
-#include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/IPictureRecorder.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/steps/DrawingStep.h"
 
@@ -107,6 +107,7 @@ void AbstractDrawingLayer::startBrush(display::PointerEvent&) {
     endStep();
     auto step = std::make_shared<DrawingStep>(self(), currentDrawingBitmapData_->clone());
     strokeStep_ = step;
+    stroking_ = true;
     raise(HistoryEvent::TypeDrawingStep, step);
     strokeStarted.dispatch();
 }
@@ -121,6 +122,7 @@ void AbstractDrawingLayer::endPress() {
 }
 
 void AbstractDrawingLayer::endStep() {
+    stroking_ = false;
     auto step = strokeStep_.lock();
     strokeStep_.reset();
     if (step && currentDrawingBitmapData_) step->strokeEnded(*currentDrawingBitmapData_);
@@ -161,6 +163,6 @@ void AbstractDrawingLayer::releaseBackground() {
     if (backgroundBitmap_) backgroundBitmap_->setBitmapData(nullptr);
 }
 
-void AbstractDrawingLayer::recordIn(SnapshotManager& snapshot) const { snapshot.recordDrawing(*this); }
+void AbstractDrawingLayer::recordIn(IPictureRecorder& recorder) const { recorder.recordDrawing(*this); }
 
 }  // namespace smudge

@@ -32,7 +32,9 @@ public:
     std::shared_ptr<display::DisplayObject> container() override { return shared(); }
     // Once only: a second call throws "This drawing layer has been already initialized".
     void init() override;
-    void recordIn(SnapshotManager& snapshot) const override;
+    void recordIn(IPictureRecorder& recorder) const override;
+    // While a stroke runs.
+    bool changing() const override { return stroking_; }
     // No background picture, a fresh transparent drawing; the brush stays as it was.
     void reset() override;
     void dispose() override;
@@ -102,6 +104,7 @@ private:
     std::shared_ptr<display::Bitmap> backgroundBitmap_;        // always the lowest child
     display::BlendMode drawingBlendMode_ = display::BlendMode::Normal;
     bool initialized_ = false;
+    bool stroking_ = false;
     std::weak_ptr<DrawingStep> strokeStep_;  // the history owns it
     // Press, release and out on the canvas while the brush is on; 0 while it is off.
     std::array<display::ListenerId, 3> brushListeners_{};

@@ -6,7 +6,7 @@
 #include "motion/Ease.h"
 #include "motion/Juggler.h"
 #include "smudge/canvas/Canvas.h"
-#include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/IPictureRecorder.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/steps/ShapeDeleteStep.h"
 
@@ -177,6 +177,6 @@ void AbstractShapeLayer::clear(bool notify) {
     }
 }
 
-void AbstractShapeLayer::recordIn(SnapshotManager& snapshot) const { snapshot.recordShapes(*this); }
+void AbstractShapeLayer::recordIn(IPictureRecorder& recorder) const { recorder.recordShapes(*this); }
 
 }  // namespace smudge

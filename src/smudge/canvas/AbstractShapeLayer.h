@@ -33,7 +33,9 @@ public:
     std::shared_ptr<display::DisplayObject> container() override { return shared(); }
     // The canvas must have its background layer by now: its clicks clear the selection.
     void init() override;
-    void recordIn(SnapshotManager& snapshot) const override;
+    void recordIn(IPictureRecorder& recorder) const override;
+    // While a shape follows the finger until it is released.
+    bool changing() const override { return releaseSubscription_ != 0; }
     void reset() override;
     void dispose() override;
     // The shape being planted or dragged lands as the release would leave it.

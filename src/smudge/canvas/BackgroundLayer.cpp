@@ -2,7 +2,7 @@
 
 #include "motion/Juggler.h"
 #include "smudge/canvas/Canvas.h"
-#include "smudge/canvas/SnapshotManager.h"
+#include "smudge/canvas/IPictureRecorder.h"
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/steps/BackgroundStep.h"
@@ -48,8 +48,8 @@ void BackgroundLayer::setBackgroundColor(std::uint32_t color, bool record) {
     motion::Juggler::main().to(shared(), FadeSeconds, vars);
 }
 
-void BackgroundLayer::recordIn(SnapshotManager& snapshot) const {
-    snapshot.recordBackgroundColor(currentBackgroundColor());
+void BackgroundLayer::recordIn(IPictureRecorder& recorder) const {
+    recorder.recordBackgroundColor(currentBackgroundColor());
 }
 
 }  // namespace smudge

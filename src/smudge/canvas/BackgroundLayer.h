@@ -18,7 +18,7 @@ public:
     bool hasOwnContainer() const override { return true; }
     std::shared_ptr<display::DisplayObject> container() override { return shared(); }
     void init() override;
-    void recordIn(SnapshotManager& snapshot) const override;
+    void recordIn(IPictureRecorder& recorder) const override;
     // Back to the default colour, recorded like any change (the canvas then empties its history).
     void reset() override;
     void dispose() override;

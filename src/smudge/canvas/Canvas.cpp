@@ -5,6 +5,7 @@
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/canvas/model/CanvasState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,10 @@ Canvas& Canvas::init() {
         setScaleY(scaleY() * scaleFactor_);
     }
     return *this;
+}
+
+bool Canvas::changing() const {
+    return std::any_of(layers_.begin(), layers_.end(), [](const auto& layer) { return layer->changing(); });
 }
 
 double Canvas::magnification() const { return std::isnan(scaleFactor_) ? 1.0 : scaleFactor_; }

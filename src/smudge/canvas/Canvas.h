@@ -35,6 +35,8 @@ public:
     void endPress();
     void dispose() override;
 
+    // Whether a layer is in the middle of a change (a stroke, a drag, a flower held).
+    bool changing() const;
     // How many device pixels one layer unit covers once the canvas is built: setScaling's factor, or 1.
     double magnification() const;
     // The drawing area in layer units, from (0, 0).

@@ -11,7 +11,7 @@ class DisplayObject;
 namespace smudge {
 
 class Canvas;
-class SnapshotManager;
+class IPictureRecorder;
 
 // One layer of a canvas: the canvas tells it where it belongs, builds it once and empties it on
 // every new picture.
@@ -29,9 +29,11 @@ public:
     // A press still held on the layer ends here as if the finger were lifted, so that what it made is
     // a change of the picture. Nothing when no press is held.
     virtual void endPress() {}
-    // Hands the snapshot what this layer keeps of the picture; a layer that keeps nothing of it
+    // Hands the recorder what this layer keeps of the picture; a layer that keeps nothing of it
     // (the Bloom background is drawn anew) hands nothing.
-    virtual void recordIn(SnapshotManager&) const {}
+    virtual void recordIn(IPictureRecorder&) const {}
+    // A change under way that is not finished yet: a stroke, a part being dragged, a flower held.
+    virtual bool changing() const { return false; }
 };
 
 }  // namespace smudge

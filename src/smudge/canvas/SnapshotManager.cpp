@@ -53,19 +53,21 @@ void SnapshotManager::recordShapes(const AbstractShapeLayer& layer) {
     record->backgroundColor = backgroundColor_;
     record->canvasWidth = canvas_->defaultBounds().width;
     record->canvasHeight = canvas_->defaultBounds().height;
-    if (painting_) {
-        record->paintingScale = painting_->scaleX;
-        record->paintingX = painting_->x;
-        record->paintingY = painting_->y;
-    }
+    if (painting_) record->setPainting(*painting_);
+    record->shapes = shapesOf(layer);
+    snapshot_ = record;
+}
+
+std::vector<std::shared_ptr<ShapeSpec>> SnapshotManager::shapesOf(const AbstractShapeLayer& layer) {
+    std::vector<std::shared_ptr<ShapeSpec>> shapes;
     // Bottom-most first: the stacking order of the picture.
     for (const auto& shape : layer.children()) {
         auto spec = std::make_shared<ShapeSpec>(shape->className(), layer.savedScaleOf(*shape), shape->x(),
                                                 shape->y());
         spec->setColors(layer.savedColorsOf(*shape));
-        record->shapes.push_back(std::move(spec));
+        shapes.push_back(std::move(spec));
     }
-    snapshot_ = record;
+    return shapes;
 }
 
 void SnapshotManager::recordDrawing(const AbstractDrawingLayer& layer) {

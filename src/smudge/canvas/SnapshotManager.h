@@ -3,6 +3,7 @@
 #include "display/FitArea.h"
 #include "display/Geometry.h"
 #include "kestrel/IDisposable.h"
+#include "smudge/canvas/IPictureRecorder.h"
 #include "smudge/canvas/SnapshotCommit.h"
 
 #include <cstdint>
@@ -22,12 +23,13 @@ class AbstractDrawingLayer;
 class AbstractShapeLayer;
 class Canvas;
 class IStorage;
+class ShapeSpec;
 class Snapshot;
 
 // Turns the canvas of a painter screen into a saved picture, for one save: the record of how to
 // rebuild it, its thumbnail, its full-size JPEG and any drawing bitmaps (written in the
 // background), and its entry at the front of the gallery list.
-class SnapshotManager final : public kestrel::IDisposable {
+class SnapshotManager final : public kestrel::IDisposable, public IPictureRecorder {
 public:
     // Written when the picture was saved; else what kept it from being saved.
     using Done = SnapshotCommit::Done;
@@ -39,16 +41,12 @@ public:
     // Builds the record and prepares every file of the picture: each layer of the canvas, bottom
     // first, records what it keeps of the picture through the three calls below.
     SnapshotManager& takeSnapshot(const std::string& name);
-    // The colour of the plain background; a canvas has its background before the layer that
-    // makes the record, so the colour is known when the record is built.
-    void recordBackgroundColor(std::int32_t color) { backgroundColor_ = color; }
-    // Where a background painting lies that the shapes are placed against (the Bloom vase); it
-    // is recorded before the shapes, as the colour is.
-    void recordPainting(const display::FitArea::Placement& placement) { painting_ = placement; }
-    // The record of a canvas of shapes, bottom-most first.
-    void recordShapes(const AbstractShapeLayer& layer);
+    void recordBackgroundColor(std::int32_t color) override { backgroundColor_ = color; }
+    void recordPainting(const display::FitArea::Placement& placement) override { painting_ = placement; }
+    // The record of a canvas of shapes.
+    void recordShapes(const AbstractShapeLayer& layer) override;
     // The record of a painted canvas, with its photo and its paint as raw pixel files.
-    void recordDrawing(const AbstractDrawingLayer& layer);
+    void recordDrawing(const AbstractDrawingLayer& layer) override;
     // Writes the files; once all of them are on the disk, stores the record and puts its summary
     // first in the gallery list. `done` runs on the UI thread when that has ended, either way,
     // never within this call; the manager may be disposed before.
@@ -61,6 +59,8 @@ public:
     // A gallery thumbnail, at the origin: a fourth of the gallery's width between its margins,
     // in the proportions of the painter canvas.
     static display::Rect thumbnailBounds();
+    // What a record keeps of every shape of the layer, bottom-most first.
+    static std::vector<std::shared_ptr<ShapeSpec>> shapesOf(const AbstractShapeLayer& layer);
 
 private:
     // Every file of the picture goes through here while takeSnapshot builds the record: the

@@ -58,10 +58,18 @@ AsyncFileStream::~AsyncFileStream() {
 
 void AsyncFileStream::write(std::filesystem::path file,
                             std::shared_ptr<const std::vector<std::uint8_t>> bytes, Done done) {
+    push({std::move(file), std::move(bytes), nullptr, std::move(done)});
+}
+
+void AsyncFileStream::write(std::filesystem::path file, Bytes makeBytes, Done done) {
+    push({std::move(file), nullptr, std::move(makeBytes), std::move(done)});
+}
+
+void AsyncFileStream::push(Request request) {
     host::UiThread::beginBackgroundWork();
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back({std::move(file), std::move(bytes), std::move(done)});
+        requests_.push_back(std::move(request));
     }
     wake_.notify_one();
 }
@@ -75,6 +83,10 @@ void AsyncFileStream::run() {
             if (requests_.empty()) return;
             request = std::move(requests_.front());
             requests_.pop_front();
+        }
+        if (request.makeBytes) {
+            request.bytes = std::make_shared<const std::vector<std::uint8_t>>(request.makeBytes());
+            request.makeBytes = nullptr;
         }
         Outcome outcome = writeFile(request.file, *request.bytes);
         request.bytes.reset();

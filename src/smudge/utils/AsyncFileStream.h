@@ -23,6 +23,9 @@ class AsyncFileStream {
 public:
     using Outcome = WriteOutcome;
     using Done = std::function<void(const Outcome&)>;
+    // Makes the bytes of a file on the stream's thread, so that encoding them costs the UI
+    // thread nothing; it must use only what it holds itself.
+    using Bytes = std::function<std::vector<std::uint8_t>()>;
 
     AsyncFileStream();
     // Lets the write in hand finish; writes not yet begun are dropped.
@@ -33,6 +36,8 @@ public:
     // Writes `bytes` to `file`, creating its folders, and runs `done` on the UI thread afterwards.
     // The stream holds on to the bytes only until they are on the disk.
     void write(std::filesystem::path file, std::shared_ptr<const std::vector<std::uint8_t>> bytes, Done done);
+    // The same, with bytes that `makeBytes` makes just before they are written.
+    void write(std::filesystem::path file, Bytes makeBytes, Done done);
 
     // The write itself, on the calling thread.
     static Outcome writeFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
@@ -41,8 +46,10 @@ private:
     struct Request {
         std::filesystem::path file;
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        Bytes makeBytes;  // when there are no bytes yet
         Done done;
     };
+    void push(Request request);
     void run();
 
     std::mutex mutex_;

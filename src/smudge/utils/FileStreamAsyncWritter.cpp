@@ -7,9 +7,13 @@ namespace smudge {
 FileStreamAsyncWritter::FileStreamAsyncWritter(std::filesystem::path file, std::vector<std::uint8_t> bytes)
     : file_(std::move(file)), bytes_(std::make_shared<std::vector<std::uint8_t>>(std::move(bytes))) {}
 
+FileStreamAsyncWritter::FileStreamAsyncWritter(std::filesystem::path file,
+                                               std::function<std::vector<std::uint8_t>()> makeBytes)
+    : file_(std::move(file)), makeBytes_(std::move(makeBytes)) {}
+
 void FileStreamAsyncWritter::start(AsyncFileStream& stream) {
     std::weak_ptr<FileStreamAsyncWritter> self = weak_from_this();
-    stream.write(file_, bytes_, [self](const AsyncFileStream::Outcome& outcome) {
+    auto done = [self](const AsyncFileStream::Outcome& outcome) {
         auto job = self.lock();
         if (!job || job->disposed_) return;
         if (outcome.written()) {
@@ -17,7 +21,12 @@ void FileStreamAsyncWritter::start(AsyncFileStream& stream) {
         } else {
             job->onError.dispatch(outcome.kind, outcome.text);
         }
-    });
+    };
+    if (makeBytes_) {
+        stream.write(file_, std::move(makeBytes_), std::move(done));
+    } else {
+        stream.write(file_, bytes_, std::move(done));
+    }
 }
 
 void FileStreamAsyncWritter::dispose() {
@@ -25,6 +34,7 @@ void FileStreamAsyncWritter::dispose() {
     completed.unsubscribeAll();
     onError.unsubscribeAll();
     bytes_.reset();
+    makeBytes_ = nullptr;
     file_.clear();
 }
 

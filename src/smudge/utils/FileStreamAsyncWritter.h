@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,11 @@ class FileStreamAsyncWritter final : public kestrel::IDisposable,
                                      public std::enable_shared_from_this<FileStreamAsyncWritter> {
 public:
     FileStreamAsyncWritter(std::filesystem::path file, std::vector<std::uint8_t> bytes);
+    // A job whose bytes are made on the writing thread, just before they are written.
+    FileStreamAsyncWritter(std::filesystem::path file, std::function<std::vector<std::uint8_t>()> makeBytes);
 
     const std::filesystem::path& file() const { return file_; }
+    // The bytes in hand; 0 for a job that makes its own.
     std::size_t byteCount() const { return bytes_ ? bytes_->size() : 0; }
 
     // Hands the bytes to the shared stream; the outcome arrives later on the UI thread. The job
@@ -36,6 +40,7 @@ public:
 private:
     std::filesystem::path file_;
     std::shared_ptr<std::vector<std::uint8_t>> bytes_;
+    std::function<std::vector<std::uint8_t>()> makeBytes_;  // handed to the stream by start
     bool disposed_ = false;
 };
 

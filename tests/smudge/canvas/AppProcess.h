@@ -1,7 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -18,15 +22,15 @@ inline std::filesystem::path appBesideTests() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "smudge";
 }
 
-// The app started headless on a 1024 x 768 tablet like the canvas fixture's, under `script` and
-// with the `extra` flags, its error stream into `log`; -1 when it cannot be started.
+// The app started headless on a 1024 x 768 tablet like the canvas fixture's, under `script`,
+// its error stream into `log`, with `flags` added; -1 when it cannot be started.
 inline pid_t startApp(const std::filesystem::path& app, const std::filesystem::path& script,
                       const std::filesystem::path& data, const std::filesystem::path& log,
-                      const std::vector<std::string>& extra = {}) {
+                      const std::vector<std::string>& flags = {}) {
     std::vector<std::string> args = {app.string(), "--headless", "--screen", "1024x768",
                                      "--dpi",      "132",        "--script", script.string(),
                                      "--data-dir", data.string()};
-    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), flags.begin(), flags.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -45,6 +49,18 @@ inline int waitFor(pid_t pid) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return status;
+}
+
+// Waits (at most a minute) until the log holds the text, so a loaded machine's slow start does
+// not use up the instants meant for saving.
+inline void waitForLine(const std::filesystem::path& log, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(log);
+        const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (written.find(text) != std::string::npos) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 }  // namespace smudge::testing

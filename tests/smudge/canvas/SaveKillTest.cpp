@@ -28,18 +28,6 @@ namespace {
 // Two rounds, each with a data folder of its own, run side by side.
 constexpr int KillsPerRound = 10;
 
-// Waits (at most a minute) until the log holds the text, so a loaded machine's slow start does
-// not use up the instants meant for saving.
-void waitForLine(const std::filesystem::path& log, const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream in(log);
-        const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (written.find(text) != std::string::npos) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
 class SaveKillTest : public CanvasFixture, public ::testing::WithParamInterface<int> {
 protected:
     void writeScripts() {

@@ -72,7 +72,7 @@ void BloomBackgroundLayer::drawMargins() {
     graphics().endFill();
 }
 
-void BloomBackgroundLayer::recordIn(SnapshotManager& snapshot) const { snapshot.recordPainting(placement_); }
+void BloomBackgroundLayer::recordIn(IPictureRecorder& recorder) const { recorder.recordPainting(placement_); }
 
 void BloomBackgroundLayer::dispose() {
     initialised_ = false;

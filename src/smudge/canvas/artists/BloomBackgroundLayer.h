@@ -29,7 +29,7 @@ public:
     void reset() override;
     void dispose() override;
     // Hands the snapshot where the painting lies, which the flowers are placed against.
-    void recordIn(SnapshotManager& snapshot) const override;
+    void recordIn(IPictureRecorder& recorder) const override;
 
     // The vase in the layer's coordinates, which are the canvas's.
     const display::Rect& vaseBounds() const { return vaseBounds_; }

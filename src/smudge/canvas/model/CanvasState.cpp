@@ -45,12 +45,18 @@ void CanvasState::stepBack() {
     auto step = history_.back();
     history_.pop_back();
     step->back().dispose();
-    if (history_.empty()) setDirty(false);
+    if (history_.empty()) setDirty(unsavedBeneath_);
     tracker_->trackEvent(Category, EditAction, std::string("Step back"));
+}
+
+void CanvasState::keepUnsaved() {
+    unsavedBeneath_ = true;
+    setDirty(true);
 }
 
 void CanvasState::reset() {
     disposeSteps();
+    unsavedBeneath_ = false;
     setDirty(false);
 }
 
@@ -70,6 +76,7 @@ void CanvasState::dispose() {
     canvas_ = nullptr;
     tracker_.reset();
     dirty_ = false;
+    unsavedBeneath_ = false;
 }
 
 void CanvasState::record(const display::Event& event) {

@@ -24,8 +24,13 @@ public:
     bool dirty() const { return dirty_; }
     signals::Signal<bool> changed;  // the new value of dirty, on every change and only then
 
+    // Whether there is a step to undo.
+    bool canStepBack() const { return !history_.empty(); }
     // Undoes and forgets the newest step; nothing at all when there is none.
     void stepBack();
+    // The canvas holds unsaved work that no step records (a picture brought back from its draft):
+    // it stays dirty, also once every later step is undone, until the next reset.
+    void keepUnsaved();
     // Forgets every step: a new picture.
     void reset();
     // Also deletes the cache folder, where drawing steps keep their files.
@@ -41,6 +46,7 @@ private:
     std::vector<std::shared_ptr<IStep>> history_;  // oldest first, no bound
     std::vector<display::ListenerId> listeners_;   // on the canvas, one per history type
     bool dirty_ = false;
+    bool unsavedBeneath_ = false;  // from keepUnsaved until the next reset
 };
 
 }  // namespace smudge

@@ -13,7 +13,9 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/DraftFolder.h"
 #include "smudge/canvas/PainterLayout.h"
+#include "smudge/canvas/PictureDraft.h"
 #include "smudge/canvas/SavedPixels.h"
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
@@ -110,10 +112,13 @@ void ArtistScreen::create() {
 
     canvas = std::make_shared<Canvas>(layout_.canvasWidth, layout_.canvasHeight);
     canvas->setPosition(layout_.canvasLeft, kestrel::Device::toolbarHeight() + layout_.canvasMargin);
-    canvas->state()->changed.subscribe([this](bool dirty) { onDirtyChanged(dirty); });
+    canvas->state()->changed.subscribe([this](bool) { updateStepBack(); });
     for (const auto& type : HistoryEvent::Types)
-        historyListeners_.push_back(
-            canvas->addEventListener(type, [this](display::Event&) { onHistoryStep(); }));
+        historyListeners_.push_back(canvas->addEventListener(type, [this](display::Event&) {
+            onHistoryStep();
+            updateStepBack();
+        }));
+    draft_ = PictureDraft::follow(*canvas, screenName_);
 
     toolbarSubsetManager = std::make_shared<SubsetLayout>();
 
@@ -131,26 +136,43 @@ void ArtistScreen::openBrushColors(const std::shared_ptr<Tool>& tool, const std:
     toolbarSubsetManager->showSubset(subset);
 }
 
-void ArtistScreen::reopenDrawing(const std::string& id, AbstractDrawingLayer& layer) {
-    auto saved = GetService<IStorage>()->getObject(id).record<DrawingCanvasSnapshot>();
-    // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
-    if (!saved) {
-        kestrel::Log::line("Snapshot not found: " + id);
-        return;
+void ArtistScreen::openPicture() {
+    if (auto draft = DraftFolder::find(screenName_, snapshotId)) {
+        if (reopen(*draft->picture, true)) {
+            kestrel::Log::line("Draft restored: " + draft->manifest);
+            // A draft of a saved picture comes back as that picture.
+            if (!draft->picture->id.empty()) snapshotId = draft->picture->id;
+            draft_->adopt(*draft);
+            canvas->state()->keepUnsaved();
+            return;
+        }
+        DraftFolder::drop(*draft, "it cannot be put back on the " + screenName_);
     }
+    draft_->setOrigin(snapshotId);
+    if (!snapshotId) return;
+    auto saved = GetService<IStorage>()->getObject(*snapshotId).record<Snapshot>();
+    // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
+    if (!saved || !reopen(*saved, false)) kestrel::Log::line("Snapshot not found: " + *snapshotId);
+}
+
+void ArtistScreen::forgetOrigin() { draft_->setOrigin(std::nullopt); }
+
+bool ArtistScreen::reopenDrawing(const Snapshot& picture, bool draft, AbstractDrawingLayer& layer) {
+    const auto* saved = dynamic_cast<const DrawingCanvasSnapshot*>(&picture);
+    if (!saved) return false;
+    const std::string folder = draft ? Constants::DraftFolder : Constants::ContentFolder;
     const display::Rect& bounds = canvas->defaultBounds();
     const int width = int(bounds.width), height = int(bounds.height);
-    auto photo = SavedPixels::readRaw(Constants::ContentFolder, saved->backgroundBitmapDataFile, bounds,
-                                      width, height);
-    auto drawing =
-        SavedPixels::readRaw(Constants::ContentFolder, saved->drawingBitmapDataFile, bounds, width, height);
+    auto photo = SavedPixels::readRaw(folder, saved->backgroundBitmapDataFile, bounds, width, height);
+    auto drawing = SavedPixels::readRaw(folder, saved->drawingBitmapDataFile, bounds, width, height);
     const bool photoLost = saved->backgroundBitmapDataFile && !photo;
     const bool drawingLost = saved->drawingBitmapDataFile && !drawing;
+    if (draft && (photoLost || drawingLost)) return false;
     if (photoLost || drawingLost) {
         // The JPEG holds the whole picture as it was saved: over a photo it becomes the print,
         // with the paint already in it; else it becomes the paint.
         if (auto whole = SavedPixels::readPicture(saved->picture, width, height)) {
-            kestrel::Log::line("Picture " + id + " reopened from its JPEG");
+            kestrel::Log::line("Picture " + saved->id + " reopened from its JPEG");
             if (saved->backgroundBitmapDataFile) {
                 photo = whole;
                 drawing.reset();
@@ -162,6 +184,7 @@ void ArtistScreen::reopenDrawing(const std::string& id, AbstractDrawingLayer& la
     // Without the picture the drawing lies on the background, without the drawing the picture is bare.
     if (photo) layer.setBackgroundBitmapData(photo, false);
     if (drawing) layer.resetDrawingBitmap(drawing);
+    return true;
 }
 
 std::shared_ptr<Tool> ArtistScreen::newTool(const std::string& id, const std::string& assetClass) {
@@ -260,10 +283,15 @@ void ArtistScreen::onNavigationToolbarAction(const std::string& itemId) {
     } else if (itemId == StepBackAction) {
         ActionSounds::play(ActionSounds::StepBack);
         canvas->state()->stepBack();
+        updateStepBack();
+        draft_->pictureChanged();
     }
 }
 
-void ArtistScreen::resetCanvas() { canvas->reset(); }
+void ArtistScreen::resetCanvas() {
+    canvas->reset();
+    forgetOrigin();
+}
 
 void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
     // A flower still growing under the finger, or a part still being dragged in, is a change.
@@ -304,7 +332,9 @@ std::function<bool()> ArtistScreen::offerStillOn(std::uint64_t id) {
 
 void ArtistScreen::onSaveAnswered(bool yes, const std::string& name) {
     offer_->answered = true;
+    // Answered, the question ends the draft: the picture is in the gallery, or given up.
     if (!yes) {
+        draft_->end();
         endOffer(true);
         return;
     }
@@ -312,7 +342,10 @@ void ArtistScreen::onSaveAnswered(bool yes, const std::string& name) {
     setMouseChildren(false);
     saver_->save(
         *canvas, name,
-        [this, weakSelf = weak_from_this(), stillOn = offerStillOn(offer_->id)](const WriteOutcome& outcome) {
+        [this, weakSelf = weak_from_this(), stillOn = offerStillOn(offer_->id),
+         draft = draft_](const WriteOutcome& outcome) {
+            // A picture that did not reach the gallery keeps its draft.
+            if (outcome.written()) draft->end();
             if (weakSelf.expired()) return;
             setMouseChildren(true);
             if (stillOn()) onPictureSaved(outcome);
@@ -400,12 +433,13 @@ std::shared_ptr<display::DisplayObjectContainer> ArtistScreen::makeGalleryBackIt
     return item;
 }
 
-void ArtistScreen::onDirtyChanged(bool dirty) {
+void ArtistScreen::updateStepBack() {
     auto bar = navigationToolbar();
-    if (!bar) return;
-    if (dirty && !bar->hasItem(StepBackAction)) {
+    if (!bar || !canvas || !canvas->state()) return;
+    const bool undoable = canvas->state()->canStepBack();
+    if (undoable && !bar->hasItem(StepBackAction)) {
         bar->addToRight(GetService<assets::Library>()->create("StepBackButton"), StepBackAction);
-    } else if (!dirty && bar->hasItem(StepBackAction)) {
+    } else if (!undoable && bar->hasItem(StepBackAction)) {
         bar->removeItem(StepBackAction);
     }
 }
@@ -462,6 +496,11 @@ void ArtistScreen::dispose() {
     if (infoButton) {
         infoButton->dispose();
         infoButton.reset();
+    }
+    // Before the canvas goes: a change not written yet is recorded from it.
+    if (draft_) {
+        draft_->dispose();
+        draft_.reset();
     }
     if (canvas) {
         canvas->dispose();

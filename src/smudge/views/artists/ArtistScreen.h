@@ -29,6 +29,8 @@ namespace smudge {
 
 class AbstractDrawingLayer;
 class Canvas;
+class PictureDraft;
+class Snapshot;
 class SubsetLayout;
 class Tool;
 
@@ -39,7 +41,10 @@ class Tool;
 // left or replaced.
 //
 // A subclass sets backgroundColor, artistName and artistDescription, calls this create, then
-// adds its layers to canvas, initialises it and reopens snapshotId when it is set.
+// adds its layers to canvas, initialises it and calls openPicture.
+//
+// Unsaved work is kept as a draft (PictureDraft) from its first change until the child answers
+// the save question; the painter opens on it the next time, even after a crash or a kill.
 class ArtistScreen : public kestrel::ViewScreen {
 public:
     // `screenName`: the name the screen is registered under, stored with each picture it saves
@@ -60,7 +65,18 @@ public:
 protected:
     void onNavigationToolbarAction(const std::string& itemId) override;
 
+    // A new picture, which continues no saved one.
     virtual void resetCanvas();
+    // The canvas holds a new picture without a reset of it (a photo that starts a Poster).
+    void forgetOrigin();
+    // Call at the end of create, once the canvas is built: puts back the draft of unsaved work
+    // this painter left for snapshotId (or, without one, its newest draft) and keeps it unsaved;
+    // else reopens the saved picture snapshotId. A draft that cannot be put back is dropped.
+    void openPicture();
+    // Puts the picture back on the canvas without recording anything. A draft comes back whole
+    // or not at all; false, with nothing put back, when the picture is not of this painter or a
+    // file of a draft cannot be read.
+    virtual bool reopen(const Snapshot& picture, bool draft) = 0;
     // Runs `then` at once for a clean picture; otherwise asks whether to save first. While a question
     // or a save is under way, `then` only takes the place of what was to follow it.
     void shouldWeSaveWork(std::function<void()> then);
@@ -85,10 +101,11 @@ protected:
     // layer's brush.
     void openBrushColors(const std::shared_ptr<Tool>& tool, const std::string& paletteClass,
                          const std::shared_ptr<AbstractDrawingLayer>& layer);
-    // Puts the saved drawing picture `id` back on the layer without recording anything: its
-    // picture when it has one, and its drawing, each scaled to cover this canvas. When a file
-    // cannot be read, the picture's JPEG stands in for what was lost.
-    void reopenDrawing(const std::string& id, AbstractDrawingLayer& layer);
+    // Puts a drawing picture back on the layer without recording anything: its photo when it has
+    // one, and its drawing, each scaled to cover this canvas. When a file of a saved picture cannot
+    // be read, its JPEG stands in for what was lost; a draft has none, and then nothing is put
+    // back (false). False too for a picture that is not a drawing.
+    bool reopenDrawing(const Snapshot& picture, bool draft, AbstractDrawingLayer& layer);
     // The alert titled "Problema" that tells the child what went wrong.
     std::shared_ptr<kestrel::Dialog> problemDialog(const std::string& message);
 
@@ -127,7 +144,8 @@ private:
     void createInfoButton();
     // "Saved", or the problem that kept the picture from being saved.
     std::shared_ptr<kestrel::Dialog> saveOutcomeDialog(const WriteOutcome& outcome);
-    void onDirtyChanged(bool dirty);
+    // The step-back button is there while there is a step to undo.
+    void updateStepBack();
     void onHistoryStep();
     void playEntrance();
     void openGallery();
@@ -136,7 +154,8 @@ private:
     void stopAnimations();
 
     std::string screenName_;
-    std::optional<PictureSaver> saver_;  // from create
+    std::optional<PictureSaver> saver_;    // from create
+    std::shared_ptr<PictureDraft> draft_;  // from create
     PainterLayout layout_{};
     std::shared_ptr<display::FitArea> area_;
     std::vector<display::ListenerId> historyListeners_;  // on the canvas, one per history type

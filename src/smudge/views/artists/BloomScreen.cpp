@@ -63,7 +63,7 @@ void BloomScreen::create() {
     flowerLayer_->growthStopped.subscribe(
         [] { kestrel::SoundManager::Instance().finishSound(ActionSounds::Grow); });
 
-    if (snapshotId) reopen(*snapshotId);
+    openPicture();
 }
 
 std::vector<std::shared_ptr<Tool>> BloomScreen::getTools() { return toolsFrom(Tools); }
@@ -79,17 +79,17 @@ void BloomScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
     flowerLayer_->setShape(chosen->second);
 }
 
-void BloomScreen::reopen(const std::string& id) {
-    // Reopening records nothing: the picture starts clean. Its petals take the colours they were
-    // saved with.
-    reopenShapes(id, [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& flower) {
-        if (auto head = flower->getChildByName(HeadName)) {
-            head->setScaleX(spec.scale);
-            head->setScaleY(spec.scale);
-        }
-        flower->setPosition(spec.x, spec.y);
-        flowerLayer_->addRecoveredShape(flower, spec.colorList());
-    });
+bool BloomScreen::reopen(const Snapshot& picture, bool) {
+    // Its petals take the colours they were saved with.
+    return reopenShapes(picture,
+                        [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& flower) {
+                            if (auto head = flower->getChildByName(HeadName)) {
+                                head->setScaleX(spec.scale);
+                                head->setScaleY(spec.scale);
+                            }
+                            flower->setPosition(spec.x, spec.y);
+                            flowerLayer_->addRecoveredShape(flower, spec.colorList());
+                        }) != nullptr;
 }
 
 void BloomScreen::placeSavedBackground(const ShapeCanvasSnapshot& saved, const Mapping& mapping) {

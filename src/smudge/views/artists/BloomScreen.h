@@ -37,9 +37,9 @@ protected:
     // that the flowers stand where they stood on it.
     void placeSavedBackground(const ShapeCanvasSnapshot& saved, const Mapping& mapping) override;
 
-private:
-    void reopen(const std::string& id);
+    bool reopen(const Snapshot& picture, bool draft) override;
 
+private:
     std::shared_ptr<BloomBackgroundLayer> backgroundLayer_;
     std::shared_ptr<BloomLayer> flowerLayer_;
     // One flower of each kind, by the id of its tool; the layer plants copies of the chosen one.

@@ -54,7 +54,7 @@ void CollageScreen::create() {
     watchSelection(shapeLayer_);
     canvas->addLayer(backgroundLayer_).addLayer(shapeLayer_).init();
 
-    if (snapshotId) reopen(*snapshotId);
+    openPicture();
 }
 
 std::vector<std::shared_ptr<Tool>> CollageScreen::getTools() { return toolsFrom(Tools); }
@@ -79,17 +79,18 @@ void CollageScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
     toolbarSubsetManager->showSubset(subset);
 }
 
-void CollageScreen::reopen(const std::string& id) {
-    // Reopening records nothing: the picture starts clean.
-    auto saved =
-        reopenShapes(id, [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& part) {
+bool CollageScreen::reopen(const Snapshot& picture, bool) {
+    const auto* saved =
+        reopenShapes(picture, [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& part) {
             part->setScaleX(spec.scale);
             part->setScaleY(spec.scale);
             part->setPosition(spec.x, spec.y);
             shapeLayer_->addRecoveredShape(part);
         });
-    if (saved && saved->backgroundColor >= 0)
+    if (!saved) return false;
+    if (saved->backgroundColor >= 0)
         backgroundLayer_->setBackgroundColor(static_cast<std::uint32_t>(saved->backgroundColor), false);
+    return true;
 }
 
 void CollageScreen::dispose() {

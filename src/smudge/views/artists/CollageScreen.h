@@ -30,9 +30,9 @@ protected:
     std::vector<std::shared_ptr<Tool>> getTools() override;
     std::shared_ptr<display::MovieClip> getInfoButtonAsset() override;
 
-private:
-    void reopen(const std::string& id);
+    bool reopen(const Snapshot& picture, bool draft) override;
 
+private:
     std::shared_ptr<BackgroundLayer> backgroundLayer_;
     std::shared_ptr<CollageLayer> shapeLayer_;
 };

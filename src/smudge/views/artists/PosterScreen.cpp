@@ -97,14 +97,18 @@ void PosterScreen::create() {
     drawingLayer_->setEnabled(false);
     kestrel::SoundManager::Instance().addLibrarySound("CameraSound", CameraSound);
 
-    if (snapshotId) reopenDrawing(*snapshotId, *drawingLayer_);
+    openPicture();
+}
+
+bool PosterScreen::reopen(const Snapshot& picture, bool draft) {
+    return reopenDrawing(picture, draft, *drawingLayer_);
 }
 
 void PosterScreen::show(const std::string& action) {
     if (action != kestrel::INavigator::PopModalAction) {
         shown().subscribeOnce([this] {
             // A new picture has nothing to colour until a photo arrives.
-            if (!snapshotId) toggleToolById(BrushTool, false);
+            if (!snapshotId && !canvas->state()->dirty()) toggleToolById(BrushTool, false);
         });
     }
     ArtistScreen::show(action);
@@ -189,6 +193,7 @@ void PosterScreen::onPhoto(const std::shared_ptr<display::BitmapData>& photo) {
     ColorEffectUtil::toBlackAndWhite(print);
     // The new print starts a new picture: its own step is the first and only one.
     canvas->state()->reset();
+    forgetOrigin();
     drawingLayer_->setBackgroundBitmapData(print, true);
     restoreTools();
     if (drawingLayer_->brushActivated()) drawingLayer_->setEnabled(true);

@@ -49,6 +49,7 @@ protected:
     void onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) override;
     std::vector<std::shared_ptr<Tool>> getTools() override;
     std::shared_ptr<display::MovieClip> getInfoButtonAsset() override;
+    bool reopen(const Snapshot& picture, bool draft) override;
     // The face is drawn smaller within its clip than the other painters'.
     double infoFaceAllowance() const override { return 5; }
 

@@ -8,7 +8,6 @@
 #include "smudge/canvas/AbstractShapeLayer.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
-#include "smudge/services/IStorage.h"
 
 namespace smudge {
 namespace {
@@ -45,14 +44,10 @@ void ShapeArtistScreen::onNavigationToolbarAction(const std::string& itemId) {
     ArtistScreen::onNavigationToolbarAction(itemId);
 }
 
-std::shared_ptr<ShapeCanvasSnapshot> ShapeArtistScreen::reopenShapes(const std::string& id,
-                                                                     const ShapePlacer& place) {
-    auto saved = GetService<IStorage>()->getObject(id).record<ShapeCanvasSnapshot>();
-    // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
-    if (!saved) {
-        kestrel::Log::line("Snapshot not found: " + id);
-        return nullptr;
-    }
+const ShapeCanvasSnapshot* ShapeArtistScreen::reopenShapes(const Snapshot& picture,
+                                                           const ShapePlacer& place) {
+    const auto* saved = dynamic_cast<const ShapeCanvasSnapshot*>(&picture);
+    if (!saved) return nullptr;
     Mapping mapping;
     const display::Rect& area = canvas->defaultBounds();
     // A record from before canvas sizes were kept, or one saved on a canvas of this size, opens as
@@ -61,7 +56,7 @@ std::shared_ptr<ShapeCanvasSnapshot> ShapeArtistScreen::reopenShapes(const std::
         (saved->canvasWidth != area.width || saved->canvasHeight != area.height)) {
         mapping =
             mappingFrom({0, 0, saved->canvasWidth, saved->canvasHeight}, {0, 0, area.width, area.height});
-        kestrel::Log::line("Picture " + id + " placed from a canvas of " +
+        kestrel::Log::line("Picture " + saved->id + " placed from a canvas of " +
                            std::to_string(int(saved->canvasWidth)) + " x " +
                            std::to_string(int(saved->canvasHeight)));
     }

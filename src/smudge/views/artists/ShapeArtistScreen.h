@@ -27,11 +27,11 @@ protected:
 
     // Call once from create, with the layer that holds the shapes.
     void watchSelection(std::shared_ptr<AbstractShapeLayer> layer);
-    // Reads the saved picture and hands `place` a fresh clip for each of its shapes, bottom-most
-    // first, with the shape's place and scale on this canvas; the shapes the app no longer has
-    // are left out. Null when the picture cannot be read.
+    // Hands `place` a fresh clip for each shape of the picture, bottom-most first, with the
+    // shape's place and scale on this canvas; the shapes the app no longer has are left out.
+    // Null when the picture is not one of shapes.
     using ShapePlacer = std::function<void(const ShapeSpec&, const std::shared_ptr<display::MovieClip>&)>;
-    std::shared_ptr<ShapeCanvasSnapshot> reopenShapes(const std::string& id, const ShapePlacer& place);
+    const ShapeCanvasSnapshot* reopenShapes(const Snapshot& picture, const ShapePlacer& place);
 
     // How a picture saved on a canvas of another size maps onto this canvas: a point (x, y) of it
     // goes to (x * scale + dx, y * scale + dy). The saved canvas fits whole inside this one,

@@ -51,7 +51,11 @@ void SplatterScreen::create() {
         .init();
     sounds_ = std::make_unique<SplatterSounds>(*drawingLayer_);
 
-    if (snapshotId) reopenDrawing(*snapshotId, *drawingLayer_);
+    openPicture();
+}
+
+bool SplatterScreen::reopen(const Snapshot& picture, bool draft) {
+    return reopenDrawing(picture, draft, *drawingLayer_);
 }
 
 std::vector<std::shared_ptr<Tool>> SplatterScreen::getTools() { return toolsFrom(Tools); }

@@ -30,6 +30,7 @@ protected:
     void onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) override;
     std::vector<std::shared_ptr<Tool>> getTools() override;
     std::shared_ptr<display::MovieClip> getInfoButtonAsset() override;
+    bool reopen(const Snapshot& picture, bool draft) override;
 
 private:
     std::shared_ptr<SplatterLayer> drawingLayer_;

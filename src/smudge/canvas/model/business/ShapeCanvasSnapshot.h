@@ -2,6 +2,7 @@
 
 #include "smudge/canvas/model/business/ShapeSpec.h"
 #include "smudge/canvas/model/business/Snapshot.h"
+#include "display/FitArea.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,12 @@ public:
     double paintingScale = ShapeSpec::Unset;
     double paintingX = ShapeSpec::Unset;
     double paintingY = ShapeSpec::Unset;
+
+    void setPainting(const display::FitArea::Placement& placement) {
+        paintingScale = placement.scaleX;
+        paintingX = placement.x;
+        paintingY = placement.y;
+    }
 };
 
 }  // namespace smudge
