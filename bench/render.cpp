@@ -267,7 +267,7 @@ void BM_PainterFrame(benchmark::State& state) {
     const bool whole = state.range(2) == 1;
     auto scene = bench::startScene(kind, int(state.range(1)));
     auto& stage = *scene->app.stage;
-    std::int64_t redrawn = 0, changed = 0, changedBox = 0;
+    std::int64_t redrawn = 0, changed = 0, changedBox = 0, rects = 0;
     QImage before = stage.keptFrame().copy();
     int i = 0;
     for (auto _ : state) {
@@ -280,6 +280,7 @@ void BM_PainterFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(stage.render().constBits());
         state.PauseTiming();
         for (const QRect& r : stage.redrawnRects()) redrawn += std::int64_t(r.width()) * r.height();
+        rects += std::int64_t(stage.redrawnRects().size());
         const auto [count, box] = changedPixels(before, stage.keptFrame());
         changed += count;
         changedBox += box;
@@ -292,6 +293,7 @@ void BM_PainterFrame(benchmark::State& state) {
         state.counters["changedPx"] = benchmark::Counter(double(changed), benchmark::Counter::kAvgIterations);
         state.counters["changedBoxPx"] =
             benchmark::Counter(double(changedBox), benchmark::Counter::kAvgIterations);
+        state.counters["rects"] = benchmark::Counter(double(rects), benchmark::Counter::kAvgIterations);
     }
 }
 

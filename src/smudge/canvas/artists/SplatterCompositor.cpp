@@ -17,6 +17,9 @@ constexpr std::size_t RendersKept = 128;
 // waits for, by how many it has had.
 std::uint32_t rendersPerCatchUp(std::uint32_t age) { return age < 8 ? 1 : age < 32 ? 4 : 8; }
 
+// The side of the square tiles in which changed pixels are reported to the drawing.
+constexpr int TileSide = 48;
+
 // Each channel of a premultiplied pixel times a / 255, rounded as the renderer rounds.
 std::uint32_t scaled(std::uint32_t pixel, std::uint32_t a) {
     std::uint32_t redBlue = (pixel & 0xFF00FF) * a;
@@ -44,6 +47,10 @@ void SplatterCompositor::begin(int width, int height) {
         width_ = width;
         height_ = height;
         lines_.resize(widestBox_);
+        tilesAcross_ = (width + TileSide - 1) / TileSide;
+        changedInTile_.assign(std::size_t(tilesAcross_) * std::size_t((height + TileSide - 1) / TileSide),
+                              {});
+        changedTiles_.clear();
         for (Marks* marks : all()) {
             marks->coverage = std::make_unique<display::BitmapData>(width, height, true, 0);
             marks->isLive.assign(std::size_t(width) * std::size_t(height), 0);
@@ -61,14 +68,9 @@ void SplatterCompositor::begin(int width, int height) {
 
 void SplatterCompositor::end(display::BitmapData* drawing) {
     if (drawing && drawing->width() == width_ && drawing->height() == height_) {
-        bool owed = false;
-        for (Marks* marks : all()) {
-            for (Bucket& bucket : marks->live) {
-                owed = owed || bucket.pending;
-                catchUp(*drawing, *marks, bucket);
-            }
-        }
-        if (owed) reportWritten(*drawing);
+        for (Marks* marks : all())
+            for (Bucket& bucket : marks->live) catchUp(*drawing, *marks, bucket);
+        reportWritten(*drawing);
     }
     forget();
 }
@@ -86,6 +88,9 @@ void SplatterCompositor::dispose() {
     lines_.clear();
     width_ = height_ = 0;
     touched_ = {};
+    changedInTile_.clear();
+    changedTiles_.clear();
+    tilesAcross_ = 0;
 }
 
 std::vector<SplatterCompositor::Marks*> SplatterCompositor::all() {
@@ -200,7 +205,6 @@ void SplatterCompositor::composite(display::BitmapData& drawing, Marks& marks) {
 
 void SplatterCompositor::catchUp(display::BitmapData& drawing, Marks& marks, Bucket& bucket) {
     if (!bucket.pending) return;
-    if (!bucket.pixels.empty()) written_ = written_.united(bucket.bounds);
     std::uint32_t* pixels = drawing.premultipliedPixels();
     const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
     auto& live = bucket.pixels;
@@ -209,7 +213,10 @@ void SplatterCompositor::catchUp(display::BitmapData& drawing, Marks& marks, Buc
         const std::uint32_t mark = coverage[index];
         std::uint32_t target = pixels[index];
         for (std::uint32_t render = 0; render < bucket.pending; ++render) target = over(mark, target);
-        pixels[index] = target;
+        if (target != pixels[index]) {
+            pixels[index] = target;
+            noteChanged(index);
+        }
         if (over(mark, target) == target) {
             marks.isLive[index] = 0;
             live[i] = live.back();
@@ -238,11 +245,26 @@ SplatterCompositor::Area SplatterCompositor::grown(const Area& area, int by) con
 
 void SplatterCompositor::touch(const Area& area) { touched_ = touched_.united(area); }
 
+void SplatterCompositor::noteChanged(std::uint32_t index) {
+    const int x = int(index % std::uint32_t(width_)), y = int(index / std::uint32_t(width_));
+    const std::uint32_t tile = std::uint32_t((y / TileSide) * tilesAcross_ + x / TileSide);
+    Area& changed = changedInTile_[tile];
+    if (changed.empty()) changedTiles_.push_back(tile);
+    changed = changed.united({x, y, x + 1, y + 1});
+}
+
 void SplatterCompositor::reportWritten(display::BitmapData& drawing) {
-    if (written_.empty()) return;
-    drawing.markChanged({double(written_.left), double(written_.top), double(written_.right - written_.left),
-                         double(written_.bottom - written_.top)});
-    written_ = {};
+    if (changedTiles_.empty()) return;
+    std::vector<display::Rect> parts;
+    parts.reserve(changedTiles_.size());
+    for (std::uint32_t tile : changedTiles_) {
+        Area& changed = changedInTile_[tile];
+        parts.push_back({double(changed.left), double(changed.top), double(changed.right - changed.left),
+                         double(changed.bottom - changed.top)});
+        changed = {};
+    }
+    changedTiles_.clear();
+    drawing.markChanged(parts);
 }
 
 }  // namespace smudge
