@@ -156,10 +156,12 @@ void VectorDrawing::render(Renderer& renderer) const {
     inner.alphaMultiplier = 1;
     if (!cache_) cache_ = std::make_unique<RenderCache>();
     RenderCache& cache = *cache_;
-    const bool moving = cache.scaleChanged(linear);
 
     // Drawn once per scale and colour, then reused while the drawing only moves: a part dragged
-    // by a finger lands on whole pixels rather than being drawn again at every step.
+    // by a finger lands on whole pixels rather than being drawn again at every step. A raster is
+    // kept even while the scale changes from frame to frame: it is the whole drawing either way,
+    // and an animation that holds a scale for a few frames, or a part of the stage drawn again
+    // over it, would otherwise rasterise it once more.
     bool fresh = !cache.raster.empty() && cache.linear == linear && cache.colorTransform == inner;
     QImage image;
     QPointF offset;
@@ -185,7 +187,7 @@ void VectorDrawing::render(Renderer& renderer) const {
         applyColorTransformToImage(image, inner);
         offset = QPointF(area.topLeft()) - fraction;
         cache.raster.clear();
-        if (!moving && cache.raster.keep(image)) {
+        if (cache.raster.keep(image)) {
             cache.offset = offset;
             cache.linear = linear;
             cache.colorTransform = inner;

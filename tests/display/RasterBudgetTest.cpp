@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -109,7 +110,10 @@ TEST(RasterBudget, ScalesWithTheScreensArea) {
     EXPECT_EQ(RasterBudget::shared().limit(), std::size_t(128) << 20);
 }
 
-TEST_F(DrawingBudget, AScaleOnTheMoveKeepsNoRasterAndAtRestIsAsSharpAsItsVectors) {
+// While its scale changes, a drawing keeps only the raster of its latest scale (it is rasterised
+// whole either way, and a frame that draws it twice uses it once more); a group cached as a bitmap
+// keeps none of its own. At rest both are as sharp as their vectors.
+TEST_F(DrawingBudget, AScaleOnTheMoveKeepsAtMostTheLatestRasterAndAtRestIsAsSharpAsItsVectors) {
     struct Case {
         const char* what;
         bool cachedAsBitmap;
@@ -127,11 +131,13 @@ TEST_F(DrawingBudget, AScaleOnTheMoveKeepsNoRasterAndAtRestIsAsSharpAsItsVectors
         const std::size_t atStart = RasterBudget::shared().used();
         EXPECT_GT(atStart, 0u);  // drawn once at rest: kept
 
-        // A tween of the scale: every frame a new size, and nothing of it kept.
+        // A tween of the scale: every frame a new size.
         for (int frame = 1; frame <= 40; ++frame) {
-            holder->setScale(1 + frame * 0.05);
+            const double scale = 1 + frame * 0.05;
+            holder->setScale(scale);
             stage.renderNow();
-            ASSERT_EQ(RasterBudget::shared().used(), 0u) << "frame " << frame;
+            const auto side = std::size_t(std::ceil(40 * scale)) + 2;
+            ASSERT_LE(RasterBudget::shared().used(), side * side * 4) << "frame " << frame;
         }
         // At rest, kept again and drawn as the vectors are.
         stage.renderNow();
