@@ -184,19 +184,23 @@ void VectorDrawing::render(Renderer& renderer) const {
         renderer.highQuality()};
     // Drawn once per look, then reused while the drawing only moves: a part dragged by a finger
     // lands on whole pixels rather than being drawn again at every step, and every drawing of the
-    // same element that looks the same (the frames of an animation) shows the same raster. A
-    // raster is kept even while an animation scales it: it is the whole drawing either way.
-    if (!cache_ || look_ != look) {
+    // same element that looks the same (the frames of an animation) shows the same raster. While
+    // an animation scales it from one draw to the next, a raster would not be drawn again.
+    const bool moving = lastLinear_ && *lastLinear_ != linear;
+    lastLinear_ = linear;
+    if (moving) {
+        cache_.reset();
+        look_.reset();
+    } else if (!cache_ || look_ != look) {
         cache_ = document_->rasterFor(look);
         look_ = look;
     }
-    RenderCache& cache = *cache_;
     QImage image;
     QPointF offset;
-    if (!cache.raster.empty()) {
-        cache.raster.touch();
-        image = cache.raster.image();
-        offset = cache.offset;
+    if (cache_ && !cache_->raster.empty()) {
+        cache_->raster.touch();
+        image = cache_->raster.image();
+        offset = cache_->offset;
     } else {
         QTransform placed = linear * QTransform::fromTranslate(fraction.x(), fraction.y());
         // Nothing is drawn beyond the bounds: put back on whole pixels, the raster reaches at most
@@ -214,7 +218,7 @@ void VectorDrawing::render(Renderer& renderer) const {
         ip.end();
         applyColorTransformToImage(image, inner);
         offset = QPointF(area.topLeft()) - fraction;
-        if (cache.raster.keep(image)) cache.offset = offset;
+        if (cache_ && cache_->raster.keep(image)) cache_->offset = offset;
     }
     const double opacity = p.opacity();
     p.resetTransform();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <QTransform>
+
 namespace display {
 
 // A parsed SVG file, shared by every drawing made from it.
@@ -76,6 +78,7 @@ private:
     // cacheAsBitmap's.
     mutable std::shared_ptr<RenderCache> cache_;
     mutable std::optional<SvgDocument::Look> look_;
+    mutable std::optional<QTransform> lastLinear_;  // the device transform of the draw before
 };
 
 }  // namespace display

@@ -10,7 +10,6 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
-#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -110,10 +109,7 @@ TEST(RasterBudget, ScalesWithTheScreensArea) {
     EXPECT_EQ(RasterBudget::shared().limit(), std::size_t(128) << 20);
 }
 
-// While its scale changes, a drawing keeps only the raster of its latest scale (it is rasterised
-// whole either way, and a frame that draws it twice uses it once more); a group cached as a bitmap
-// keeps none of its own. At rest both are as sharp as their vectors.
-TEST_F(DrawingBudget, AScaleOnTheMoveKeepsAtMostTheLatestRasterAndAtRestIsAsSharpAsItsVectors) {
+TEST_F(DrawingBudget, AScaleOnTheMoveKeepsNoRasterAndAtRestIsAsSharpAsItsVectors) {
     struct Case {
         const char* what;
         bool cachedAsBitmap;
@@ -131,13 +127,11 @@ TEST_F(DrawingBudget, AScaleOnTheMoveKeepsAtMostTheLatestRasterAndAtRestIsAsShar
         const std::size_t atStart = RasterBudget::shared().used();
         EXPECT_GT(atStart, 0u);  // drawn once at rest: kept
 
-        // A tween of the scale: every frame a new size.
+        // A tween of the scale: every frame a new size, and nothing of it kept.
         for (int frame = 1; frame <= 40; ++frame) {
-            const double scale = 1 + frame * 0.05;
-            holder->setScale(scale);
+            holder->setScale(1 + frame * 0.05);
             stage.renderNow();
-            const auto side = std::size_t(std::ceil(40 * scale)) + 2;
-            ASSERT_LE(RasterBudget::shared().used(), side * side * 4) << "frame " << frame;
+            ASSERT_EQ(RasterBudget::shared().used(), 0u) << "frame " << frame;
         }
         // At rest, kept again and drawn as the vectors are.
         stage.renderNow();
@@ -188,7 +182,8 @@ TEST_F(DrawingBudget, DrawingsThatLookTheSameShareOneRaster) {
     stage.renderNow();
     EXPECT_EQ(RasterBudget::shared().used(), one);
 
-    second->setScale(2);  // a look of its own
+    second->setScale(2);  // a look of its own, kept once it rests there
+    stage.renderNow();
     stage.renderNow();
     EXPECT_GT(RasterBudget::shared().used(), one);
 }
