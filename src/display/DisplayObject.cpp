@@ -257,15 +257,26 @@ std::vector<Rect> DisplayObject::landOnStage(const std::vector<Rect>& local, Sta
     Stage* stage = dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
     if (stageOut) *stageOut = stage;
     if (!stage || !shown) return out;
+    // Each ancestor's mask cuts what lies beneath it, and its filters spread what is left: worked
+    // out once for all the parts.
+    struct Cut {
+        std::optional<Rect> mask;
+        double spread;
+    };
+    std::vector<Cut> cuts;
+    for (const DisplayObject* p = parent_; p; p = p->parent_) {
+        Cut cut{std::nullopt, p->ownReach()};
+        if (p->mask_ && p->mask_->parent()) cut.mask = outwardToPixels(p->mask_->getBounds(nullptr), 1);
+        if (cut.mask || cut.spread > 0) cuts.push_back(cut);
+    }
     const double reach = effectReach() + 1;
     for (std::size_t i = 0; i < local.size(); ++i) {
         if (local[i].isEmpty()) continue;
         Rect r = outwardToPixels(toStage.mapRect(local[i]), reach);
-        // Each ancestor's mask cuts what lies beneath it, and its filters spread what is left.
-        for (const DisplayObject* p = parent_; p && !r.isEmpty(); p = p->parent_) {
-            if (p->mask_ && p->mask_->parent())
-                r = r.intersected(outwardToPixels(p->mask_->getBounds(nullptr), 1));
-            if (const double spread = p->ownReach(); spread > 0) r = outwardToPixels(r, spread);
+        for (const Cut& cut : cuts) {
+            if (r.isEmpty()) break;
+            if (cut.mask) r = r.intersected(*cut.mask);
+            if (cut.spread > 0) r = outwardToPixels(r, cut.spread);
         }
         out[i] = r;
     }

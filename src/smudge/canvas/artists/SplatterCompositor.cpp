@@ -246,11 +246,19 @@ SplatterCompositor::Area SplatterCompositor::grown(const Area& area, int by) con
 void SplatterCompositor::touch(const Area& area) { touched_ = touched_.united(area); }
 
 void SplatterCompositor::noteChanged(std::uint32_t index) {
-    const int x = int(index % std::uint32_t(width_)), y = int(index / std::uint32_t(width_));
+    const int y = int(index / std::uint32_t(width_));
+    const int x = int(index) - y * width_;
     const std::uint32_t tile = std::uint32_t((y / TileSide) * tilesAcross_ + x / TileSide);
     Area& changed = changedInTile_[tile];
-    if (changed.empty()) changedTiles_.push_back(tile);
-    changed = changed.united({x, y, x + 1, y + 1});
+    if (changed.empty()) {
+        changedTiles_.push_back(tile);
+        changed = {x, y, x + 1, y + 1};
+        return;
+    }
+    changed.left = std::min(changed.left, x);
+    changed.right = std::max(changed.right, x + 1);
+    changed.top = std::min(changed.top, y);
+    changed.bottom = std::max(changed.bottom, y + 1);
 }
 
 void SplatterCompositor::reportWritten(display::BitmapData& drawing) {
