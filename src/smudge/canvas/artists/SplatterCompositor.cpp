@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace smudge {
 namespace {
@@ -17,8 +19,10 @@ constexpr std::size_t RendersKept = 128;
 // waits for, by how many it has had.
 std::uint32_t rendersPerCatchUp(std::uint32_t age) { return age < 8 ? 1 : age < 32 ? 4 : 8; }
 
-// The side of the square tiles in which changed pixels are reported to the drawing.
+// The side of the square tiles in which changed pixels are reported to the drawing, and how many
+// of them are reported at most.
 constexpr int TileSide = 48;
+constexpr std::size_t MostTilesReported = 64;
 
 // Each channel of a premultiplied pixel times a / 255, rounded as the renderer rounds.
 std::uint32_t scaled(std::uint32_t pixel, std::uint32_t a) {
@@ -263,15 +267,32 @@ void SplatterCompositor::noteChanged(std::uint32_t index) {
 
 void SplatterCompositor::reportWritten(display::BitmapData& drawing) {
     if (changedTiles_.empty()) return;
-    std::vector<display::Rect> parts;
-    parts.reserve(changedTiles_.size());
+    std::vector<std::pair<std::uint32_t, Area>> tiles;
+    tiles.reserve(changedTiles_.size());
     for (std::uint32_t tile : changedTiles_) {
-        Area& changed = changedInTile_[tile];
-        parts.push_back({double(changed.left), double(changed.top), double(changed.right - changed.left),
-                         double(changed.bottom - changed.top)});
-        changed = {};
+        tiles.emplace_back(tile, changedInTile_[tile]);
+        changedInTile_[tile] = {};
     }
     changedTiles_.clear();
+    // A wide splash changes pixels in many tiles: tiles are taken two by two across and down as
+    // one until few are left, since each rectangle the stage draws again costs a walk of its tree.
+    int across = tilesAcross_;
+    while (tiles.size() > MostTilesReported) {
+        const int coarserAcross = (across + 1) / 2;
+        std::map<std::uint32_t, Area> coarser;
+        for (const auto& [tile, area] : tiles) {
+            const int x = int(tile) % across, y = int(tile) / across;
+            Area& joined = coarser[std::uint32_t((y / 2) * coarserAcross + x / 2)];
+            joined = joined.united(area);
+        }
+        tiles.assign(coarser.begin(), coarser.end());
+        across = coarserAcross;
+    }
+    std::vector<display::Rect> parts;
+    parts.reserve(tiles.size());
+    for (const auto& [tile, changed] : tiles)
+        parts.push_back({double(changed.left), double(changed.top), double(changed.right - changed.left),
+                         double(changed.bottom - changed.top)});
     drawing.markChanged(parts);
 }
 
