@@ -1,8 +1,8 @@
 #pragma once
 
 // The four painter modes at work on a canvas as their screens build it, one frame at a time: a
-// Collage nose dragged over a built face, a Splatter stroke, a Poster stroke and a Bloom flower
-// growing under a held finger.
+// Collage nose dragged over a built face, a Splatter stroke, a Poster stroke, a Bloom flower
+// growing under a held finger, and a Splatter finger held still while its splash grows.
 #include "BenchSupport.h"
 
 #include "assets/Library.h"
@@ -26,7 +26,7 @@
 
 namespace bench {
 
-enum class PainterScene { CollageDrag, SplatterStroke, PosterStroke, BloomGrowth };
+enum class PainterScene { CollageDrag, SplatterStroke, PosterStroke, BloomGrowth, SplatterHold };
 
 inline const char* nameOf(PainterScene scene) {
     switch (scene) {
@@ -38,6 +38,8 @@ inline const char* nameOf(PainterScene scene) {
             return "poster stroke";
         case PainterScene::BloomGrowth:
             return "bloom growth";
+        case PainterScene::SplatterHold:
+            return "splatter held";
     }
     return "";
 }
@@ -110,9 +112,10 @@ inline std::unique_ptr<RunningScene> startScene(PainterScene kind, int width) {
             const double t = i * 0.05;
             scene->app.stage->pointerMove(scene->at(0.5 + 0.2 * std::cos(t), 0.55 + 0.1 * std::sin(2 * t)));
         };
-    } else if (kind == PainterScene::SplatterStroke || kind == PainterScene::PosterStroke) {
+    } else if (kind == PainterScene::SplatterStroke || kind == PainterScene::PosterStroke ||
+               kind == PainterScene::SplatterHold) {
         std::shared_ptr<smudge::AbstractDrawingLayer> layer;
-        if (kind == PainterScene::SplatterStroke) {
+        if (kind != PainterScene::PosterStroke) {
             layer = std::make_shared<smudge::SplatterLayer>();
             s->canvas = placeCanvas(s->app, std::make_shared<smudge::BackgroundLayer>(0xEAE4D6), layer, true);
         } else {
@@ -125,7 +128,10 @@ inline std::unique_ptr<RunningScene> startScene(PainterScene kind, int width) {
         }
         layer->setBrushColor(0xE4312B);
         stage.pointerDown(alongLoop(*s, 0, 12));
-        s->frameInput = [scene](int i) { scene->app.stage->pointerMove(alongLoop(*scene, i + 1, 12)); };
+        if (kind == PainterScene::SplatterHold)
+            s->frameInput = [](int) {};
+        else
+            s->frameInput = [scene](int i) { scene->app.stage->pointerMove(alongLoop(*scene, i + 1, 12)); };
     } else {
         auto layer = std::make_shared<smudge::BloomLayer>();
         s->canvas = placeCanvas(s->app, std::make_shared<smudge::BloomBackgroundLayer>(), layer, false);

@@ -261,15 +261,21 @@ std::pair<std::int64_t, std::int64_t> changedPixels(const QImage& before, const 
     return {count, std::int64_t(around.width()) * around.height()};
 }
 
-// range(0): the scene, range(1): the screen's width, range(2): 1 to draw every frame whole.
+// range(0): the scene, range(1): the screen's width, range(2): 1 to draw every frame whole,
+// range(3): the seconds the scene runs before the frames measured.
 void BM_PainterFrame(benchmark::State& state) {
     const auto kind = bench::PainterScene(state.range(0));
     const bool whole = state.range(2) == 1;
     auto scene = bench::startScene(kind, int(state.range(1)));
     auto& stage = *scene->app.stage;
-    std::int64_t redrawn = 0, changed = 0, changedBox = 0;
-    QImage before = stage.keptFrame().copy();
-    int i = 0;
+    const int warmFrames = int(state.range(3)) * 40;
+    for (int i = 0; i < warmFrames; ++i) {
+        scene->frame(i);
+        stage.render();
+    }
+    std::int64_t redrawn = 0, changed = 0, changedBox = 0, rects = 0;
+    QImage previous = stage.keptFrame().copy();
+    int i = warmFrames;
     for (auto _ : state) {
         scene->frame(i++);
         if (whole) {
@@ -280,27 +286,38 @@ void BM_PainterFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(stage.render().constBits());
         state.PauseTiming();
         for (const QRect& r : stage.redrawnRects()) redrawn += std::int64_t(r.width()) * r.height();
-        const auto [count, box] = changedPixels(before, stage.keptFrame());
+        rects += std::int64_t(stage.redrawnRects().size());
+        const auto [count, box] = changedPixels(previous, stage.keptFrame());
         changed += count;
         changedBox += box;
-        before = stage.keptFrame().copy();
+        previous = stage.keptFrame().copy();
         state.ResumeTiming();
     }
-    state.SetLabel(std::string(bench::nameOf(kind)) + (whole ? ", whole frames" : ", what changed"));
+    state.SetLabel(std::string(bench::nameOf(kind)) + (whole ? ", whole frames" : ", what changed") +
+                   (warmFrames ? ", from second " + std::to_string(state.range(3)) : ""));
     state.counters["redrawnPx"] = benchmark::Counter(double(redrawn), benchmark::Counter::kAvgIterations);
     if (!whole) {
         state.counters["changedPx"] = benchmark::Counter(double(changed), benchmark::Counter::kAvgIterations);
         state.counters["changedBoxPx"] =
             benchmark::Counter(double(changedBox), benchmark::Counter::kAvgIterations);
+        state.counters["rects"] = benchmark::Counter(double(rects), benchmark::Counter::kAvgIterations);
     }
 }
 
 void painterFrames(benchmark::internal::Benchmark* b) {
     for (int kind = 0; kind < 4; ++kind)
         for (int width : {1024, 2048})
-            for (int whole : {0, 1}) b->Args({kind, width, whole});
+            for (int whole : {0, 1}) b->Args({kind, width, whole, 0});
 }
 BENCHMARK(BM_PainterFrame)->Apply(painterFrames)->Iterations(160)->Unit(benchmark::kMillisecond);
+
+// A Splatter finger held still: the second second and the tenth, a second of frames each. A
+// splash that costs what it adds costs the same in both.
+void heldFinger(benchmark::internal::Benchmark* b) {
+    for (int width : {1024, 2048})
+        for (int second : {1, 9}) b->Args({int(bench::PainterScene::SplatterHold), width, 0, second});
+}
+BENCHMARK(BM_PainterFrame)->Apply(heldFinger)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // One copy of a whole frame of the screen's size.
 void BM_FrameCopy(benchmark::State& state) {
@@ -358,9 +375,17 @@ int main(int argc, char** argv) {
                 reporter.direct2048 > 0 ? reporter.tree2048 / reporter.direct2048 : 0.0);
     std::printf("idle frames per second: %llu\n",
                 static_cast<unsigned long long>(idle.stage->framesDrawn() - before));
-    const std::string drag = "BM_PainterFrame/0/2048/0/iterations:160";
+    const std::string drag = "BM_PainterFrame/0/2048/0/0/iterations:160";
     if (reporter.copy2048 > 0 && reporter.cpu.count(drag))
         std::printf("nose drag frame at 2048x1536 / one frame memcpy: %.2f\n",
                     reporter.cpu[drag] / reporter.copy2048);
+    for (int width : {1024, 2048}) {
+        const std::string held = "BM_PainterFrame/4/" + std::to_string(width) + "/0/";
+        const double second = reporter.cpu[held + "1/iterations:40"],
+                     tenth = reporter.cpu[held + "9/iterations:40"];
+        if (second > 0)
+            std::printf("held splatter finger at %d: %.3f ms a frame in the 10th second, %.2f x the 2nd\n",
+                        width, tenth, tenth / second);
+    }
     return 0;
 }

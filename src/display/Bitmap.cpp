@@ -20,8 +20,11 @@ void Bitmap::setBitmapData(std::shared_ptr<BitmapData> data) {
     data_ = std::move(data);
     // A smoothed or scaled bitmap spreads a pixel into its neighbours: one pixel more each way.
     if (data_)
-        subscription_ = data_->changed.subscribe([this](const Rect& r) {
-            invalidateRect({r.x - 1, r.y - 1, r.width + 2, r.height + 2});
+        subscription_ = data_->changed.subscribe([this](const std::vector<Rect>& rects) {
+            std::vector<Rect> spread;
+            spread.reserve(rects.size());
+            for (const Rect& r : rects) spread.push_back({r.x - 1, r.y - 1, r.width + 2, r.height + 2});
+            invalidateRects(spread);
         });
 }
 

@@ -54,11 +54,18 @@ const std::uint32_t* BitmapData::premultipliedPixels() const {
     return reinterpret_cast<const std::uint32_t*>(image().constBits());
 }
 
-void BitmapData::markChanged() { changed.dispatch(rect()); }
+void BitmapData::markChanged() { changed.dispatch({rect()}); }
 
-void BitmapData::markChanged(const Rect& touched) {
-    const Rect inside = outwardToPixels(touched, 0).intersected(rect());
-    if (!inside.isEmpty()) changed.dispatch(inside);
+void BitmapData::markChanged(const Rect& touched) { markChanged(std::vector<Rect>{touched}); }
+
+void BitmapData::markChanged(const std::vector<Rect>& rects) {
+    std::vector<Rect> inside;
+    inside.reserve(rects.size());
+    for (const Rect& r : rects) {
+        const Rect cut = outwardToPixels(r, 0).intersected(rect());
+        if (!cut.isEmpty()) inside.push_back(cut);
+    }
+    if (!inside.empty()) changed.dispatch(inside);
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {

@@ -77,13 +77,15 @@ public:
     // The pixels (premultiplied ARGB32), for code that talks to Qt.
     const QImage& image() const;
     QImage& image();
-    // Call after changing image() directly: all of it, or only the pixels of `rect`.
+    // Call after changing image() directly: all of it, only the pixels of `rect`, or only those
+    // of each of `rects` (a few small parts of a large picture, told at once).
     void markChanged();
     void markChanged(const Rect& rect);
+    void markChanged(const std::vector<Rect>& rects);
 
-    // The pixels of a rectangle changed (all of them before dispose); bitmaps showing them draw
-    // that part again.
-    signals::Signal<Rect> changed;
+    // The pixels of these rectangles changed (all of them before dispose); bitmaps showing them
+    // draw those parts again.
+    signals::Signal<const std::vector<Rect>&> changed;
 
 private:
     int width_;

@@ -241,10 +241,11 @@ double DisplayObject::effectReach() const {
 }
 
 Rect DisplayObject::paintedStageBounds(Stage** stageOut) const {
-    return landOnStage(visibleLocalBounds(), stageOut);
+    return landOnStage({visibleLocalBounds()}, stageOut).front();
 }
 
-Rect DisplayObject::landOnStage(const Rect& local, Stage** stageOut) const {
+std::vector<Rect> DisplayObject::landOnStage(const std::vector<Rect>& local, Stage** stageOut) const {
+    std::vector<Rect> out(local.size());
     bool shown = visible_ && !isMask_;
     Matrix toStage = transformMatrix();
     const DisplayObject* top = this;
@@ -255,15 +256,31 @@ Rect DisplayObject::landOnStage(const Rect& local, Stage** stageOut) const {
     }
     Stage* stage = dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
     if (stageOut) *stageOut = stage;
-    if (!stage || !shown || local.isEmpty()) return {};
-    Rect r = outwardToPixels(toStage.mapRect(local), effectReach() + 1);
-    // Each ancestor's mask cuts what lies beneath it, and its filters spread what is left.
-    for (const DisplayObject* p = parent_; p && !r.isEmpty(); p = p->parent_) {
-        if (p->mask_ && p->mask_->parent())
-            r = r.intersected(outwardToPixels(p->mask_->getBounds(nullptr), 1));
-        if (const double reach = p->ownReach(); reach > 0) r = outwardToPixels(r, reach);
+    if (!stage || !shown) return out;
+    // Each ancestor's mask cuts what lies beneath it, and its filters spread what is left: worked
+    // out once for all the parts.
+    struct Cut {
+        std::optional<Rect> mask;
+        double spread;
+    };
+    std::vector<Cut> cuts;
+    for (const DisplayObject* p = parent_; p; p = p->parent_) {
+        Cut cut{std::nullopt, p->ownReach()};
+        if (p->mask_ && p->mask_->parent()) cut.mask = outwardToPixels(p->mask_->getBounds(nullptr), 1);
+        if (cut.mask || cut.spread > 0) cuts.push_back(cut);
     }
-    return r;
+    const double reach = effectReach() + 1;
+    for (std::size_t i = 0; i < local.size(); ++i) {
+        if (local[i].isEmpty()) continue;
+        Rect r = outwardToPixels(toStage.mapRect(local[i]), reach);
+        for (const Cut& cut : cuts) {
+            if (r.isEmpty()) break;
+            if (cut.mask) r = r.intersected(*cut.mask);
+            if (cut.spread > 0) r = outwardToPixels(r, cut.spread);
+        }
+        out[i] = r;
+    }
+    return out;
 }
 
 Rect DisplayObject::getBounds(const DisplayObject* space) const {
@@ -368,7 +385,7 @@ void DisplayObject::bumpVersions() {
     for (DisplayObject* p = this; p; p = p->parent_) ++p->version_;
 }
 
-void DisplayObject::invalidateRect(const Rect& local) {
+void DisplayObject::invalidateRects(const std::vector<Rect>& local) {
     bumpVersions();
     for (DisplayObject* p = this; p; p = p->parent_) {
         if (p->isMask_) {
@@ -376,9 +393,15 @@ void DisplayObject::invalidateRect(const Rect& local) {
             return;
         }
     }
+    const Rect visible = visibleLocalBounds();
+    std::vector<Rect> inside;
+    inside.reserve(local.size());
+    for (const Rect& r : local) inside.push_back(r.intersected(visible));
     Stage* stage = nullptr;
-    const Rect drawn = landOnStage(local.intersected(visibleLocalBounds()), &stage);
-    if (stage && !drawn.isEmpty()) stage->addDirtyRect(drawn);
+    const std::vector<Rect> drawn = landOnStage(inside, &stage);
+    if (!stage) return;
+    for (const Rect& r : drawn)
+        if (!r.isEmpty()) stage->addDirtyRect(r);
 }
 
 void DisplayObject::markDirty() {

@@ -121,8 +121,8 @@ public:
     // object was and where it will be, and caches of this object and its ancestors are rebuilt.
     // A change that moves the bounds calls it before it is made, so the old place is known.
     void invalidate();
-    // Only this part of the content (local space) changed: the stage draws only there again.
-    void invalidateRect(const Rect& local);
+    // Only these parts of the content (local space) changed: the stage draws only there again.
+    void invalidateRects(const std::vector<Rect>& local);
     std::uint64_t version() const { return version_; }
 
     // Draws the object's own content in its local space; the renderer has applied its transform.
@@ -155,8 +155,9 @@ private:
     void markDirty();
     void bumpVersions();
     double ownReach() const;
-    // Where `local` (a part of this object) is drawn on its stage, effects included.
-    Rect landOnStage(const Rect& local, Stage** stage) const;
+    // Where `local` (parts of this object) are drawn on its stage, effects included; an empty
+    // rectangle for a part that shows nowhere.
+    std::vector<Rect> landOnStage(const std::vector<Rect>& local, Stage** stage) const;
 
     std::string name_;
     std::string assetClass_;

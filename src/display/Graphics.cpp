@@ -98,6 +98,14 @@ public:
 
     void add(const Command& c) {
         using Kind = Command::Kind;
+        // Only a fill of one rectangle, after nothing but moves, is a rectangle.
+        if (c.kind == Kind::Rect)
+            fillRect_ = fillShapes_ == 0 ? std::optional<QRectF>(boxOf(c).normalized()) : std::nullopt;
+        if (c.kind == Kind::Rect || c.kind == Kind::RoundRect || c.kind == Kind::Ellipse ||
+            c.kind == Kind::LineTo || c.kind == Kind::CurveTo) {
+            if (c.kind != Kind::Rect) fillRect_.reset();
+            ++fillShapes_;
+        }
         switch (c.kind) {
             case Kind::BeginFill:
                 return startFill(c.argb);
@@ -176,7 +184,8 @@ private:
         if (pen_ && !strokePath_.isEmpty()) {
             QPainterPathStroker stroker(*pen_);
             if (pen_->widthF() == 0) stroker.setWidth(1);
-            out_->items.push_back({strokePath_, false, penArgb_, *pen_, stroker.createStroke(strokePath_)});
+            out_->items.push_back(
+                {strokePath_, false, penArgb_, *pen_, stroker.createStroke(strokePath_), std::nullopt});
         }
         strokePath_ = QPainterPath();
         strokePath_.moveTo(cursor_);
@@ -184,8 +193,10 @@ private:
     void flushFill() {
         if (fill_ && !fillPath_.isEmpty()) {
             fillPath_.closeSubpath();
-            out_->items.push_back({fillPath_, true, *fill_, QPen(), QPainterPath()});
+            out_->items.push_back({fillPath_, true, *fill_, QPen(), QPainterPath(), fillRect_});
         }
+        fillShapes_ = 0;
+        fillRect_.reset();
         fillPath_ = QPainterPath();
         fillPath_.setFillRule(Qt::OddEvenFill);
         fillPath_.moveTo(cursor_);
@@ -195,6 +206,8 @@ private:
     std::optional<std::uint32_t> fill_;
     std::optional<QPen> pen_;
     std::uint32_t penArgb_ = 0;
+    int fillShapes_ = 0;              // rectangles, ellipses and lines in the fill so far
+    std::optional<QRectF> fillRect_;  // the fill's one rectangle, while it is one
     QPainterPath fillPath_, strokePath_;
     QPointF cursor_{0, 0};
 };

@@ -62,6 +62,12 @@ bool RasterBudget::Slot::keep(QImage image) {
     return true;
 }
 
+void RasterBudget::holdUntilDrawn(std::shared_ptr<const void> rasters) {
+    if (rasters) parting_.push_back(std::move(rasters));
+}
+
+void RasterBudget::drawn() { parting_.clear(); }
+
 void RasterBudget::Slot::touch() {
     if (!budget_ || empty()) return;
     budget_->order_.splice(budget_->order_.end(), budget_->order_, place_);

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
+#include <vector>
 
 namespace display {
 
@@ -27,6 +29,12 @@ public:
     // Drops at once what no longer fits.
     void setLimit(std::size_t bytes);
     std::size_t used() const { return used_; }
+
+    // Rasters that an object leaving the stage may share with others (a clip's next frame showing
+    // the same drawing as its last): held until the stage's next frame has been drawn, which
+    // takes up those still drawn and gives the rest back.
+    void holdUntilDrawn(std::shared_ptr<const void> rasters);
+    void drawn();
 
     // One kept raster, held by the object it belongs to. The budget may empty it between draws.
     class Slot {
@@ -60,6 +68,7 @@ private:
     std::size_t limit_;
     std::size_t used_ = 0;
     std::list<Slot*> order_;  // the slots holding a raster, drawn longest ago first
+    std::vector<std::shared_ptr<const void>> parting_;
 };
 
 }  // namespace display

@@ -16,7 +16,6 @@ struct DisplayObject::RenderCache {
     RasterBudget::Slot raster;
     QPointF offset;     // device position of the image relative to the object's origin
     QTransform linear;  // the transform it was drawn with, translation removed
-    QPointF fraction;   // sub-pixel part of the origin it was drawn at
     std::uint64_t version = 0;
     ColorTransform colorTransform;
     // The transform of the draw before: an object whose scale changes from one draw to the next

@@ -1,5 +1,6 @@
 #include "display/Renderer.h"
 
+#include "display/Bitmap.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/GraphicsCompiled.h"
 #include "display/RenderCache.h"
@@ -63,7 +64,6 @@ void clipToMask(QPainter& painter, const DisplayObject& object, const QTransform
 struct GroupLook {
     QTransform linear;      // the device transform, translation removed
     QPointF origin;         // the device position of the object's origin
-    QPointF fraction;       // the sub-pixel part of the origin
     ColorTransform colors;  // without the group's alpha, which applies to its image as a whole
 };
 
@@ -71,7 +71,6 @@ GroupLook groupLook(const QTransform& transform, const ColorTransform& ct) {
     GroupLook look;
     look.linear = QTransform(transform.m11(), transform.m12(), transform.m21(), transform.m22(), 0, 0);
     look.origin = QPointF(transform.dx(), transform.dy());
-    look.fraction = look.origin - QPointF(std::floor(look.origin.x()), std::floor(look.origin.y()));
     look.colors = ct;
     look.colors.alphaMultiplier = 1;
     return look;
@@ -84,11 +83,12 @@ DisplayObject::RenderCache* groupCacheOf(const DisplayObject& object) {
     return object.renderCache();
 }
 
-// Whether the kept raster shows the object as this draw would.
+// Whether the kept raster shows the object as this draw would. Where the object moved by a part
+// of a pixel, the raster lands on the nearest whole pixel instead of being drawn again: a tile
+// sliding in eases through a new fraction every frame.
 bool rasterFits(const DisplayObject::RenderCache& cache, const DisplayObject& object, const GroupLook& look) {
     return !cache.raster.empty() && cache.version == object.version() && cache.linear == look.linear &&
-           cache.colorTransform == look.colors && std::abs(cache.fraction.x() - look.fraction.x()) < 0.01 &&
-           std::abs(cache.fraction.y() - look.fraction.y()) < 0.01;
+           cache.colorTransform == look.colors;
 }
 
 // Keeps the image of the whole object, wherever it is on the surface, for the draws to come.
@@ -97,7 +97,6 @@ void keepRaster(DisplayObject::RenderCache& cache, const DisplayObject& object, 
     if (!cache.raster.keep(image)) return;
     cache.offset = offset;
     cache.linear = look.linear;
-    cache.fraction = look.fraction;
     cache.version = object.version();
     cache.colorTransform = look.colors;
 }
@@ -139,7 +138,11 @@ void Renderer::renderRoot(const DisplayObject& object, const QTransform& placeme
 }
 
 bool Renderer::needsGroup(const DisplayObject& object) const {
-    return !object.filters().empty() || object.blendMode() != BlendMode::Normal || object.cacheAsBitmap();
+    // A picture alone is one image whether it is drawn straight or first into a layer of its own.
+    const bool oneImage = object.blendMode() == BlendMode::Layer && !object.mask() &&
+                          dynamic_cast<const Bitmap*>(&object) != nullptr;
+    return !object.filters().empty() || (object.blendMode() != BlendMode::Normal && !oneImage) ||
+           object.cacheAsBitmap();
 }
 
 void Renderer::renderPlaced(const DisplayObject& object, const QTransform& transform,
@@ -182,7 +185,9 @@ void Renderer::renderGroup(const DisplayObject& object, const QTransform& transf
     if (area.isEmpty()) return;
     if (cached && rasterFits(*cache, object, look)) {
         cache->raster.touch();
-        compositeGroup(object, cache->raster.image(), look.origin + cache->offset, ct.alphaMultiplier);
+        const QPointF at = look.origin + cache->offset;
+        compositeGroup(object, cache->raster.image(), QPointF(std::round(at.x()), std::round(at.y())),
+                       ct.alphaMultiplier);
         return;
     }
     const QImage image = drawGroupImage(object, local, transform, area, look.colors);

@@ -278,6 +278,7 @@ const QImage& Stage::render() {
         ++framesDrawn_;
     }
     if (checkRedraw_ && !redrawFailure_) checkAgainstFullRedraw();
+    RasterBudget::shared().drawn();
     return *frame_;
 }
 

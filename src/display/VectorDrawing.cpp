@@ -21,7 +21,21 @@ namespace display {
 struct SvgDocument::Impl {
     QSvgRenderer renderer;
     std::map<std::string, Rect> painted;  // measured once an element
+    std::map<Look, std::weak_ptr<DisplayObject::RenderCache>> rasters;
 };
+
+std::shared_ptr<DisplayObject::RenderCache> SvgDocument::rasterFor(const Look& look) {
+    auto& rasters = impl_->rasters;
+    if (auto found = rasters.find(look); found != rasters.end()) {
+        if (auto kept = found->second.lock()) return kept;
+        rasters.erase(found);
+    }
+    // Looks no drawing holds any more go with the first new one.
+    std::erase_if(rasters, [](const auto& entry) { return entry.second.expired(); });
+    auto fresh = std::make_shared<DisplayObject::RenderCache>();
+    rasters.emplace(look, fresh);
+    return fresh;
+}
 
 SvgDocument::SvgDocument(std::string path, std::unique_ptr<Impl> impl)
     : path_(std::move(path)), impl_(std::move(impl)) {}
@@ -141,7 +155,10 @@ bool VectorDrawing::hitsOwnContent(Point local) const {
 
 void VectorDrawing::releaseRasters() const {
     DisplayObject::releaseRasters();
-    if (cache_) cache_->raster.clear();
+    // Another drawing of the same look may come on in its place before the next frame.
+    RasterBudget::shared().holdUntilDrawn(std::move(cache_));
+    cache_.reset();
+    look_.reset();
 }
 
 void VectorDrawing::render(Renderer& renderer) const {
@@ -154,19 +171,36 @@ void VectorDrawing::render(Renderer& renderer) const {
     const ColorTransform& ct = renderer.colorTransform();
     ColorTransform inner = ct;
     inner.alphaMultiplier = 1;
-    if (!cache_) cache_ = std::make_unique<RenderCache>();
-    RenderCache& cache = *cache_;
-    const bool moving = cache.scaleChanged(linear);
-
-    // Drawn once per scale and colour, then reused while the drawing only moves: a part dragged
-    // by a finger lands on whole pixels rather than being drawn again at every step.
-    bool fresh = !cache.raster.empty() && cache.linear == linear && cache.colorTransform == inner;
+    const SvgDocument::Look look{
+        elementId_,
+        origin_.x,
+        origin_.y,
+        linear.m11(),
+        linear.m12(),
+        linear.m21(),
+        linear.m22(),
+        {inner.redMultiplier, inner.greenMultiplier, inner.blueMultiplier, inner.alphaMultiplier,
+         inner.redOffset, inner.greenOffset, inner.blueOffset, inner.alphaOffset},
+        renderer.highQuality()};
+    // Drawn once per look, then reused while the drawing only moves: a part dragged by a finger
+    // lands on whole pixels rather than being drawn again at every step, and every drawing of the
+    // same element that looks the same (the frames of an animation) shows the same raster. While
+    // an animation scales it from one draw to the next, a raster would not be drawn again.
+    const bool moving = lastLinear_ && *lastLinear_ != linear;
+    lastLinear_ = linear;
+    if (moving) {
+        cache_.reset();
+        look_.reset();
+    } else if (!cache_ || look_ != look) {
+        cache_ = document_->rasterFor(look);
+        look_ = look;
+    }
     QImage image;
     QPointF offset;
-    if (fresh) {
-        cache.raster.touch();
-        image = cache.raster.image();
-        offset = cache.offset;
+    if (cache_ && !cache_->raster.empty()) {
+        cache_->raster.touch();
+        image = cache_->raster.image();
+        offset = cache_->offset;
     } else {
         QTransform placed = linear * QTransform::fromTranslate(fraction.x(), fraction.y());
         // Nothing is drawn beyond the bounds: put back on whole pixels, the raster reaches at most
@@ -184,12 +218,7 @@ void VectorDrawing::render(Renderer& renderer) const {
         ip.end();
         applyColorTransformToImage(image, inner);
         offset = QPointF(area.topLeft()) - fraction;
-        cache.raster.clear();
-        if (!moving && cache.raster.keep(image)) {
-            cache.offset = offset;
-            cache.linear = linear;
-            cache.colorTransform = inner;
-        }
+        if (cache_ && cache_->raster.keep(image)) cache_->offset = offset;
     }
     const double opacity = p.opacity();
     p.resetTransform();

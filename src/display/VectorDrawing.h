@@ -2,8 +2,12 @@
 
 #include "display/DisplayObject.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <QTransform>
 
 namespace display {
 
@@ -25,6 +29,19 @@ public:
 
     struct Impl;
     Impl& impl() const { return *impl_; }
+
+    // What an element looks like on a device: drawings of the same element with the same look
+    // share its raster.
+    struct Look {
+        std::string elementId;
+        double originX, originY;       // the drawing's origin in document units
+        double m11, m12, m21, m22;     // the device transform, translation removed
+        std::array<double, 8> colors;  // multipliers and offsets, alpha excepted
+        bool antialiased;
+        auto operator<=>(const Look&) const = default;
+    };
+    // The raster kept for the look while any drawing holds it; an empty one to fill otherwise.
+    std::shared_ptr<DisplayObject::RenderCache> rasterFor(const Look& look);
 
 private:
     SvgDocument(std::string path, std::unique_ptr<Impl> impl);
@@ -55,9 +72,13 @@ private:
     std::shared_ptr<SvgDocument> document_;
     std::string elementId_;
     Point origin_;
-    Rect placed_;                                 // where the element's own bounds go, local
-    Rect bounds_;                                 // all it paints, local
-    mutable std::unique_ptr<RenderCache> cache_;  // its own raster, apart from cacheAsBitmap's
+    Rect placed_;  // where the element's own bounds go, local
+    Rect bounds_;  // all it paints, local
+    // The raster of its latest look, shared with the drawings that look the same, apart from
+    // cacheAsBitmap's.
+    mutable std::shared_ptr<RenderCache> cache_;
+    mutable std::optional<SvgDocument::Look> look_;
+    mutable std::optional<QTransform> lastLinear_;  // the device transform of the draw before
 };
 
 }  // namespace display

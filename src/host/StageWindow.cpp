@@ -52,26 +52,37 @@ void StageWindow::tick() {
         int interval = int(std::lround(1000.0 / fps));
         if (timer_.interval() != interval) timer_.setInterval(interval);
         stage_.advanceFrame();
-        if (stage_.needsRender()) {
-            stage_.render();
-            if (const auto& failure = stage_.redrawFailure()) {
-                display::LogLine::of("smudge: ", *failure);
-                QCoreApplication::exit(1);
-                return;
-            }
-            QRegion changed = toWindow(stage_.redrawnRects());
-            if (showRedraw_ && !changed.isEmpty()) {
-                // The outlines of the frame before go, the new ones come.
-                changed += toWindow(outlined_);
-                outlined_ = stage_.redrawnRects();
-            }
-            if (!changed.isEmpty()) update(changed);
-        }
+        if (!present()) return;
     } else if (timer_.interval() != 250) {
         // While deactivated the app only keeps its clock going, slowly.
         timer_.setInterval(250);
     }
     updateSoftKeyboard();
+}
+
+bool StageWindow::present() {
+    if (!stage_.needsRender()) return true;
+    stage_.render();
+    if (const auto& failure = stage_.redrawFailure()) {
+        display::LogLine::of("smudge: ", *failure);
+        QCoreApplication::exit(1);
+        return false;
+    }
+    QRegion changed = toWindow(stage_.redrawnRects());
+    if (showRedraw_ && !changed.isEmpty()) {
+        // The outlines of the frame before go, the new ones come.
+        changed += toWindow(outlined_);
+        outlined_ = stage_.redrawnRects();
+    }
+    if (!changed.isEmpty()) update(changed);
+    return true;
+}
+
+void StageWindow::presentSoon() {
+    // While deactivated nothing is drawn; the clock's frames take over again on activation.
+    if (stage_.frameRate() <= 0 || pointerWaiting_) return;
+    pointerWaiting_ = true;
+    requestUpdate();
 }
 
 void StageWindow::updateSoftKeyboard() {
@@ -123,15 +134,18 @@ void StageWindow::mousePressEvent(QMouseEvent* e) {
     UncaughtErrors::guard("host::StageWindow::mousePressEvent", [&] {
         if (e->button() == Qt::LeftButton) stage_.pointerDown(toStage(e->position()));
     });
+    presentSoon();
 }
 void StageWindow::mouseMoveEvent(QMouseEvent* e) {
     UncaughtErrors::guard("host::StageWindow::mouseMoveEvent",
                           [&] { stage_.pointerMove(toStage(e->position())); });
+    presentSoon();
 }
 void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
     UncaughtErrors::guard("host::StageWindow::mouseReleaseEvent", [&] {
         if (e->button() == Qt::LeftButton) stage_.pointerUp(toStage(e->position()));
     });
+    presentSoon();
 }
 
 void StageWindow::touchEvent(QTouchEvent* e) {
@@ -154,6 +168,7 @@ void StageWindow::touchEvent(QTouchEvent* e) {
                 break;
         }
     });
+    presentSoon();
     e->accept();
 }
 
@@ -190,6 +205,11 @@ void StageWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool StageWindow::event(QEvent* e) {
+    // Drawn before the window's own handling of the refresh, which then shows it at once.
+    if (e->type() == QEvent::UpdateRequest && pointerWaiting_) {
+        pointerWaiting_ = false;
+        UncaughtErrors::guard("host::StageWindow::present", [this] { present(); });
+    }
     if (e->type() == QEvent::InputMethodQuery) {
         auto* query = static_cast<QInputMethodQueryEvent*>(e);
         auto field = stage_.focus();

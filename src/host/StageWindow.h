@@ -12,7 +12,8 @@ namespace host {
 
 // The window that shows the stage: it turns mouse, touch and keys into the stage's one pointer
 // and keys, and runs frames at the stage's frame rate on the monotonic clock. Only what a frame
-// drew again is painted and sent to the screen; with `showRedraw` it is outlined.
+// drew again is painted and sent to the screen; with `showRedraw` it is outlined. What the pointer
+// changes is drawn at the display's next refresh, without waiting for the next frame of the clock.
 class StageWindow final : public QRasterWindow {
 public:
     StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedraw = false);
@@ -30,6 +31,11 @@ protected:
 
 private:
     void tick();
+    // Draws again what changed on the stage and asks for it to be shown; false when the redraw
+    // check failed and the app is leaving.
+    bool present();
+    // The pointer changed something: it is drawn at the next refresh.
+    void presentSoon();
     display::Point toStage(QPointF p) const;
     void updateSoftKeyboard();
     // The window's pixels that show these stage rectangles.
@@ -41,6 +47,7 @@ private:
     QElapsedTimer clock_;
     qint64 lastTick_ = 0;
     bool keyboardShown_ = false;
+    bool pointerWaiting_ = false;  // a pointer event waits for the next refresh to be drawn
     bool showRedraw_;
     std::vector<QRect> outlined_;  // the rectangles outlined on the screen now
 };

@@ -166,6 +166,28 @@ TEST_F(DrawingBudget, ManyDrawingsStayUnderTheBudgetAndStillShow) {
     EXPECT_LE(largestDifference(shown, reference(160, 160, 4, 0, 0)), 8);
 }
 
+// The frames of an animation show drawings of their own, most of them looking as in the frame
+// before: one raster serves every drawing of an element that looks the same.
+TEST_F(DrawingBudget, DrawingsThatLookTheSameShareOneRaster) {
+    Stage stage(200, 160);
+    auto first = drawing();
+    stage.addChild(first);
+    stage.renderNow();
+    const std::size_t one = RasterBudget::shared().used();
+    ASSERT_GT(one, 0u);
+
+    auto second = drawing();
+    second->setPosition(100.25, 60);  // elsewhere, by a part of a pixel too: the same look
+    stage.addChild(second);
+    stage.renderNow();
+    EXPECT_EQ(RasterBudget::shared().used(), one);
+
+    second->setScale(2);  // a look of its own, kept once it rests there
+    stage.renderNow();
+    stage.renderNow();
+    EXPECT_GT(RasterBudget::shared().used(), one);
+}
+
 TEST_F(DrawingBudget, RastersOfObjectsThatLeaveTheStageAreGivenBack) {
     struct Case {
         const char* what;
@@ -181,6 +203,7 @@ TEST_F(DrawingBudget, RastersOfObjectsThatLeaveTheStageAreGivenBack) {
         stage.renderNow();
         EXPECT_GT(RasterBudget::shared().used(), 0u);
         stage.removeChild(*holder);
+        stage.render();
         EXPECT_EQ(RasterBudget::shared().used(), 0u);
         // Back on the stage, drawn afresh.
         stage.addChild(holder);

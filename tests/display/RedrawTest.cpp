@@ -13,8 +13,10 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -146,7 +148,7 @@ TEST(Redraw, AFrameWithNothingChangedDrawsNothing) {
 TEST(Redraw, ABitmapDrawTouchesOnlyTheDab) {
     auto data = std::make_shared<BitmapData>(400, 300, true, 0);
     Rect touched;
-    data->changed.subscribe([&](const Rect& r) { touched = r; });
+    data->changed.subscribe([&](const std::vector<Rect>& rects) { touched = rects.front(); });
     auto dab = box(0xFF0000, 0, 0, 10, 10);
     dab->setFilters({BlurFilter{4, 4, 1}});
     const Matrix at = Matrix::translation(100, 50);
@@ -286,17 +288,62 @@ TEST(DirtyRegion, KeepsAFewRectanglesThatCoverEverythingAdded) {
     EXPECT_EQ(region.rects()[0], QRect(0, 0, 11, 11));
     region.add(QRect(100, 100, 5, 5));  // far away: its own
     EXPECT_EQ(region.rects().size(), 2u);
+}
 
-    DirtyRegion many;
-    std::vector<QRect> added;
-    for (int i = 0; i < 40; ++i) added.push_back(QRect((i * 37) % 500, (i * 71) % 400, 6, 6));
-    for (const QRect& r : added) many.add(r);
-    EXPECT_LE(many.rects().size(), DirtyRegion::MaxRects);
-    for (const QRect& r : added) {
-        bool covered = false;
-        for (const QRect& kept : many.rects()) covered = covered || kept.contains(r);
-        EXPECT_TRUE(covered) << r.x() << "," << r.y();
+QRegion regionOf(const std::vector<QRect>& rects) {
+    QRegion region;
+    for (const QRect& r : rects) region += r;
+    return region;
+}
+
+// The pixels the union of `rects` covers, each counted once.
+std::int64_t unionArea(const std::vector<QRect>& rects) {
+    std::int64_t area = 0;
+    for (const QRect& r : regionOf(rects)) area += std::int64_t(r.width()) * r.height();
+    return area;
+}
+
+TEST(DirtyRegion, CoversEverythingAddedAndRedrawsAtMostTwiceIt) {
+    struct Case {
+        const char* what;
+        std::vector<QRect> added;
+        bool atMostTwice = true;  // whether the redraw must stay within twice what was added
+    };
+    std::vector<Case> cases;
+    Case scattered{"small marks scattered far apart", {}};
+    for (int i = 0; i < 40; ++i) scattered.added.push_back(QRect((i * 37) % 500, (i * 71) % 400, 6, 6));
+    cases.push_back(scattered);
+    // The tiles a splash changes lie around a ring: the box around it is mostly untouched.
+    Case ring{"tiles around a ring", {}};
+    for (int i = 0; i < 48; ++i) {
+        const double angle = i * 2 * 3.14159265 / 48;
+        ring.added.push_back(
+            QRect(int(400 + 300 * std::cos(angle)), int(400 + 300 * std::sin(angle)), 20, 17));
     }
+    cases.push_back(ring);
+    Case grid{"a block of touching tiles", {}};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) grid.added.push_back(QRect(100 + 48 * x, 60 + 48 * y, 48, 48));
+    cases.push_back(grid);
+    Case crowd{"more marks than rectangles kept", {}, false};
+    for (int i = 0; i < 300; ++i) crowd.added.push_back(QRect((i * 53) % 960, (i * 29) % 700, 12, 12));
+    cases.push_back(crowd);
+
+    for (const Case& c : cases) {
+        DirtyRegion region;
+        for (const QRect& r : c.added) region.add(r);
+        const std::vector<QRect> kept = region.rects();
+        EXPECT_LE(kept.size(), DirtyRegion::MaxRects) << c.what;
+        EXPECT_TRUE(regionOf(c.added).subtracted(regionOf(kept)).isEmpty())
+            << c.what << ": something added is not covered";
+        if (c.atMostTwice) {
+            EXPECT_LE(region.area(), 2 * unionArea(c.added)) << c.what;
+        }
+    }
+    // Touching tiles become a few rectangles, not one each.
+    DirtyRegion block;
+    for (const QRect& r : cases[2].added) block.add(r);
+    EXPECT_LE(block.rects().size(), 2u);
 }
 
 }  // namespace

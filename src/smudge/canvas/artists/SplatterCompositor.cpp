@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace smudge {
 namespace {
@@ -16,6 +18,11 @@ constexpr std::size_t RendersKept = 128;
 // at a time, each bucket on another render, which the eye cannot tell. How many renders a bucket
 // waits for, by how many it has had.
 std::uint32_t rendersPerCatchUp(std::uint32_t age) { return age < 8 ? 1 : age < 32 ? 4 : 8; }
+
+// The side of the square tiles in which changed pixels are reported to the drawing, and how many
+// of them are reported at most.
+constexpr int TileSide = 48;
+constexpr std::size_t MostTilesReported = 64;
 
 // Each channel of a premultiplied pixel times a / 255, rounded as the renderer rounds.
 std::uint32_t scaled(std::uint32_t pixel, std::uint32_t a) {
@@ -44,6 +51,10 @@ void SplatterCompositor::begin(int width, int height) {
         width_ = width;
         height_ = height;
         lines_.resize(widestBox_);
+        tilesAcross_ = (width + TileSide - 1) / TileSide;
+        changedInTile_.assign(std::size_t(tilesAcross_) * std::size_t((height + TileSide - 1) / TileSide),
+                              {});
+        changedTiles_.clear();
         for (Marks* marks : all()) {
             marks->coverage = std::make_unique<display::BitmapData>(width, height, true, 0);
             marks->isLive.assign(std::size_t(width) * std::size_t(height), 0);
@@ -61,14 +72,9 @@ void SplatterCompositor::begin(int width, int height) {
 
 void SplatterCompositor::end(display::BitmapData* drawing) {
     if (drawing && drawing->width() == width_ && drawing->height() == height_) {
-        bool owed = false;
-        for (Marks* marks : all()) {
-            for (Bucket& bucket : marks->live) {
-                owed = owed || bucket.pending;
-                catchUp(*drawing, *marks, bucket);
-            }
-        }
-        if (owed) reportWritten(*drawing);
+        for (Marks* marks : all())
+            for (Bucket& bucket : marks->live) catchUp(*drawing, *marks, bucket);
+        reportWritten(*drawing);
     }
     forget();
 }
@@ -86,6 +92,9 @@ void SplatterCompositor::dispose() {
     lines_.clear();
     width_ = height_ = 0;
     touched_ = {};
+    changedInTile_.clear();
+    changedTiles_.clear();
+    tilesAcross_ = 0;
 }
 
 std::vector<SplatterCompositor::Marks*> SplatterCompositor::all() {
@@ -200,7 +209,6 @@ void SplatterCompositor::composite(display::BitmapData& drawing, Marks& marks) {
 
 void SplatterCompositor::catchUp(display::BitmapData& drawing, Marks& marks, Bucket& bucket) {
     if (!bucket.pending) return;
-    if (!bucket.pixels.empty()) written_ = written_.united(bucket.bounds);
     std::uint32_t* pixels = drawing.premultipliedPixels();
     const std::uint32_t* coverage = marks.coverage->premultipliedPixels();
     auto& live = bucket.pixels;
@@ -209,7 +217,10 @@ void SplatterCompositor::catchUp(display::BitmapData& drawing, Marks& marks, Buc
         const std::uint32_t mark = coverage[index];
         std::uint32_t target = pixels[index];
         for (std::uint32_t render = 0; render < bucket.pending; ++render) target = over(mark, target);
-        pixels[index] = target;
+        if (target != pixels[index]) {
+            pixels[index] = target;
+            noteChanged(index);
+        }
         if (over(mark, target) == target) {
             marks.isLive[index] = 0;
             live[i] = live.back();
@@ -238,11 +249,51 @@ SplatterCompositor::Area SplatterCompositor::grown(const Area& area, int by) con
 
 void SplatterCompositor::touch(const Area& area) { touched_ = touched_.united(area); }
 
+void SplatterCompositor::noteChanged(std::uint32_t index) {
+    const int y = int(index / std::uint32_t(width_));
+    const int x = int(index) - y * width_;
+    const std::uint32_t tile = std::uint32_t((y / TileSide) * tilesAcross_ + x / TileSide);
+    Area& changed = changedInTile_[tile];
+    if (changed.empty()) {
+        changedTiles_.push_back(tile);
+        changed = {x, y, x + 1, y + 1};
+        return;
+    }
+    changed.left = std::min(changed.left, x);
+    changed.right = std::max(changed.right, x + 1);
+    changed.top = std::min(changed.top, y);
+    changed.bottom = std::max(changed.bottom, y + 1);
+}
+
 void SplatterCompositor::reportWritten(display::BitmapData& drawing) {
-    if (written_.empty()) return;
-    drawing.markChanged({double(written_.left), double(written_.top), double(written_.right - written_.left),
-                         double(written_.bottom - written_.top)});
-    written_ = {};
+    if (changedTiles_.empty()) return;
+    std::vector<std::pair<std::uint32_t, Area>> tiles;
+    tiles.reserve(changedTiles_.size());
+    for (std::uint32_t tile : changedTiles_) {
+        tiles.emplace_back(tile, changedInTile_[tile]);
+        changedInTile_[tile] = {};
+    }
+    changedTiles_.clear();
+    // A wide splash changes pixels in many tiles: tiles are taken two by two across and down as
+    // one until few are left, since each rectangle the stage draws again costs a walk of its tree.
+    int across = tilesAcross_;
+    while (tiles.size() > MostTilesReported) {
+        const int coarserAcross = (across + 1) / 2;
+        std::map<std::uint32_t, Area> coarser;
+        for (const auto& [tile, area] : tiles) {
+            const int x = int(tile) % across, y = int(tile) / across;
+            Area& joined = coarser[std::uint32_t((y / 2) * coarserAcross + x / 2)];
+            joined = joined.united(area);
+        }
+        tiles.assign(coarser.begin(), coarser.end());
+        across = coarserAcross;
+    }
+    std::vector<display::Rect> parts;
+    parts.reserve(tiles.size());
+    for (const auto& [tile, changed] : tiles)
+        parts.push_back({double(changed.left), double(changed.top), double(changed.right - changed.left),
+                         double(changed.bottom - changed.top)});
+    drawing.markChanged(parts);
 }
 
 }  // namespace smudge

@@ -80,8 +80,11 @@ private:
     // One more render of `marks` over the drawing: the young buckets are composited at once, the
     // old ones a few renders at a time.
     void composite(display::BitmapData& drawing, Marks& marks);
-    // Tells the drawing which part of it the catch-ups since the last call wrote.
+    // Tells the drawing which pixels the catch-ups since the last call changed, a tile at a time:
+    // the rectangle around all of them would be a whole splash, most of which is left as it was.
     void reportWritten(display::BitmapData& drawing);
+    // The pixel at `index` of the drawing changed.
+    void noteChanged(std::uint32_t index);
     // Composites the renders the bucket is owed; the pixels that another render would leave as
     // they are, leave.
     void catchUp(display::BitmapData& drawing, Marks& marks, Bucket& bucket);
@@ -99,7 +102,10 @@ private:
     std::vector<Marks> lines_;
     std::vector<Marks*> all();
     Area touched_;  // by the marks of the stroke
-    Area written_;  // in the drawing, since it was last told
+    // The pixels changed in each tile of the drawing since it was last told, and the tiles holding any.
+    std::vector<Area> changedInTile_;
+    std::vector<std::uint32_t> changedTiles_;
+    int tilesAcross_ = 0;
 };
 
 }  // namespace smudge

@@ -150,6 +150,45 @@ TEST_F(SplatterLayerTest, AHeldFingerAddsAWiderBatchEveryTick) {
     EXPECT_EQ(history.size(), 1u);
 }
 
+// A finger that has crossed the canvas and rests: its tick changes the drops around it and a few
+// rims still hardening along the way, not the stroke's whole box.
+TEST_F(SplatterLayerTest, ATickReportsTheTilesItChangesNotTheBoxAroundTheStroke) {
+    makeLayer();
+    layer->setBrushColor(Paint);
+    stage->pointerDown(onCanvas(100, 300));
+    for (double x = 100; x <= 700; x += 10) {
+        stage->pointerMove(onCanvas(x, 300 + 100 * std::sin(x / 100)));
+        juggler().advance(20);
+    }
+    advance(300);
+    std::vector<display::Rect> reported;
+    auto& data = *layer->currentDrawingBitmapData();
+    const auto subscription = data.changed.subscribe([&](const std::vector<display::Rect>& rects) {
+        reported.insert(reported.end(), rects.begin(), rects.end());
+    });
+    const auto before = data.clone();
+    juggler().advance(20);
+    data.changed.unsubscribe(subscription);
+
+    ASSERT_FALSE(reported.empty());
+    display::Rect around = reported.front();
+    double reportedArea = 0;
+    for (const auto& r : reported) {
+        around = around.united(r);
+        reportedArea += r.width * r.height;
+    }
+    for (int y = 0; y < data.height(); ++y)
+        for (int x = 0; x < data.width(); ++x) {
+            if (data.getPixel32(x, y) == before->getPixel32(x, y)) continue;
+            const bool told = std::any_of(reported.begin(), reported.end(), [&](const display::Rect& r) {
+                return r.contains(x + 0.5, y + 0.5);
+            });
+            ASSERT_TRUE(told) << "the pixel at " << x << "," << y << " changed unreported";
+        }
+    EXPECT_LT(reportedArea, around.width * around.height / 4);
+    stage->pointerUp(onCanvas(700, 300));
+}
+
 TEST_F(SplatterLayerTest, OnlyMovesLongerThanThreeUnitsDrawALine) {
     struct Case {
         display::Point by;
