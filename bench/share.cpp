@@ -341,11 +341,11 @@ void BM_UploadLimit(benchmark::State& state) {
     for (int i = 0; i < senders; ++i)
         keys.push_back("10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." +
                        std::to_string(i % 256));
-    for (const auto& key : keys) limit.count(key);
+    for (const auto& key : keys) limit.take(key);
     std::size_t next = 0;
     for (auto _ : state) {
         const std::string& key = keys[next++ % keys.size()];
-        if (limit.allows(key)) limit.count(key);
+        limit.take(key);
     }
 }
 

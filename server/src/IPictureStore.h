@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpMessage.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -14,7 +16,15 @@ enum class Presence { Listed, Deleted, Missing };
 
 struct Lookup {
     Presence presence = Presence::Missing;
-    std::string value;  // the name or the JPEG bytes, when listed
+    std::string value;  // the name, when listed
+};
+
+// A picture as a store hands it out to be served, never copied for each answer: an open file, or
+// bytes that every answer of the picture under way shares.
+struct PictureLookup {
+    Presence presence = Presence::Missing;
+    std::shared_ptr<ResponseFile> file;
+    std::shared_ptr<const std::string> bytes;
 };
 
 // A picture's bytes on their way into a store. A store may begin writing them before the picture is
@@ -46,7 +56,7 @@ public:
     // nothing when it could not be stored.
     virtual std::optional<std::string> add(const std::string& name, std::unique_ptr<PictureDraft> draft) = 0;
     virtual Lookup name(const std::string& id) = 0;
-    virtual Lookup picture(const std::string& id) = 0;
+    virtual PictureLookup picture(const std::string& id) = 0;
     // Takes a picture down for good: its bytes go, its id answers Deleted from then on. False when
     // the id was not listed.
     virtual bool remove(const std::string& id) = 0;

@@ -55,10 +55,11 @@ HttpResponse notAllowed(const char* allowed) {
 
 }  // namespace
 
-ShareServer::ShareServer(const ServerSettings& settings) : clientAddress_(settings.trustedProxies) {
-    Storage storage =
-        Storage::open(settings.dataDir, settings.database, settings.minFreeMegabytes * 1024 * 1024,
-                      settings.uploadsPerMinute, settings.limits.threads);
+ShareServer::ShareServer(const ServerSettings& settings) {
+    ClientAddress clients(settings.trustedProxies);
+    Storage storage = Storage::open(settings.dataDir, settings.database,
+                                    settings.minFreeMegabytes * 1024 * 1024, settings.uploadsPerMinute,
+                                    settings.limits.threads, std::chrono::seconds(settings.sweepSeconds));
     store_ = std::move(storage.pictures);
     limit_ = std::move(storage.limit);
     const auto tls = tlsFiles(settings);
@@ -67,12 +68,15 @@ ShareServer::ShareServer(const ServerSettings& settings) : clientAddress_(settin
     publicUrl_ = settings.publicUrl.empty() ? localUrl_ : settings.publicUrl;
     while (!publicUrl_.empty() && publicUrl_.back() == '/') publicUrl_.pop_back();
     http_ = std::make_unique<HttpServer>(
-        listenFd, settings.limits, tls, [this](const HttpRequest& request) { return screen(request); },
-        [this](const HttpRequest& request) {
+        listenFd, settings.limits, tls, std::move(clients),
+        [this](const HttpRequest& request) { return screen(request); },
+        [this, https = tls.has_value()](const HttpRequest& request) {
             HttpResponse response = serve(request);
             response.headers.emplace_back("Content-Security-Policy", Pages::ContentSecurityPolicy);
             response.headers.emplace_back("X-Content-Type-Options", "nosniff");
             response.headers.emplace_back("Referrer-Policy", "no-referrer");
+            // A browser that once reached the pages over TLS never asks for them in the clear again.
+            if (https) response.headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
             return response;
         });
 }
@@ -161,18 +165,15 @@ std::string ShareServer::nameProblem(const std::string& name) {
 }
 
 HttpResponse ShareServer::upload(const HttpRequest& request) {
-    std::string forwardedFor;
-    for (const auto& [name, value] : request.headers)
-        if (sameHeaderName(name, "X-Forwarded-For"))
-            forwardedFor += (forwardedFor.empty() ? "" : ",") + value;
-    const std::string sender = clientAddress_.of(request.peer, forwardedFor);
-    std::string limitKey = ClientAddress::limitKey(sender);
-    if (limitKey.empty()) limitKey = sender;
-    if (!limit_->allows(limitKey))
+    std::string limitKey = ClientAddress::limitKey(request.sender);
+    if (limitKey.empty()) limitKey = request.sender;
+    const auto tooMany = [] {
         return HttpResponse::refusal(429, "too many uploads from this address; try again in a minute");
+    };
+    if (!limit_->allows(limitKey)) return tooMany();
     if (request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
         return HttpResponse::refusal(415, "the body must be application/x-www-form-urlencoded");
-    const auto form = FormDecoder::decode(request.body);
+    const auto form = FormDecoder::decode(request.body, {"text", "imageData"});
     if (!form) return HttpResponse::refusal(400, "the body is not a well-formed form");
     const auto text = form->find("text");
     const auto imageData = form->find("imageData");
@@ -187,6 +188,8 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
                 " bytes: the disk is short of space");
         return HttpResponse::refusal(507, "the server is short of space; try again later");
     }
+    // From here on the upload costs a decode, stored or not.
+    if (!limit_->take(limitKey)) return tooMany();
     // Its bytes go to the disk while the picture is checked; a refused one leaves nothing.
     auto draft = store_->draft(*jpeg);
     if (auto problem = JpegCheck::problem(*jpeg); !problem.empty())
@@ -196,7 +199,6 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
         logLine("could not store a picture of " + std::to_string(jpeg->size()) + " bytes");
         return HttpResponse::refusal(500, "the picture could not be stored");
     }
-    limit_->count(limitKey);
     logLine("stored " + idPrefix(*id) + "... (" + std::to_string(jpeg->size()) + " bytes)");
     HttpResponse response;
     response.body = publicUrl_ + "/p/" + *id;
@@ -213,12 +215,13 @@ HttpResponse ShareServer::page(const std::string& id) {
 }
 
 HttpResponse ShareServer::picture(const std::string& id) {
-    Lookup found = store_->picture(id);
+    PictureLookup found = store_->picture(id);
     if (found.presence == Presence::Deleted) return HttpResponse::refusal(410, "the picture was taken down");
     if (found.presence == Presence::Missing) return HttpResponse::refusal(404, "no such picture");
     HttpResponse response;
     response.contentType = "image/jpeg";
-    response.body = std::move(found.value);
+    response.file = std::move(found.file);
+    response.sharedBody = std::move(found.bytes);
     // A day: a picture taken down on request leaves the caches within one.
     response.headers.emplace_back("Cache-Control", "public, max-age=86400");
     return response;

@@ -25,7 +25,8 @@ struct ServerSettings {
     int uploadsPerMinute = 30;  // per sender; 0: no limit
     std::vector<std::string> trustedProxies;
     std::uint64_t minFreeMegabytes = 256;  // uploads are refused when the disk has less left
-    std::string tlsCertificate;            // PEM files; both set: the server speaks HTTPS itself
+    int sweepSeconds = 300;      // how often the folder is looked over for leftovers of interrupted writes
+    std::string tlsCertificate;  // PEM files; both set: the server speaks HTTPS itself
     std::string tlsKey;
     HttpLimits limits;
 };
@@ -66,7 +67,6 @@ private:
 
     std::unique_ptr<IPictureStore> store_;
     std::unique_ptr<IUploadLimit> limit_;
-    ClientAddress clientAddress_;
     std::string localUrl_;
     std::string publicUrl_;
     std::unique_ptr<HttpServer> http_;
