@@ -171,13 +171,16 @@ struct HttpCallbacks {
         auto& server = *static_cast<HttpServer*>(cls);
         auto* exchange = static_cast<Exchange*>(*context);
         if (!exchange) return begin(server, connection, url, method, version, context);
+        if (*size > 0 && exchange->tooLarge) {
+            *size = 0;
+            return MHD_YES;
+        }
         if (*size > 0) {
             const std::size_t grown = exchange->request.body.size() + *size;
             // What arrived is counted, not what was declared, so a trickle of big promises holds nothing.
             const bool fits = grown <= server.limits_.maxBodyBytes;
             if (!fits || !server.bodies_.take(exchange->budgetKey, *size)) {
                 *size = 0;
-                if (exchange->tooLarge) return MHD_YES;
                 exchange->tooLarge = true;
                 exchange->request.body.clear();
                 exchange->request.body.shrink_to_fit();
