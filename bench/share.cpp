@@ -27,6 +27,7 @@
 #include <latch>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,8 +127,8 @@ private:
 };
 
 struct Round {
-    double seconds;     // from the moment every connection is open to the last answer
-    double p99Seconds;  // of one upload
+    double seconds;                 // from the moment every connection is open to the last answer
+    std::vector<double> latencies;  // of each upload, in seconds
 };
 
 // Every client uploads the picture in PATH PerClient times over one connection; nothing when some
@@ -157,10 +158,10 @@ std::optional<Round> uploadAll(int port, const char* path) {
     for (auto& client : clients) client.join();
     if (failures > 0) return std::nullopt;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::vector<double> all;
-    for (const auto& ofClient : latencies) all.insert(all.end(), ofClient.begin(), ofClient.end());
-    std::sort(all.begin(), all.end());
-    return Round{seconds, all[all.size() * 99 / 100]};
+    Round round{seconds, {}};
+    for (const auto& ofClient : latencies)
+        round.latencies.insert(round.latencies.end(), ofClient.begin(), ofClient.end());
+    return round;
 }
 
 const char* const ClientsFlag = "--upload-clients";
@@ -190,7 +191,9 @@ std::optional<Round> uploadFromAnotherProcess(int port, const std::string& pictu
         said.empty())
         return std::nullopt;
     Round round{};
-    if (std::sscanf(said.c_str(), "%lf %lf", &round.seconds, &round.p99Seconds) != 2) return std::nullopt;
+    std::istringstream words(said);
+    if (!(words >> round.seconds)) return std::nullopt;
+    for (double latency; words >> latency;) round.latencies.push_back(latency);
     return round;
 }
 
@@ -249,10 +252,28 @@ double decodeSeconds(const std::string& jpeg) {
     return (cpuSeconds(false) - started) / Rounds;
 }
 
+// A temporary folder of this run's own: benches run at once on one machine must not share one.
+fs::path ownTemporary(const std::string& name) {
+    return fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
+
+// A loopback port no one listens on now.
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(fd);
+    return bound ? ntohs(address.sin_port) : 25432;
+}
+
 // A PostgreSQL 15 of the bench's own in a temporary folder, run by the postgres user when this is root.
 class Postgres {
 public:
-    Postgres() : folder_(fs::temp_directory_path() / "smudge-bench-pg") {
+    Postgres() : folder_(ownTemporary("smudge-bench-pg")) {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         std::string asUser;
@@ -261,7 +282,7 @@ public:
             if (!user || ::chown(folder_.c_str(), user->pw_uid, user->pw_gid) != 0) return;
             asUser = "runuser -u postgres -- ";
         }
-        const int port = 25432;
+        const int port = freePort();
         const std::string bin = "/usr/lib/postgresql/15/bin/";
         const std::string data = (folder_ / "data").string();
         stop_ = asUser + bin + "pg_ctl -D " + data + " -m fast -w stop >/dev/null 2>&1";
@@ -294,7 +315,7 @@ private:
 void BM_ShareUploads(benchmark::State& state) {
     const bool postgres = state.range(0) == 1;
     state.SetLabel(postgres ? "PostgreSQL" : "SQLite plus files");
-    const auto dir = fs::temp_directory_path() / "smudge-bench-share";
+    const auto dir = ownTemporary("smudge-bench-share");
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::unique_ptr<Postgres> database;
@@ -313,7 +334,8 @@ void BM_ShareUploads(benchmark::State& state) {
     const std::string jpeg = picture();
     const std::string picturePath = (dir / "picture.jpg").string();
     std::ofstream(picturePath, std::ios::binary) << jpeg;
-    double peakDuringRun = 0, cpu = 0, userCpu = 0, seconds = 0, floorSeconds = 0, p99 = 0;
+    double peakDuringRun = 0, cpu = 0, userCpu = 0, seconds = 0, floorSeconds = 0;
+    std::vector<double> latencies;
     std::int64_t uploads = 0, floorWrites = 0;
     int rounds = 0;
 
@@ -341,13 +363,14 @@ void BM_ShareUploads(benchmark::State& state) {
             break;
         }
         seconds += uploading->seconds;
-        p99 = std::max(p99, uploading->p99Seconds);  // the worst round's
+        latencies.insert(latencies.end(), uploading->latencies.begin(), uploading->latencies.end());
         uploads += std::int64_t(Clients) * PerClient;
     }
     const double decode = decodeSeconds(jpeg);
     const double floor = double(floorWrites) / floorSeconds;
     state.counters["uploads/s"] = double(uploads) / seconds;
-    state.counters["p99_ms"] = p99 * 1000;
+    std::sort(latencies.begin(), latencies.end());
+    if (!latencies.empty()) state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100] * 1000;
     state.counters["floor/s"] = floor;
     state.counters["of_floor"] = double(uploads) / seconds / floor;
     state.counters["cpu_ms/upload"] = cpu / double(uploads) * 1000;
@@ -385,7 +408,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == ClientsFlag) {
         const auto round = uploadAll(std::atoi(argv[2]), argv[3]);
         if (!round) return 1;
-        std::printf("%.6f %.6f\n", round->seconds, round->p99Seconds);
+        std::printf("%.6f\n", round->seconds);
+        for (const double latency : round->latencies) std::printf("%.6f\n", latency);
         return 0;
     }
     benchmark::Initialize(&argc, argv);
