@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The share server's HTTP layer against what the open internet sends: floods of headers, slow and
 idle connections by the thousand, framing a proxy could read another way, pipelining, half-closed
-sockets, other methods and addresses of both families, and requests that take long to handle.
+sockets, other methods and addresses of both families, requests that take long to handle, and what
+one address can make it hold: forms of a million fields, slow readers of a big picture, bodies that
+trickle, slow requests through a trusted proxy and floods of uploads that fail once decoded.
 
 Usage: test_http.py PATH_TO_SMUDGE_SHARE_SERVER
 """
