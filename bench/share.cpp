@@ -1,11 +1,12 @@
 // The share server under load, side by side on its two stores: 16 clients at once, each posting
 // 200 KB pictures the way the app does (Base64 with line feeds, form-encoded), into SQLite plus files
-// and into a PostgreSQL started here. Each row reports the uploads per second, the storage floor (the
-// same bytes written, synced, renamed and their folder synced, by 16 writers at once, with no server)
-// and the ratio of the two; the CPU time per upload against the decode of the picture alone; and the
-// resident memory while it runs. The clients run in a process of their own, so the CPU is the
-// server's alone, and time themselves from the moment all their connections are open. Beside them,
-// what the upload limit costs a request with few and with many senders counted.
+// and into a PostgreSQL started here. Each row reports the uploads per second and their 99th
+// percentile, the storage floor (the same bytes written, synced, renamed and their folder synced, by
+// 16 writers at once, with no server, for two seconds beside each round: ten in all) and the ratio of
+// the two; the CPU time per upload against the decode of the picture alone; and the resident memory
+// while it runs. The clients run in a process of their own, so the CPU is the server's alone, and
+// time themselves from the moment all their connections are open. Beside them, what the upload limit
+// costs a request with few and with many senders counted.
 #include "ShareServer.h"
 #include "UploadLimiter.h"
 #include "host/HttpClient.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include <latch>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,7 +48,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int Clients = 16;
-constexpr int PerClient = 25;
+constexpr int PerClient = 100;
+// A floor timed over a few hundred writes reads what the disk's caches take at once, not what it
+// keeps up.
+constexpr double FloorSecondsPerRound = 2.0;
 constexpr std::size_t PictureBytes = 200 * 1024;
 
 // A JPEG of a noisy picture, made larger until it reaches about PictureBytes.
@@ -120,35 +126,49 @@ private:
     int fd_;
 };
 
-// Every client uploads the picture in PATH PerClient times over one connection, timed from the moment
-// every connection is open to the last answer; the seconds, or nothing when some upload was not stored.
-std::optional<double> uploadAll(int port, const char* path) {
+struct Round {
+    double seconds;                 // from the moment every connection is open to the last answer
+    std::vector<double> latencies;  // of each upload, in seconds
+};
+
+// Every client uploads the picture in PATH PerClient times over one connection; nothing when some
+// upload was not stored.
+std::optional<Round> uploadAll(int port, const char* path) {
     std::ifstream in(path, std::ios::binary);
     const std::string request =
         uploadRequest(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     std::atomic<int> failures{0};
     std::latch connected(Clients + 1);
+    std::vector<std::vector<double>> latencies(Clients);
     std::vector<std::thread> clients;
     for (int c = 0; c < Clients; ++c) {
-        clients.emplace_back([&] {
+        clients.emplace_back([&, c] {
             Connection connection(port);
             connected.arrive_and_wait();
-            for (int i = 0; i < PerClient; ++i)
+            for (int i = 0; i < PerClient; ++i) {
+                const auto sent = std::chrono::steady_clock::now();
                 if (connection.exchange(request) != 200) ++failures;
+                latencies[std::size_t(c)].push_back(
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count());
+            }
         });
     }
     connected.arrive_and_wait();
     const auto started = std::chrono::steady_clock::now();
     for (auto& client : clients) client.join();
     if (failures > 0) return std::nullopt;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    Round round{seconds, {}};
+    for (const auto& ofClient : latencies)
+        round.latencies.insert(round.latencies.end(), ofClient.begin(), ofClient.end());
+    return round;
 }
 
 const char* const ClientsFlag = "--upload-clients";
 
 // Runs the clients in a process of their own, this program started again with ClientsFlag, which
-// writes its seconds on its standard output; those seconds, or nothing when some upload failed.
-std::optional<double> uploadFromAnotherProcess(int port, const std::string& picturePath) {
+// writes its round on its standard output; that round, or nothing when some upload failed.
+std::optional<Round> uploadFromAnotherProcess(int port, const std::string& picturePath) {
     std::string self = fs::read_symlink("/proc/self/exe").string(), portText = std::to_string(port);
     std::string flag = ClientsFlag, path = picturePath;
     char* arguments[] = {self.data(), flag.data(), portText.data(), path.data(), nullptr};
@@ -170,7 +190,11 @@ std::optional<double> uploadFromAnotherProcess(int port, const std::string& pict
     if (!spawned || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
         said.empty())
         return std::nullopt;
-    return std::stod(said);
+    Round round{};
+    std::istringstream words(said);
+    if (!(words >> round.seconds)) return std::nullopt;
+    for (double latency; words >> latency;) round.latencies.push_back(latency);
+    return round;
 }
 
 // The process's CPU time, in the kernel too, or only outside it.
@@ -182,16 +206,17 @@ double cpuSeconds(bool withKernel = true) {
     return withKernel ? user + kernel : user;
 }
 
-// Writes the bytes as the SQLite store does, 16 writers at once; the writes a second. The files stay
-// until the whole bench ends: ext4 passes over recently freed inodes when it makes new files, which
-// would charge the uploads for the bench's own clean-up.
-double storageFloor(const std::string& jpeg, const fs::path& folder, int round) {
+// Writes the bytes as the SQLite store does, 16 writers at once, for that long; the writes done. The
+// files stay until the whole bench ends: ext4 passes over recently freed inodes when it makes new
+// files, which would charge the uploads for the bench's own clean-up.
+std::int64_t storageFloor(const std::string& jpeg, const fs::path& folder, int round, double seconds) {
     fs::create_directories(folder);
-    const auto started = std::chrono::steady_clock::now();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::atomic<std::int64_t> writes{0};
     std::vector<std::thread> writers;
     for (int w = 0; w < Clients; ++w) {
         writers.emplace_back([&, w] {
-            for (int i = 0; i < PerClient; ++i) {
+            for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
                 const std::string path =
                     (folder / (std::to_string(round) + "_" + std::to_string(w) + "_" + std::to_string(i)))
                         .string();
@@ -204,12 +229,12 @@ double storageFloor(const std::string& jpeg, const fs::path& folder, int round) 
                 const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
                 ::fsync(dir);
                 ::close(dir);
+                ++writes;
             }
         });
     }
     for (auto& writer : writers) writer.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return Clients * PerClient / seconds;
+    return writes;
 }
 
 // CPU seconds of one full-size decode of the picture.
@@ -227,10 +252,28 @@ double decodeSeconds(const std::string& jpeg) {
     return (cpuSeconds(false) - started) / Rounds;
 }
 
+// A temporary folder of this run's own: benches run at once on one machine must not share one.
+fs::path ownTemporary(const std::string& name) {
+    return fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
+
+// A loopback port no one listens on now.
+int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(fd);
+    return bound ? ntohs(address.sin_port) : 25432;
+}
+
 // A PostgreSQL 15 of the bench's own in a temporary folder, run by the postgres user when this is root.
 class Postgres {
 public:
-    Postgres() : folder_(fs::temp_directory_path() / "smudge-bench-pg") {
+    Postgres() : folder_(ownTemporary("smudge-bench-pg")) {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         std::string asUser;
@@ -239,7 +282,7 @@ public:
             if (!user || ::chown(folder_.c_str(), user->pw_uid, user->pw_gid) != 0) return;
             asUser = "runuser -u postgres -- ";
         }
-        const int port = 25432;
+        const int port = freePort();
         const std::string bin = "/usr/lib/postgresql/15/bin/";
         const std::string data = (folder_ / "data").string();
         stop_ = asUser + bin + "pg_ctl -D " + data + " -m fast -w stop >/dev/null 2>&1";
@@ -272,7 +315,7 @@ private:
 void BM_ShareUploads(benchmark::State& state) {
     const bool postgres = state.range(0) == 1;
     state.SetLabel(postgres ? "PostgreSQL" : "SQLite plus files");
-    const auto dir = fs::temp_directory_path() / "smudge-bench-share";
+    const auto dir = ownTemporary("smudge-bench-share");
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::unique_ptr<Postgres> database;
@@ -291,13 +334,17 @@ void BM_ShareUploads(benchmark::State& state) {
     const std::string jpeg = picture();
     const std::string picturePath = (dir / "picture.jpg").string();
     std::ofstream(picturePath, std::ios::binary) << jpeg;
-    double peakDuringRun = 0, cpu = 0, userCpu = 0, seconds = 0, floorRates = 0;
-    std::int64_t uploads = 0;
+    double peakDuringRun = 0, cpu = 0, userCpu = 0, seconds = 0, floorSeconds = 0;
+    std::vector<double> latencies;
+    std::int64_t uploads = 0, floorWrites = 0;
     int rounds = 0;
 
     for (auto _ : state) {
         // The floor is measured beside each round of uploads, so both meet the disk in the same mood.
-        floorRates += storageFloor(jpeg, dir / "floor", rounds++);
+        const auto floorStarted = std::chrono::steady_clock::now();
+        floorWrites += storageFloor(jpeg, dir / "floor", rounds++, FloorSecondsPerRound);
+        floorSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - floorStarted).count();
         std::atomic<bool> running{true};
         std::thread watcher([&] {
             while (running) {
@@ -315,12 +362,15 @@ void BM_ShareUploads(benchmark::State& state) {
             state.SkipWithError("some uploads failed");
             break;
         }
-        seconds += *uploading;
+        seconds += uploading->seconds;
+        latencies.insert(latencies.end(), uploading->latencies.begin(), uploading->latencies.end());
         uploads += std::int64_t(Clients) * PerClient;
     }
     const double decode = decodeSeconds(jpeg);
-    const double floor = floorRates / double(state.iterations());
+    const double floor = double(floorWrites) / floorSeconds;
     state.counters["uploads/s"] = double(uploads) / seconds;
+    std::sort(latencies.begin(), latencies.end());
+    if (!latencies.empty()) state.counters["p99_ms"] = latencies[latencies.size() * 99 / 100] * 1000;
     state.counters["floor/s"] = floor;
     state.counters["of_floor"] = double(uploads) / seconds / floor;
     state.counters["cpu_ms/upload"] = cpu / double(uploads) * 1000;
@@ -341,11 +391,11 @@ void BM_UploadLimit(benchmark::State& state) {
     for (int i = 0; i < senders; ++i)
         keys.push_back("10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." +
                        std::to_string(i % 256));
-    for (const auto& key : keys) limit.count(key);
+    for (const auto& key : keys) limit.take(key);
     std::size_t next = 0;
     for (auto _ : state) {
         const std::string& key = keys[next++ % keys.size()];
-        if (limit.allows(key)) limit.count(key);
+        limit.take(key);
     }
 }
 
@@ -356,9 +406,10 @@ BENCHMARK(BM_ShareUploads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRe
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == ClientsFlag) {
-        const auto seconds = uploadAll(std::atoi(argv[2]), argv[3]);
-        if (!seconds) return 1;
-        std::printf("%.6f\n", *seconds);
+        const auto round = uploadAll(std::atoi(argv[2]), argv[3]);
+        if (!round) return 1;
+        std::printf("%.6f\n", round->seconds);
+        for (const double latency : round->latencies) std::printf("%.6f\n", latency);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

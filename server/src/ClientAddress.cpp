@@ -1,6 +1,8 @@
 #include "ClientAddress.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 
 #include <arpa/inet.h>
@@ -83,8 +85,13 @@ std::string ClientAddress::of(const std::string& peer, const std::string& forwar
 std::string ClientAddress::limitKey(const std::string& address) {
     const auto bytes = parse(address);
     if (!bytes) return {};
-    if (address.find(':') == std::string::npos) return address;
-    char text[32];
+    char text[48];
+    constexpr std::uint8_t Mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+    if (std::equal(std::begin(Mapped), std::end(Mapped), bytes->begin())) {
+        std::snprintf(text, sizeof text, "%u.%u.%u.%u", (*bytes)[12], (*bytes)[13], (*bytes)[14],
+                      (*bytes)[15]);
+        return text;
+    }
     std::snprintf(text, sizeof text, "%02x%02x:%02x%02x:%02x%02x:%02x%02x::/64", (*bytes)[0], (*bytes)[1],
                   (*bytes)[2], (*bytes)[3], (*bytes)[4], (*bytes)[5], (*bytes)[6], (*bytes)[7]);
     return text;

@@ -18,9 +18,13 @@ public:
     // peer: the connection's address; forwardedFor: every X-Forwarded-For value, joined by commas.
     std::string of(const std::string& peer, const std::string& forwardedFor) const;
 
-    // What the upload limit counts by: an IPv4 address, or the /64 network of an IPv6 address, which
-    // one subscriber usually holds whole. Empty for text that is no address.
+    // What the upload limit counts by: an IPv4 address (also when written IPv4-mapped, ::ffff:a.b.c.d),
+    // or the /64 network of an IPv6 address, which one subscriber usually holds whole. Empty for text
+    // that is no address.
     static std::string limitKey(const std::string& address);
+
+    // Whether the address is one of the trusted proxies.
+    bool trusted(const std::string& address) const;
 
 private:
     using Bytes = std::array<std::uint8_t, 16>;  // IPv4 as IPv4-mapped IPv6
@@ -29,7 +33,6 @@ private:
         int bits;
     };
     static std::optional<Bytes> parse(const std::string& text);
-    bool trusted(const std::string& address) const;
 
     std::vector<Network> proxies_;
 };

@@ -8,12 +8,20 @@ struct ConnectionDeadlines::Connection {
     int fd;
     Clock::time_point started;
     bool headersIn = false;
+    bool bodyComing = false;
+    Clock::time_point windowStarted;  // of the body's bytes counted below
+    std::size_t windowBytes = 0;
     bool shut = false;
     std::list<Connection>::iterator self;
 };
 
-ConnectionDeadlines::ConnectionDeadlines(std::chrono::seconds headers, std::chrono::seconds request)
-    : headers_(headers), request_(request), watcher_([this] { watch(); }) {}
+ConnectionDeadlines::ConnectionDeadlines(std::chrono::seconds headers, std::chrono::seconds request,
+                                         std::size_t minBodyBytesPerSecond, std::chrono::seconds rateWindow)
+    : headers_(headers),
+      request_(request),
+      minBodyBytesPerWindow_(minBodyBytesPerSecond * std::size_t(rateWindow.count())),
+      rateWindow_(rateWindow),
+      watcher_([this] { watch(); }) {}
 
 ConnectionDeadlines::~ConnectionDeadlines() {
     {
@@ -26,8 +34,9 @@ ConnectionDeadlines::~ConnectionDeadlines() {
 
 ConnectionDeadlines::Connection* ConnectionDeadlines::opened(int fd) {
     std::lock_guard lock(mutex_);
-    open_.push_back(Connection{fd, Clock::now(), false, false, {}});
-    auto& connection = open_.back();
+    auto& connection = open_.emplace_back();
+    connection.fd = fd;
+    connection.started = Clock::now();
     connection.self = std::prev(open_.end());
     return &connection;
 }
@@ -37,9 +46,27 @@ void ConnectionDeadlines::headersComplete(Connection* connection) {
     connection->headersIn = true;
 }
 
+void ConnectionDeadlines::bodyExpected(Connection* connection) {
+    std::lock_guard lock(mutex_);
+    connection->bodyComing = true;
+    connection->windowStarted = Clock::now();
+    connection->windowBytes = 0;
+}
+
+void ConnectionDeadlines::received(Connection* connection, std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    connection->windowBytes += bytes;
+}
+
+void ConnectionDeadlines::bodyComplete(Connection* connection) {
+    std::lock_guard lock(mutex_);
+    connection->bodyComing = false;
+}
+
 void ConnectionDeadlines::requestComplete(Connection* connection) {
     std::lock_guard lock(mutex_);
     connection->headersIn = false;
+    connection->bodyComing = false;
     connection->started = Clock::now();
 }
 
@@ -55,7 +82,13 @@ void ConnectionDeadlines::watch() {
         const auto now = Clock::now();
         for (auto& connection : open_) {
             const auto allowed = connection.headersIn ? request_ : headers_;
-            if (!connection.shut && now - connection.started > allowed) {
+            bool tooSlow = false;
+            if (connection.bodyComing && now - connection.windowStarted >= rateWindow_) {
+                tooSlow = connection.windowBytes < minBodyBytesPerWindow_;
+                connection.windowStarted = now;
+                connection.windowBytes = 0;
+            }
+            if (!connection.shut && (tooSlow || now - connection.started > allowed)) {
                 // The socket stays open until its server closes it, so fd cannot name another yet.
                 ::shutdown(connection.fd, SHUT_RDWR);
                 connection.shut = true;

@@ -1,5 +1,6 @@
 #include "FormDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -62,7 +63,10 @@ std::optional<std::string> FormDecoder::unescape(std::string_view text) {
     return out;
 }
 
-std::optional<std::map<std::string, std::string>> FormDecoder::decode(std::string_view body) {
+std::optional<std::map<std::string, std::string>> FormDecoder::decode(
+    std::string_view body, std::initializer_list<std::string_view> names) {
+    std::size_t longest = 0;
+    for (const auto name : names) longest = std::max(longest, name.size());
     std::map<std::string, std::string> fields;
     std::size_t start = 0;
     while (start <= body.size()) {
@@ -70,11 +74,12 @@ std::optional<std::map<std::string, std::string>> FormDecoder::decode(std::strin
         if (end == std::string_view::npos) end = body.size();
         const std::string_view pair = body.substr(start, end - start);
         const std::size_t equals = pair.find('=');
-        if (equals == std::string_view::npos || equals == 0) return std::nullopt;
+        // Each character of a name is at most an escape of three.
+        if (equals == std::string_view::npos || equals == 0 || equals > 3 * longest) return std::nullopt;
         auto name = unescape(pair.substr(0, equals));
+        if (!name || std::find(names.begin(), names.end(), *name) == names.end()) return std::nullopt;
         auto value = unescape(pair.substr(equals + 1));
-        if (!name || !value || !fields.emplace(std::move(*name), std::move(*value)).second)
-            return std::nullopt;
+        if (!value || !fields.emplace(std::move(*name), std::move(*value)).second) return std::nullopt;
         start = end + 1;
     }
     return fields;

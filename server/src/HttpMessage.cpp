@@ -1,6 +1,7 @@
 #include "HttpMessage.h"
 
 #include <strings.h>
+#include <unistd.h>
 
 namespace share {
 
@@ -18,6 +19,16 @@ int HttpRequest::count(const std::string& name) const {
     int n = 0;
     for (const auto& header : headers) n += sameHeaderName(header.first, name) ? 1 : 0;
     return n;
+}
+
+ResponseFile::~ResponseFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int ResponseFile::release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
 }
 
 HttpResponse HttpResponse::refusal(int status, const std::string& reason) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <gnutls/gnutls.h>
 #include <microhttpd.h>
 #include <netdb.h>
 #include <strings.h>
@@ -14,11 +15,17 @@
 namespace share {
 namespace {
 
+constexpr const char* TlsPriorities =
+    "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2:-KX-ALL:+ECDHE-ECDSA:+ECDHE-RSA:+DHE-RSA:"
+    "-CIPHER-ALL:+AES-256-GCM:+AES-128-GCM:+CHACHA20-POLY1305:-MAC-ALL:+AEAD";
+
 // What one request gathers while it comes in.
 struct Exchange {
     HttpRequest request;
+    std::string budgetKey;     // the sender whose share of the bodies under way the body's bytes count in
+    std::size_t declared = 0;  // the body's stated length; 0 for none or chunked
     bool tooLarge = false;
-    std::size_t reserved = 0;            // body bytes counted against what all connections may hold at once
+    std::size_t reserved = 0;            // body bytes counted against what bodies under way may hold
     bool whole = false;                  // the body is in; the library has been told to stop reading
     std::optional<HttpResponse> answer;  // written by the worker that handled the request
 };
@@ -37,6 +44,9 @@ bool isDigits(const std::string& text) {
 
 // Why the request's framing cannot be trusted, or empty.
 std::string framingProblem(const HttpRequest& request) {
+    // "Transfer-Encoding : chunked" is a coding to a lenient proxy and no header to a strict one.
+    for (const auto& header : request.headers)
+        if (header.first.find_first_of(" \t") != std::string::npos) return "a header's name holds whitespace";
     const int lengths = request.count("Content-Length");
     const int codings = request.count("Transfer-Encoding");
     if (lengths > 1) return "the request has more than one Content-Length";
@@ -67,8 +77,12 @@ const sockaddr* peerOf(MHD_Connection* connection) {
     return info ? info->client_addr : nullptr;
 }
 
-// The connection limit counts by the socket's peer, never by what the client writes in its headers.
-std::string networkOf(const sockaddr* peer) { return ClientAddress::limitKey(addressText(peer)); }
+// The connection limit counts by the socket's peer, never by what the client writes in its headers;
+// a trusted proxy's connections carry many senders and are not counted (empty).
+std::string networkOf(const ClientAddress& clients, const sockaddr* peer) {
+    const std::string address = addressText(peer);
+    return clients.trusted(address) ? std::string() : ClientAddress::limitKey(address);
+}
 
 // What the server keeps of each open connection.
 struct OpenConnection {
@@ -82,9 +96,38 @@ ConnectionDeadlines::Connection* deadlineOf(MHD_Connection* connection) {
     return static_cast<OpenConnection*>(info->socket_context)->deadline;
 }
 
+ssize_t readShared(void* bytes, std::uint64_t position, char* buffer, size_t most) {
+    const auto& body = **static_cast<std::shared_ptr<const std::string>*>(bytes);
+    if (position >= body.size()) return MHD_CONTENT_READER_END_OF_STREAM;
+    const std::size_t length = std::min(most, body.size() - std::size_t(position));
+    std::copy_n(body.data() + position, length, buffer);
+    return ssize_t(length);
+}
+
+void releaseShared(void* bytes) { delete static_cast<std::shared_ptr<const std::string>*>(bytes); }
+
+// The library's response for an answer's body, taking no copy of a file or of shared bytes.
+MHD_Response* responseFor(const HttpResponse& answer) {
+    if (answer.file) {
+        const std::uint64_t size = answer.file->size();
+        const int fd = answer.file->release();
+        MHD_Response* response = MHD_create_response_from_fd(size, fd);
+        if (!response) ::close(fd);
+        return response;
+    }
+    if (answer.sharedBody) {
+        auto* held = new std::shared_ptr<const std::string>(answer.sharedBody);
+        MHD_Response* response =
+            MHD_create_response_from_callback((*held)->size(), 64 * 1024, readShared, held, releaseShared);
+        if (!response) delete held;
+        return response;
+    }
+    return MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()),
+                                           MHD_RESPMEM_MUST_COPY);
+}
+
 MHD_Result send(MHD_Connection* connection, const HttpResponse& answer) {
-    MHD_Response* response = MHD_create_response_from_buffer(
-        answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response* response = responseFor(answer);
     if (!response) return MHD_NO;
     MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, answer.contentType.c_str());
     for (const auto& [name, value] : answer.headers)
@@ -93,6 +136,24 @@ MHD_Result send(MHD_Connection* connection, const HttpResponse& answer) {
     const MHD_Result queued = MHD_queue_response(connection, unsigned(answer.status), response);
     MHD_destroy_response(response);
     return queued;
+}
+
+// A refusal while a body comes in: the library takes no answer then, so its few bytes are written
+// to the connection here, where nothing else is being written, and the connection then closes.
+MHD_Result refuseMidBody(MHD_Connection* connection, const HttpResponse& refusal) {
+    const std::string reason = refusal.status == 413 ? "Content Too Large" : "Service Unavailable";
+    std::string bytes = "HTTP/1.1 " + std::to_string(refusal.status) + " " + reason +
+                        "\r\nContent-Type: " + refusal.contentType +
+                        "\r\nContent-Length: " + std::to_string(refusal.body.size());
+    for (const auto& [name, value] : refusal.headers) bytes += "\r\n" + name + ": " + value;
+    bytes += "\r\nConnection: close\r\n\r\n" + refusal.body;
+    if (const auto* tls = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_GNUTLS_SESSION);
+        tls && tls->tls_session) {
+        gnutls_record_send(static_cast<gnutls_session_t>(tls->tls_session), bytes.data(), bytes.size());
+    } else if (const auto* socket = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)) {
+        ::send(socket->connect_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    return MHD_NO;
 }
 
 MHD_Result collectHeader(void* exchange, MHD_ValueKind, const char* key, size_t keyLength, const char* value,
@@ -116,23 +177,28 @@ struct HttpCallbacks {
         auto& server = *static_cast<HttpServer*>(cls);
         auto* exchange = static_cast<Exchange*>(*context);
         if (!exchange) return begin(server, connection, url, method, version, context);
+        if (*size > 0 && exchange->tooLarge) {
+            *size = 0;
+            return MHD_YES;
+        }
         if (*size > 0) {
             const std::size_t grown = exchange->request.body.size() + *size;
-            // A chunked body is counted as it comes; a declared length was counted at the start.
-            const bool held = grown <= server.limits_.maxBodyBytes &&
-                              (grown <= exchange->reserved || server.reserveBody(grown - exchange->reserved));
-            if (!held) {
+            // What arrived is counted, not what was declared, so a trickle of big promises holds nothing.
+            const bool fits = grown <= server.limits_.maxBodyBytes;
+            if (!fits || !server.bodies_.take(exchange->budgetKey, *size)) {
                 *size = 0;
-                if (exchange->tooLarge) return MHD_YES;
                 exchange->tooLarge = true;
                 exchange->request.body.clear();
-                HttpResponse refusal = grown > server.limits_.maxBodyBytes
-                                           ? HttpResponse::refusal(413, "the body is larger than 10 MB")
-                                           : busy();
-                refusal.close = true;
-                return reply(server, connection, *exchange, refusal, false);
+                exchange->request.body.shrink_to_fit();
+                const HttpResponse refusal =
+                    fits ? busy() : HttpResponse::refusal(413, "the body is larger than 10 MB");
+                if (server.answered_) server.answered_(exchange->request, refusal, false);
+                return refuseMidBody(connection, refusal);
             }
-            exchange->reserved = std::max(exchange->reserved, grown);
+            exchange->reserved += *size;
+            if (auto* deadline = deadlineOf(connection)) server.deadlines_.received(deadline, *size);
+            // Grown as it comes, and to its whole length once half is in: never twice what arrived.
+            if (grown * 2 >= exchange->declared) exchange->request.body.reserve(exchange->declared);
             exchange->request.body.append(data, *size);
             *size = 0;
             return MHD_YES;
@@ -144,6 +210,7 @@ struct HttpCallbacks {
         // it stops reading; the request is handed over when it calls again, at once.
         if (!exchange->whole) {
             exchange->whole = true;
+            if (auto* deadline = deadlineOf(connection)) server.deadlines_.bodyComplete(deadline);
             return MHD_YES;
         }
         return handOver(server, connection, *exchange);
@@ -163,7 +230,8 @@ struct HttpCallbacks {
             MHD_resume_connection(connection);
         };
         // While the server stops, the workers take no more and the request is handled here.
-        if (!server.workers_.post(handle)) handle();
+        const bool hadBody = exchange.request.count("Transfer-Encoding") > 0 || exchange.declared > 0;
+        if (!(hadBody ? server.workers_ : server.viewers_).post(handle)) handle();
         return MHD_YES;
     }
 
@@ -179,6 +247,12 @@ struct HttpCallbacks {
         MHD_get_connection_values_n(connection, MHD_HEADER_KIND, collectHeader, exchange.get());
         std::size_t headerBytes = request.method.size() + request.path.size() + request.version.size() + 4;
         for (const auto& [name, value] : request.headers) headerBytes += name.size() + value.size() + 4;
+        std::string forwardedFor;
+        for (const auto& [name, value] : request.headers)
+            if (sameHeaderName(name, "X-Forwarded-For"))
+                forwardedFor += (forwardedFor.empty() ? "" : ",") + value;
+        request.sender = server.clients_.of(request.peer, forwardedFor);
+        exchange->budgetKey = ClientAddress::limitKey(request.sender);
 
         std::optional<HttpResponse> refusal;
         if (headerBytes > server.limits_.maxHeaderBytes)
@@ -194,17 +268,11 @@ struct HttpCallbacks {
         else
             refusal = server.gate_(request);
         // Only a length that passed the checks above is read.
-        const std::size_t declared = !refusal && request.count("Content-Length") == 1
-                                         ? std::size_t(std::stoull(request.header("Content-Length")))
-                                         : 0;
-        if (declared > 0) {
-            if (server.reserveBody(declared)) {
-                exchange->reserved = declared;
-                request.body.reserve(declared);
-            } else {
-                refusal = busy();
-            }
-        }
+        if (!refusal && request.count("Content-Length") == 1)
+            exchange->declared = std::size_t(std::stoull(request.header("Content-Length")));
+        auto* deadline = deadlineOf(connection);
+        if (!refusal && deadline && (exchange->declared > 0 || request.count("Transfer-Encoding") > 0))
+            server.deadlines_.bodyExpected(deadline);
         *context = exchange.release();
         if (!refusal) return MHD_YES;
         auto& refused = *static_cast<Exchange*>(*context);
@@ -216,7 +284,7 @@ struct HttpCallbacks {
     static void completed(void* cls, MHD_Connection* connection, void** context, MHD_RequestTerminationCode) {
         auto& server = *static_cast<HttpServer*>(cls);
         if (auto* exchange = static_cast<Exchange*>(*context)) {
-            server.bodyBytes_ -= exchange->reserved;
+            server.bodies_.giveBack(exchange->budgetKey, exchange->reserved);
             delete exchange;
         }
         *context = nullptr;
@@ -228,7 +296,8 @@ struct HttpCallbacks {
     // here and that count other threads may accept too: a network can exceed its limit by at most
     // the number of threads accepting at once.
     static MHD_Result admit(void* cls, const sockaddr* peer, socklen_t) {
-        return static_cast<HttpServer*>(cls)->networks_.admits(networkOf(peer)) ? MHD_YES : MHD_NO;
+        auto& server = *static_cast<HttpServer*>(cls);
+        return server.networks_.admits(networkOf(server.clients_, peer)) ? MHD_YES : MHD_NO;
     }
 
     static void connectionEvent(void* cls, MHD_Connection* connection, void** socketContext,
@@ -237,7 +306,7 @@ struct HttpCallbacks {
         if (event == MHD_CONNECTION_NOTIFY_STARTED) {
             const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
             auto* open = new OpenConnection{info ? server.deadlines_.opened(info->connect_fd) : nullptr,
-                                            networkOf(peerOf(connection))};
+                                            networkOf(server.clients_, peerOf(connection))};
             server.networks_.opened(open->network);
             *socketContext = open;
         } else if (auto* open = static_cast<OpenConnection*>(*socketContext)) {
@@ -249,15 +318,21 @@ struct HttpCallbacks {
     }
 };
 
-HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::optional<TlsFiles>& tls, Gate gate,
-                       Handler handler, Answered answered)
+HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::optional<TlsFiles>& tls,
+                       ClientAddress clients, Gate gate, Handler handler, Answered answered)
     : limits_(limits),
+      clients_(std::move(clients)),
       gate_(std::move(gate)),
       handler_(std::move(handler)),
       answered_(std::move(answered)),
-      deadlines_(std::chrono::seconds(limits.headerSeconds), std::chrono::seconds(limits.requestSeconds)),
+      deadlines_(std::chrono::seconds(limits.headerSeconds), std::chrono::seconds(limits.requestSeconds),
+                 limits.minBodyBytesPerSecond, std::chrono::seconds(limits.bodyRateSeconds)),
       networks_(limits.connectionsPerAddress),
+      bodies_(
+          limits.maxBodyBytesAtOnce,
+          std::max(limits.maxBodyBytes, limits.maxBodyBytesAtOnce / std::size_t(limits.bodySharesPerSender))),
       workers_(limits.threads),
+      viewers_(viewThreads(limits.threads)),
       tls_(tls) {
     // Level-triggered poll, not epoll: with epoll this version of the library misses that a client
     // closed its sending side once its answer is out, and holds the connection until it times out.
@@ -282,6 +357,8 @@ HttpServer::HttpServer(int listenFd, const HttpLimits& limits, const std::option
         {MHD_OPTION_NOTIFY_CONNECTION, function(&HttpCallbacks::connectionEvent), this},
     };
     if (tls_) {
+        // TLS 1.2 and 1.3 only, every key exchange with forward secrecy and every cipher authenticated.
+        options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(TlsPriorities)});
         options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(tls_->certificate.c_str())});
         options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(tls_->key.c_str())});
     }
@@ -300,18 +377,13 @@ std::size_t HttpServer::connections() const {
 
 int HttpServer::ioThreads(int workers) { return std::max(1, workers / 4); }
 
-bool HttpServer::reserveBody(std::size_t bytes) {
-    std::size_t held = bodyBytes_.load();
-    do {
-        if (held + bytes > limits_.maxBodyBytesAtOnce) return false;
-    } while (!bodyBytes_.compare_exchange_weak(held, held + bytes));
-    return true;
-}
+int HttpServer::viewThreads(int workers) { return std::max(2, workers / 4); }
 
 void HttpServer::stop() {
     // Every request handed over is answered and its connection resumed before the library stops:
     // it cannot stop with connections still suspended.
     workers_.stop();
+    viewers_.stop();
     if (daemon_) MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
 }

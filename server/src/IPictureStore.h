@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HttpMessage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,15 @@ enum class Presence { Listed, Deleted, Missing };
 
 struct Lookup {
     Presence presence = Presence::Missing;
-    std::string value;  // the name or the JPEG bytes, when listed
+    std::string value;  // the name, or the hash of the delete token, when listed
+};
+
+// A picture as a store hands it out to be served, never copied for each answer: an open file, or
+// bytes that every answer of the picture under way shares.
+struct PictureLookup {
+    Presence presence = Presence::Missing;
+    std::shared_ptr<ResponseFile> file;
+    std::shared_ptr<const std::string> bytes;
 };
 
 // A picture's bytes on their way into a store. A store may begin writing them before the picture is
@@ -48,7 +58,7 @@ public:
     virtual std::optional<std::string> add(const std::string& name, const std::string& deleteHash,
                                            std::unique_ptr<PictureDraft> draft) = 0;
     virtual Lookup name(const std::string& id) = 0;
-    virtual Lookup picture(const std::string& id) = 0;
+    virtual PictureLookup picture(const std::string& id) = 0;
     // The hash of the picture's delete token as its value; empty for a picture stored before there
     // were tokens, which no token takes down.
     virtual Lookup deleteHash(const std::string& id) = 0;

@@ -1,5 +1,6 @@
 #include "PostgresDatabase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -157,13 +158,36 @@ Lookup PostgresPictureStore::name(const std::string& id) {
     return {Presence::Listed, found.text(0, 0)};
 }
 
-Lookup PostgresPictureStore::picture(const std::string& id) {
+std::shared_ptr<const std::string> PostgresPictureStore::beingSent(const std::string& id) {
+    std::lock_guard lock(mutex_);
+    const auto found = sending_.find(id);
+    return found == sending_.end() ? nullptr : found->second.lock();
+}
+
+void PostgresPictureStore::sending(const std::string& id, const std::shared_ptr<const std::string>& bytes) {
+    std::lock_guard lock(mutex_);
+    sending_[id] = bytes;
+    if (sending_.size() < sweepAt_) return;
+    std::erase_if(sending_, [](const auto& entry) { return entry.second.expired(); });
+    sweepAt_ = std::max<std::size_t>(64, sending_.size() * 2);
+}
+
+PictureLookup PostgresPictureStore::picture(const std::string& id) {
     if (!isPictureId(id)) return {};
+    if (auto shared = beingSent(id)) {
+        // Asked again all the same, so a picture taken down meanwhile is not served.
+        const auto found = database_->run("SELECT deleted FROM pictures WHERE id = $1", {id});
+        if (found.rows() != 1) return {};
+        if (found.text(0, 0) == "t") return {Presence::Deleted, {}, {}};
+        return {Presence::Listed, {}, std::move(shared)};
+    }
     const auto found = database_->run("SELECT deleted, jpeg FROM pictures WHERE id = $1", {id}, {}, true);
     if (found.rows() != 1) return {};
     // A binary boolean is one byte.
-    if (found.text(0, 0) != std::string(1, '\0') || found.isNull(0, 1)) return {Presence::Deleted, {}};
-    return {Presence::Listed, found.text(0, 1)};
+    if (found.text(0, 0) != std::string(1, '\0') || found.isNull(0, 1)) return {Presence::Deleted, {}, {}};
+    auto bytes = std::make_shared<const std::string>(found.text(0, 1));
+    sending(id, bytes);
+    return {Presence::Listed, {}, std::move(bytes)};
 }
 
 bool PostgresPictureStore::remove(const std::string& id) {
@@ -223,16 +247,26 @@ bool PostgresUploadLimit::allows(const std::string& sender) {
                                    std::stod(counts.text(0, 0))) < perMinute_;
 }
 
-void PostgresUploadLimit::count(const std::string& sender) {
-    if (perMinute_ <= 0) return;
-    const std::string minute = std::string("floor(") + Minute + ")::bigint";
+bool PostgresUploadLimit::take(const std::string& sender) {
+    if (perMinute_ <= 0) return true;
+    // The check and the count are one statement: the sender's row of this minute is locked while it
+    // is counted, so uploads at once on every server pass the limit one at a time.
     const std::string sql =
-        "INSERT INTO upload_counts (sender, minute, uploads) VALUES ($1, " + minute +
-        ", 1) ON CONFLICT (sender, minute) DO UPDATE SET uploads = upload_counts.uploads + 1";
-    database_->run(sql.c_str(), {sender});
+        std::string("WITH t AS (SELECT ") + Minute +
+        " AS x), w AS (SELECT floor(x)::bigint AS minute, (1 - (x - floor(x))) * coalesce((SELECT uploads"
+        " FROM upload_counts WHERE sender = $1 AND minute = floor(x) - 1), 0) AS earlier FROM t)"
+        " INSERT INTO upload_counts AS c (sender, minute, uploads) SELECT $1, minute, 1 FROM w"
+        " WHERE earlier < $2::integer ON CONFLICT (sender, minute) DO UPDATE SET uploads = c.uploads + 1"
+        " WHERE (SELECT earlier FROM w) + c.uploads < $2::integer RETURNING uploads";
+    const auto counted = database_->run(sql.c_str(), {sender, std::to_string(perMinute_)});
+    // Without the database the limit cannot be told, and the upload fails on storing it anyway.
+    if (!counted.ok()) return true;
+    if (counted.rows() != 1) return false;
     // The minutes that no longer weigh go, so the table holds two minutes of senders at most.
-    const std::string sweep = "DELETE FROM upload_counts WHERE minute < " + minute + " - 1";
+    const std::string sweep =
+        std::string("DELETE FROM upload_counts WHERE minute < floor(") + Minute + ")::bigint - 1";
     database_->run(sweep.c_str(), {});
+    return true;
 }
 
 }  // namespace share

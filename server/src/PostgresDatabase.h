@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct pg_conn;
@@ -74,7 +75,7 @@ public:
     std::optional<std::string> add(const std::string& name, const std::string& deleteHash,
                                    std::unique_ptr<PictureDraft> draft) override;
     Lookup name(const std::string& id) override;
-    Lookup picture(const std::string& id) override;
+    PictureLookup picture(const std::string& id) override;
     Lookup deleteHash(const std::string& id) override;
     bool remove(const std::string& id) override;
     std::optional<int> removeOlderThan(std::int64_t seconds) override;
@@ -84,7 +85,15 @@ public:
     std::optional<std::uint64_t> heldBytes() override;
 
 private:
+    // The bytes of a picture that answers are still sending, or null.
+    std::shared_ptr<const std::string> beingSent(const std::string& id);
+    void sending(const std::string& id, const std::shared_ptr<const std::string>& bytes);
+
     std::shared_ptr<PostgresDatabase> database_;
+    std::mutex mutex_;  // guards the two below
+    // Readers of one picture at once share one copy of its bytes, however slowly each reads.
+    std::unordered_map<std::string, std::weak_ptr<const std::string>> sending_;
+    std::size_t sweepAt_ = 64;  // the size at which entries of pictures no longer sent are dropped
 };
 
 // The upload counts in the database, so every server given it keeps one limit; minutes are the
@@ -95,7 +104,7 @@ public:
         : database_(std::move(database)), perMinute_(perMinute) {}
 
     bool allows(const std::string& sender) override;
-    void count(const std::string& sender) override;
+    bool take(const std::string& sender) override;
 
 private:
     std::shared_ptr<PostgresDatabase> database_;

@@ -49,6 +49,7 @@ const std::map<std::string, Setter>& setters() {
         {"--uploads-per-minute", [](S& s, F f, F v) { s.uploadsPerMinute = wholeNumber(f, v, 0, 1000000); }},
         {"--min-free-mb",
          [](S& s, F f, F v) { s.minFreeMegabytes = std::uint64_t(wholeNumber(f, v, 0, 100000000)); }},
+        {"--sweep-seconds", [](S& s, F f, F v) { s.sweepSeconds = wholeNumber(f, v, 1, 86400); }},
         {"--tls-cert", [](S& s, F, F v) { s.tlsCertificate = v; }},
         {"--tls-key", [](S& s, F, F v) { s.tlsKey = v; }},
         {"--read-timeout", [](S& s, F f, F v) { s.limits.idleSeconds = wholeNumber(f, v, 1, 3600); }},
@@ -123,6 +124,8 @@ std::string ServerOptions::usage() {
            "  --trusted-proxy ADDR...   proxies (addresses or networks) whose X-Forwarded-For names the "
            "sender\n"
            "  --min-free-mb N           refuse uploads when the disk has less left (default 256)\n"
+           "  --sweep-seconds N         how often leftovers of interrupted writes are looked for while\n"
+           "                            serving (default 300); they go once five minutes old\n"
            "  --tls-cert FILE           serve HTTPS with this certificate (PEM) ...\n"
            "  --tls-key FILE            ... and this key (PEM)\n"
            "  --read-timeout SECONDS    drop a client that sends nothing for this long (default 10)\n"

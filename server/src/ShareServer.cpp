@@ -55,6 +55,9 @@ HttpResponse notAllowed(const char* allowed) {
     return response;
 }
 
+// The metrics are asked for rarely, and never with a body.
+constexpr int MetricsWorkers = 1;
+
 // What the metrics and the log call the route of a request: the server's own words, never the path.
 const char* routeOf(const HttpRequest& request) {
     if (request.path == UploadPath) return "upload";
@@ -91,11 +94,14 @@ const char* methodOf(const HttpRequest& request) {
 
 }  // namespace
 
-ShareServer::ShareServer(const ServerSettings& settings)
-    : logRequests_(settings.logRequests), clientAddress_(settings.trustedProxies) {
+ShareServer::ShareServer(const ServerSettings& settings) : logRequests_(settings.logRequests) {
+    ClientAddress clients(settings.trustedProxies);
+    // Every thread that may ask the store at once: both lanes of workers, the metrics' and the expiry.
+    const int storeThreads = settings.limits.threads + HttpServer::viewThreads(settings.limits.threads) +
+                             HttpServer::viewThreads(MetricsWorkers) + 1;
     Storage storage =
         Storage::open(settings.dataDir, settings.database, settings.minFreeMegabytes * 1024 * 1024,
-                      settings.uploadsPerMinute, settings.limits.threads);
+                      settings.uploadsPerMinute, storeThreads, std::chrono::seconds(settings.sweepSeconds));
     store_ = std::make_unique<TimedPictureStore>(std::move(storage.pictures), metrics_);
     limit_ = std::move(storage.limit);
     const auto tls = tlsFiles(settings);
@@ -104,12 +110,15 @@ ShareServer::ShareServer(const ServerSettings& settings)
     publicUrl_ = settings.publicUrl.empty() ? localUrl_ : settings.publicUrl;
     while (!publicUrl_.empty() && publicUrl_.back() == '/') publicUrl_.pop_back();
     http_ = std::make_unique<HttpServer>(
-        listenFd, settings.limits, tls, [this](const HttpRequest& request) { return screen(request); },
-        [this](const HttpRequest& request) {
+        listenFd, settings.limits, tls, std::move(clients),
+        [this](const HttpRequest& request) { return screen(request); },
+        [this, https = tls.has_value()](const HttpRequest& request) {
             HttpResponse response = serve(request);
             response.headers.emplace_back("Content-Security-Policy", Pages::ContentSecurityPolicy);
             response.headers.emplace_back("X-Content-Type-Options", "nosniff");
             response.headers.emplace_back("Referrer-Policy", "no-referrer");
+            // A browser that once reached the pages over TLS never asks for them in the clear again.
+            if (https) response.headers.emplace_back("Strict-Transport-Security", "max-age=31536000");
             return response;
         },
         [this](const HttpRequest& request, const HttpResponse& response, bool handled) {
@@ -117,12 +126,12 @@ ShareServer::ShareServer(const ServerSettings& settings)
         });
     if (settings.metricsListen) {
         HttpLimits limits;
-        limits.threads = 1;
+        limits.threads = MetricsWorkers;
         limits.connections = 64;
         const int metricsFd = ListenSocket::open(*settings.metricsListen);
         metricsUrl_ = ListenSocket::url(metricsFd, false) + "/metrics";
         metricsHttp_ = std::make_unique<HttpServer>(
-            metricsFd, limits, std::nullopt,
+            metricsFd, limits, std::nullopt, ClientAddress(),
             [](const HttpRequest& request) -> std::optional<HttpResponse> {
                 if (request.method != "GET" && request.method != "HEAD") return notAllowed("GET, HEAD");
                 return std::nullopt;
@@ -222,18 +231,15 @@ std::string ShareServer::nameProblem(const std::string& name) {
 }
 
 HttpResponse ShareServer::upload(const HttpRequest& request) {
-    std::string forwardedFor;
-    for (const auto& [name, value] : request.headers)
-        if (sameHeaderName(name, "X-Forwarded-For"))
-            forwardedFor += (forwardedFor.empty() ? "" : ",") + value;
-    const std::string sender = clientAddress_.of(request.peer, forwardedFor);
-    std::string limitKey = ClientAddress::limitKey(sender);
-    if (limitKey.empty()) limitKey = sender;
-    if (!limit_->allows(limitKey))
+    std::string limitKey = ClientAddress::limitKey(request.sender);
+    if (limitKey.empty()) limitKey = request.sender;
+    const auto tooMany = [this] {
         return refuseUpload("rate_limited", 429, "too many uploads from this address; try again in a minute");
+    };
+    if (!limit_->allows(limitKey)) return tooMany();
     if (request.header("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
         return refuseUpload("wrong_type", 415, "the body must be application/x-www-form-urlencoded");
-    const auto form = FormDecoder::decode(request.body);
+    const auto form = FormDecoder::decode(request.body, {"text", "imageData"});
     if (!form) return refuseUpload("bad_form", 400, "the body is not a well-formed form");
     const auto text = form->find("text");
     const auto imageData = form->find("imageData");
@@ -248,6 +254,8 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
                 " bytes: the disk is short of space");
         return refuseUpload("disk_short", 507, "the server is short of space; try again later");
     }
+    // From here on the upload costs a decode, stored or not.
+    if (!limit_->take(limitKey)) return tooMany();
     // Its bytes go to the disk while the picture is checked; a refused one leaves nothing.
     auto draft = store_->draft(*jpeg);
     if (auto problem = checked(*jpeg); !problem.empty()) return refuseUpload("bad_picture", 400, problem);
@@ -259,7 +267,6 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
         logLine("could not store a picture of " + std::to_string(jpeg->size()) + " bytes");
         return refuseUpload("store_failed", 500, "the picture could not be stored");
     }
-    limit_->count(limitKey);
     metrics_.uploadStored();
     logLine("stored " + idPrefix(*id) + "... (" + std::to_string(jpeg->size()) + " bytes)");
     HttpResponse response;
@@ -343,12 +350,13 @@ HttpResponse ShareServer::page(const std::string& id) {
 }
 
 HttpResponse ShareServer::picture(const std::string& id) {
-    Lookup found = store_->picture(id);
+    PictureLookup found = store_->picture(id);
     if (found.presence == Presence::Deleted) return HttpResponse::refusal(410, "the picture was taken down");
     if (found.presence == Presence::Missing) return HttpResponse::refusal(404, "no such picture");
     HttpResponse response;
     response.contentType = "image/jpeg";
-    response.body = std::move(found.value);
+    response.file = std::move(found.file);
+    response.sharedBody = std::move(found.bytes);
     // A day: a picture taken down on request leaves the caches within one.
     response.headers.emplace_back("Cache-Control", "public, max-age=86400");
     return response;

@@ -28,7 +28,8 @@ struct ServerSettings {
     int uploadsPerMinute = 30;  // per sender; 0: no limit
     std::vector<std::string> trustedProxies;
     std::uint64_t minFreeMegabytes = 256;  // uploads are refused when the disk has less left
-    std::string tlsCertificate;            // PEM files; both set: the server speaks HTTPS itself
+    int sweepSeconds = 300;      // how often the folder is looked over for leftovers of interrupted writes
+    std::string tlsCertificate;  // PEM files; both set: the server speaks HTTPS itself
     std::string tlsKey;
     HttpLimits limits;
     int keepDays = 0;                            // pictures older are taken down; 0: kept for good
@@ -89,7 +90,6 @@ private:
     bool logRequests_;
     std::unique_ptr<IPictureStore> store_;
     std::unique_ptr<IUploadLimit> limit_;
-    ClientAddress clientAddress_;
     std::string localUrl_;
     std::string metricsUrl_;
     std::string publicUrl_;

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -67,17 +68,37 @@ bool execute(sqlite3* db, const char* sql, std::string& why) {
 
 }  // namespace
 
-SqlitePictureStore::SqlitePictureStore(const std::string& dataDir, std::uint64_t minFreeBytes)
+SqlitePictureStore::SqlitePictureStore(const std::string& dataDir, std::uint64_t minFreeBytes,
+                                       std::chrono::seconds sweepEvery)
     : pictures_(dataDir + "/pictures"), minFreeBytes_(minFreeBytes) {
     std::error_code error;
     fs::create_directories(pictures_, error);
     if (error) throw std::runtime_error("cannot make " + pictures_ + ": " + error.message());
     prepareIndex(dataDir + "/share.db");
-    sweep();
+    const auto swept = sweep(std::nullopt);
     unnamedFiles_ = canLinkUnnamedFiles();
+    if (sweepEvery.count() > 0)
+        sweeper_ = std::thread([this, sweepEvery, swept] { keepSweeping(sweepEvery, swept); });
 }
 
-SqlitePictureStore::~SqlitePictureStore() { sqlite3_close(db_); }
+SqlitePictureStore::~SqlitePictureStore() {
+    {
+        std::lock_guard lock(sweeperMutex_);
+        closing_ = true;
+    }
+    sweeperWake_.notify_all();
+    if (sweeper_.joinable()) sweeper_.join();
+    sqlite3_close(db_);
+}
+
+void SqlitePictureStore::keepSweeping(std::chrono::seconds every, fs::file_time_type since) {
+    std::unique_lock lock(sweeperMutex_);
+    while (!sweeperWake_.wait_for(lock, every, [this] { return closing_; })) {
+        lock.unlock();
+        since = sweep(since);
+        lock.lock();
+    }
+}
 
 void SqlitePictureStore::prepareIndex(const std::string& dbPath) {
     if (sqlite3_open(dbPath.c_str(), &db_) != SQLITE_OK) {
@@ -110,7 +131,7 @@ void SqlitePictureStore::prepareIndex(const std::string& dbPath) {
     }
 }
 
-void SqlitePictureStore::sweep() {
+fs::file_time_type SqlitePictureStore::sweep(std::optional<fs::file_time_type> since) {
     const auto oldEnough = fs::file_time_type::clock::now() - LeftoverAge;
     std::error_code error;
     int swept = 0;
@@ -118,17 +139,18 @@ void SqlitePictureStore::sweep() {
         const fs::path& path = entry.path();
         const std::string stem = path.stem().string();
         const bool partial = path.extension() == ".part";
-        const bool unlisted =
-            path.extension() == ".jpg" && (!isPictureId(stem) || indexed(stem).presence != Presence::Listed);
+        if (!partial && path.extension() != ".jpg") continue;
         std::error_code timeError;
-        if ((partial || unlisted) && entry.last_write_time(timeError) < oldEnough && !timeError &&
-            fs::remove(path, timeError))
-            ++swept;
+        const auto written = entry.last_write_time(timeError);
+        if (timeError || written >= oldEnough || (since && written < *since)) continue;
+        const bool unlisted = !partial && (!isPictureId(stem) || indexed(stem).presence != Presence::Listed);
+        if ((partial || unlisted) && fs::remove(path, timeError)) ++swept;
     }
     if (swept > 0) {
         syncFolder(pictures_);
         std::fprintf(stderr, "smudge-share-server: swept %d leftover files of interrupted writes\n", swept);
     }
+    return oldEnough;
 }
 
 std::string SqlitePictureStore::pathOf(const std::string& id) const { return pictures_ + "/" + id + ".jpg"; }
@@ -293,14 +315,19 @@ Lookup SqlitePictureStore::name(const std::string& id) {
     return found;
 }
 
-Lookup SqlitePictureStore::picture(const std::string& id) {
-    // Reading the file tells whether it is there.
-    Lookup found = indexed(id);
-    if (found.presence != Presence::Listed) return found;
-    std::ifstream in(pathOf(id), std::ios::binary);
-    if (!in) return {};
-    found.value.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return found;
+PictureLookup SqlitePictureStore::picture(const std::string& id) {
+    // Opening the file tells whether it is there; it is sent from the file, a slow reader holding
+    // none of it in memory.
+    const Lookup found = indexed(id);
+    if (found.presence != Presence::Listed) return {found.presence, {}, {}};
+    const int fd = ::open(pathOf(id).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return {};
+    }
+    return {Presence::Listed, std::make_shared<ResponseFile>(fd, std::uint64_t(info.st_size)), {}};
 }
 
 bool SqlitePictureStore::remove(const std::string& id) {

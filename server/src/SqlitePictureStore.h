@@ -4,10 +4,15 @@
 #include "IPictureStore.h"
 #include "WorkerPool.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -16,11 +21,14 @@ namespace share {
 
 // The pictures on this machine: each JPEG in a file of its own under DIR/pictures, named by its id,
 // and an index in DIR/share.db with its name and when it came. Opening it sweeps away what killed
-// writes left: files still being written, and pictures no row lists, once a few minutes old.
+// writes left: files still being written, and pictures no row lists, once a few minutes old; and it
+// sweeps again while it serves, so what a crash left just before a start goes too.
 class SqlitePictureStore final : public IPictureStore {
 public:
     // Opens or creates the folder and the index; throws std::runtime_error naming what failed.
-    SqlitePictureStore(const std::string& dataDir, std::uint64_t minFreeBytes);
+    // sweepEvery: how often leftovers are looked for while it is open; zero: only now.
+    SqlitePictureStore(const std::string& dataDir, std::uint64_t minFreeBytes,
+                       std::chrono::seconds sweepEvery = {});
     ~SqlitePictureStore() override;
     SqlitePictureStore(const SqlitePictureStore&) = delete;
     SqlitePictureStore& operator=(const SqlitePictureStore&) = delete;
@@ -29,7 +37,7 @@ public:
     std::optional<std::string> add(const std::string& name, const std::string& deleteHash,
                                    std::unique_ptr<PictureDraft> draft) override;
     Lookup name(const std::string& id) override;
-    Lookup picture(const std::string& id) override;
+    PictureLookup picture(const std::string& id) override;
     Lookup deleteHash(const std::string& id) override;
     bool remove(const std::string& id) override;
     std::optional<int> removeOlderThan(std::int64_t seconds) override;
@@ -39,7 +47,10 @@ public:
 
 private:
     void prepareIndex(const std::string& dbPath);
-    void sweep();
+    // Removes the leftovers last written before a few minutes ago, and after `since` when given (files
+    // older than that were looked at before); returns the time it looked up to.
+    std::filesystem::file_time_type sweep(std::optional<std::filesystem::file_time_type> since);
+    void keepSweeping(std::chrono::seconds every, std::filesystem::file_time_type since);
     // What the index says of an id, whether or not its file is there.
     Lookup indexed(const std::string& id);
     struct Row;
@@ -64,6 +75,10 @@ private:
     // one sync of the folder and one of the index, which run side by side.
     GroupCommit<Row> listing_;
     WorkerPool folderSync_{1};
+    std::mutex sweeperMutex_;  // guards closing_
+    std::condition_variable sweeperWake_;
+    bool closing_ = false;
+    std::thread sweeper_;
 };
 
 }  // namespace share

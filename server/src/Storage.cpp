@@ -6,10 +6,10 @@
 namespace share {
 
 Storage Storage::open(const std::string& dataDir, const std::string& database, std::uint64_t minFreeBytes,
-                      int uploadsPerMinute, int threads) {
+                      int uploadsPerMinute, int threads, std::chrono::seconds sweepEvery) {
     Storage storage;
     if (database.empty()) {
-        storage.pictures = std::make_unique<SqlitePictureStore>(dataDir, minFreeBytes);
+        storage.pictures = std::make_unique<SqlitePictureStore>(dataDir, minFreeBytes, sweepEvery);
         storage.limit = std::make_unique<UploadLimiter>(uploadsPerMinute);
         return storage;
     }

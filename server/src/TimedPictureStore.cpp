@@ -25,7 +25,7 @@ Lookup TimedPictureStore::name(const std::string& id) {
     return timed("name", [&] { return store_->name(id); });
 }
 
-Lookup TimedPictureStore::picture(const std::string& id) {
+PictureLookup TimedPictureStore::picture(const std::string& id) {
     return timed("picture", [&] { return store_->picture(id); });
 }
 

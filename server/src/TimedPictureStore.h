@@ -18,7 +18,7 @@ public:
     std::optional<std::string> add(const std::string& name, const std::string& deleteHash,
                                    std::unique_ptr<PictureDraft> draft) override;
     Lookup name(const std::string& id) override;
-    Lookup picture(const std::string& id) override;
+    PictureLookup picture(const std::string& id) override;
     Lookup deleteHash(const std::string& id) override;
     bool remove(const std::string& id) override;
     std::optional<int> removeOlderThan(std::int64_t seconds) override;

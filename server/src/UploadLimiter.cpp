@@ -13,10 +13,7 @@ void UploadLimiter::advance(Clock::time_point now) {
     minute_ = minute;
 }
 
-bool UploadLimiter::allows(const std::string& sender, Clock::time_point now) {
-    if (perMinute_ <= 0) return true;
-    std::lock_guard lock(mutex_);
-    advance(now);
+bool UploadLimiter::below(const std::string& sender, Clock::time_point now) const {
     const auto current = current_.find(sender);
     const auto previous = previous_.find(sender);
     const double fraction =
@@ -25,11 +22,20 @@ bool UploadLimiter::allows(const std::string& sender, Clock::time_point now) {
                     current == current_.end() ? 0 : current->second, fraction) < perMinute_;
 }
 
-void UploadLimiter::count(const std::string& sender, Clock::time_point now) {
-    if (perMinute_ <= 0) return;
+bool UploadLimiter::allows(const std::string& sender, Clock::time_point now) {
+    if (perMinute_ <= 0) return true;
     std::lock_guard lock(mutex_);
     advance(now);
+    return below(sender, now);
+}
+
+bool UploadLimiter::take(const std::string& sender, Clock::time_point now) {
+    if (perMinute_ <= 0) return true;
+    std::lock_guard lock(mutex_);
+    advance(now);
+    if (!below(sender, now)) return false;
     ++current_[sender];
+    return true;
 }
 
 }  // namespace share

@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """The share server's HTTP layer against what the open internet sends: floods of headers, slow and
 idle connections by the thousand, framing a proxy could read another way, pipelining, half-closed
-sockets, other methods and addresses of both families, and requests that take long to handle.
+sockets, other methods and addresses of both families, requests that take long to handle, and what
+one address can make it hold: forms of a million fields, slow readers of a big picture, bodies that
+trickle, slow requests through a trusted proxy and floods of uploads that fail once decoded.
 
 Usage: test_http.py PATH_TO_SMUDGE_SHARE_SERVER
 """
 
 import http.client
 import os
+import random
 import resource
+import shutil
 import socket
 import sqlite3
+import subprocess
 import sys
 import tempfile
 import threading
@@ -19,17 +24,25 @@ import unittest
 import urllib.request
 
 import share_support
-from share_support import FORM, Server, exchange, get, python_post, statuses, upload_body
+from share_support import FORM, PICTURE, Server, exchange, get, python_post, statuses, upload_body
 
 POLICY = b"GET /Policy.html HTTP/1.1\r\nHost: x\r\n\r\n"
 
 
-def resident_mb(pid):
+def resident_mb(pid, field="VmRSS:"):
+    """The process's resident memory now, or with VmHWM: at its peak."""
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field):
                 return int(line.split()[1]) / 1024
     return 0
+
+
+def padded_picture(size):
+    """The small picture padded to about size bytes with application segments, which decoders skip."""
+    segments = (size - len(PICTURE)) // 65004
+    return PICTURE[:2] + b"".join(b"\xff\xef" + (65002).to_bytes(2, "big") + bytes(65000)
+                                  for _ in range(segments)) + PICTURE[2:]
 
 
 class FramingTest(unittest.TestCase):
@@ -49,6 +62,9 @@ class FramingTest(unittest.TestCase):
             ("an unknown coding", upload + b"Transfer-Encoding: gzip\r\n\r\nabc"),
             ("chunked twice", upload + b"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"),
             ("a length that is no number", upload + b"Content-Length: 3, 3\r\n\r\nabc"),
+            # A lenient proxy takes the first for a transfer coding and the body for its last chunk.
+            ("whitespace before a colon", upload + b"Transfer-Encoding : chunked\r\nContent-Length: 5\r\n\r\n0\r\n\r\n"),
+            ("whitespace in a name", upload + b"Content\tLength: 3\r\nContent-Length: 3\r\n\r\nabc"),
             ("HTTP/1.1 without Host", b"GET /Policy.html HTTP/1.1\r\n\r\n"),
             ("two Hosts", b"GET /Policy.html HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n"),
         ]
@@ -59,6 +75,22 @@ class FramingTest(unittest.TestCase):
                 answer, closed = exchange(self.server.port, request + POLICY)
                 self.assertEqual(set(statuses(answer)), {400}, answer)
                 self.assertTrue(closed)
+
+    def test_a_chunked_body_past_10_mb_gets_413_and_a_close(self):
+        with socket.create_connection(("127.0.0.1", self.server.port)) as s:
+            s.sendall(b"POST /UploadFromGallery.ashx HTTP/1.1\r\nHost: x\r\nContent-Type: " + FORM.encode() +
+                      b"\r\nTransfer-Encoding: chunked\r\n\r\n")
+            try:
+                for _ in range(11):
+                    s.sendall(b"100000\r\n" + b"A" * 0x100000 + b"\r\n")
+            except OSError:  # closed once it had 10 MB
+                pass
+            s.settimeout(5)
+            answer = b""
+            while chunk := s.recv(65536):
+                answer += chunk
+        self.assertEqual(statuses(answer), [413], answer)
+        self.assertTrue(answer.endswith(b"the body is larger than 10 MB\n"), answer)
 
     def test_pipelined_requests_are_answered_in_order(self):
         pipeline = (b"GET /share.css HTTP/1.1\r\nHost: x\r\n\r\nGET /nada HTTP/1.1\r\nHost: x\r\n\r\n"
@@ -129,6 +161,57 @@ class FramingTest(unittest.TestCase):
             self.assertTrue(answer == b"" or answer.startswith(b"HTTP/1.1 431"), answer[:80])
         self.assertLess(resident_mb(self.server.process.pid), 64)
         self.assertEqual(get(self.server.url + "/Policy.html")[0], 200)
+
+
+class MemoryTest(unittest.TestCase):
+    """What one address can make the server hold stays within a small multiple of what it sends."""
+
+    def test_a_form_of_a_million_fields_costs_about_its_body(self):
+        fields, size, i = [], 0, 0
+        while size < 10 * 1024 * 1024 - 16:
+            fields.append(b"%d=" % i)
+            size += len(fields[-1]) + 1
+            i += 1
+        bomb = b"&".join(fields)
+        with Server("--uploads-per-minute", "0") as server:
+            self.assertEqual(get(server.url + "/Policy.html")[0], 200)
+            before = resident_mb(server.process.pid, "VmHWM:")
+            status, text = python_post(server.upload_url, bomb)
+            grown = resident_mb(server.process.pid, "VmHWM:") - before
+            self.assertLess(grown, 5 * len(bomb) / 1024 / 1024, "%d fields" % len(fields))
+            self.assertEqual((status, text), (400, "the body is not a well-formed form\n"))
+
+    def test_slow_readers_of_a_big_picture_share_it(self):
+        big = padded_picture(6_900_000)
+        body = upload_body(data=big)
+        self.assertLess(len(body), 10 * 1024 * 1024)
+        with Server("--uploads-per-minute", "0", "--read-timeout", "60") as server:
+            status, address = python_post(server.upload_url, body)
+            self.assertEqual(status, 200, address)
+            self.assertEqual(get(address + ".jpg")[2], big)
+            readers = slow_readers(server, 64)
+            try:
+                before = resident_mb(server.process.pid)
+                for s in readers:
+                    s.sendall(b"GET " + address[address.index("/p/"):].encode() + b".jpg HTTP/1.1\r\nHost: x\r\n\r\n")
+                time.sleep(2)
+                # Each costs its socket's buffer, not a copy of the picture.
+                self.assertLess(resident_mb(server.process.pid) - before, 64)
+                self.assertEqual(len(readers[0].recv(100)), 100, "the readers were answered")
+            finally:
+                for s in readers:
+                    s.close()
+
+
+def slow_readers(server, count):
+    """Connections that will take an answer only a few bytes at a time."""
+    readers = []
+    for _ in range(count):
+        s = socket.socket()
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        s.connect(("127.0.0.1", server.port))
+        readers.append(s)
+    return readers
 
 
 class DeadlineTest(unittest.TestCase):
@@ -257,6 +340,30 @@ class ManyConnectionsTest(unittest.TestCase):
                         time.sleep(0.1)
                     self.assertTrue(served(refused))
 
+    def test_a_trusted_proxy_is_not_held_to_one_address_s_connections(self):
+        with Server("--trusted-proxy", "127.0.0.1", "--connections-per-address", "8") as server:
+            # A hundred slow requests through the proxy ...
+            slow = [socket.create_connection(("127.0.0.1", server.port)) for _ in range(100)]
+            held = []
+            try:
+                for s in slow:
+                    s.sendall(b"GET /Policy.html HTTP/1.1\r\nHost: x\r\nX-Forwarded-For: 203.0.113.9\r\nX-Slow: ")
+                # ... leave its other senders served,
+                answer, _ = exchange(server.port, b"GET /Policy.html HTTP/1.1\r\nHost: x\r\n"
+                                     b"X-Forwarded-For: 203.0.113.10\r\n\r\n", half_close=True, timeout=5)
+                self.assertEqual(statuses(answer), [200])
+                # while an address that is no proxy keeps its limit.
+                held = [socket.create_connection(("127.0.0.1", server.port), source_address=("127.0.0.2", 0))
+                        for _ in range(8)]
+                time.sleep(0.2)
+                try:
+                    self.assertEqual(exchange(server.port, POLICY, source="127.0.0.2"), (b"", True))
+                except (BrokenPipeError, ConnectionResetError):
+                    pass
+            finally:
+                for s in slow + held:
+                    s.close()
+
     def test_connections_past_the_total_wait_until_one_closes(self):
         def connect(source):
             return socket.create_connection(("127.0.0.1", server.port), source_address=(source, 0))
@@ -298,35 +405,142 @@ class ManyConnectionsTest(unittest.TestCase):
 
 
 class BodyBudgetTest(unittest.TestCase):
-    def test_bodies_under_way_share_one_bound(self):
-        def announce(megabytes):
-            s = socket.create_connection(("127.0.0.1", server.port))
-            s.sendall(b"POST /UploadFromGallery.ashx HTTP/1.1\r\nHost: x\r\nContent-Type: " + FORM.encode() +
-                      b"\r\nContent-Length: %d\r\n\r\ntext=" % (megabytes * 1024 * 1024))
-            s.settimeout(0.5)
+    @staticmethod
+    def begin_body(server, source, declared, sent):
+        """Opens an upload from source declaring that many bytes and sends that many of them; returns the
+        socket and the statuses answered meanwhile (none while the body is still being read)."""
+        s = socket.create_connection(("127.0.0.1", server.port), source_address=(source, 0))
+        s.sendall(b"POST /UploadFromGallery.ashx HTTP/1.1\r\nHost: x\r\nContent-Type: " + FORM.encode() +
+                  b"\r\nContent-Length: %d\r\n\r\n" % declared)
+        try:
+            s.sendall(b"A" * sent)
+        except OSError:  # refused and closed while it sent
+            pass
+        s.settimeout(0.5)
+        try:
+            return s, statuses(s.recv(4096))
+        except (socket.timeout, ConnectionResetError):
+            return s, []
+
+    def test_bodies_count_as_they_arrive_and_one_sender_holds_only_a_share(self):
+        mb = 1024 * 1024
+        # (what, --uploading-mb, bodies begun as (source, bytes sent of 7 MB declared), what each was answered)
+        cases = [
+            ("every body together", "10", [("127.0.0.2", 6 * mb), ("127.0.0.3", 6 * mb)], [[], [503]]),
+            ("one sender's share", "160", [("127.0.0.2", 6 * mb), ("127.0.0.2", 6 * mb), ("127.0.0.3", 6 * mb)],
+             [[], [503], []]),
+            # Only what arrived counts: promises of 7 MB each hold nothing.
+            ("declared lengths", "10", [("127.0.0.2", 1)] * 4 + [("127.0.0.3", 6 * mb)], [[]] * 5),
+        ]
+        for what, budget, bodies, answered in cases:
+            with self.subTest(case=what), Server("--uploading-mb", budget, "--uploads-per-minute", "0") as server:
+                begun = [self.begin_body(server, source, 7 * mb, sent) for source, sent in bodies]
+                for s, _ in begun:
+                    s.close()
+                self.assertEqual([answer for _, answer in begun], answered)
+                # What they held is free again once they are gone.
+                self.assertTrue(share_support.wait_until(
+                    lambda: python_post(server.upload_url, upload_body())[0] == 200, 5))
+
+    def test_bodies_that_trickle_are_cut_and_others_still_upload(self):
+        with Server("--uploads-per-minute", "0") as server:
+            mb = 1024 * 1024
+            # Together they declare all that bodies under way may hold, and more.
+            declared = [10 * mb] * 25 + [6 * mb] + [10 * mb] * 12
+            trickles = [self.begin_body(server, "127.0.0.2", length, 5)[0] for length in declared]
+            began = time.monotonic()
             try:
-                return s, s.recv(4096)
-            except socket.timeout:
-                return s, b""
+                # A byte a second comes of each.
+                statuses_meanwhile = []
+                while time.monotonic() - began < 6:
+                    for s in trickles:
+                        try:
+                            s.send(b"A")
+                        except OSError:
+                            pass
+                    statuses_meanwhile.append(python_post(server.upload_url, upload_body(), timeout=5)[0])
+                    time.sleep(1)
+                self.assertEqual(set(statuses_meanwhile), {200})
 
-        with Server("--uploading-mb", "10") as server:
-            first, answer = announce(6)
-            self.assertEqual(answer, b"", "the first upload is read")
-            second, answer = announce(6)
-            self.assertEqual(statuses(answer), [503])
-            second.close()
-            first.close()
-            # Once the first is gone its share is free again.
-            def fits():
-                s, answer = announce(6)
-                s.close()
-                return answer == b""
+                # A body slower than 4 KB a second over ten seconds is cut.
+                def closed(s):
+                    s.setblocking(False)
+                    try:
+                        return s.recv(4096) == b""
+                    except BlockingIOError:
+                        return False
+                    except OSError:
+                        return True
 
-            self.assertTrue(share_support.wait_until(fits, 5))
-            self.assertEqual(python_post(server.upload_url, upload_body())[0], 200)
+                self.assertTrue(share_support.wait_until(lambda: all(closed(s) for s in trickles), 10))
+                self.assertLess(time.monotonic() - began, 13)
+            finally:
+                for s in trickles:
+                    s.close()
+
+
+def broken_picture():
+    """A flat progressive picture of 4096 x 4096, cut short just before its end: small, slow to decode,
+    held in memory whole while it decodes, and refused only once decoded."""
+    if not shutil.which("cjpeg"):
+        raise unittest.SkipTest("cjpeg (libjpeg-turbo-progs) is not installed")
+    flat = b"P5\n4096 4096\n255\n" + bytes([128]) * (4096 * 4096)
+    jpeg = subprocess.run(["cjpeg", "-progressive", "-grayscale"], input=flat, capture_output=True,
+                          check=True).stdout
+    return jpeg[:-200]
+
+
+def page_times(server, path, source, seconds):
+    """Times views of a page, each on a connection of its own from source, one after another for that long."""
+    times = []
+    began = time.monotonic()
+    while time.monotonic() - began < seconds:
+        started = time.monotonic()
+        connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=5, source_address=(source, 0))
+        connection.request("GET", path)
+        answer = connection.getresponse()
+        answer.read()
+        connection.close()
+        times.append(time.monotonic() - started)
+        assert answer.status == 200, answer.status
+    return sorted(times)
 
 
 class HandlingTest(unittest.TestCase):
+    def test_failed_decodes_count_and_pages_never_wait_behind_them(self):
+        body = upload_body(data=broken_picture())
+        # (what, flags, senders of the flood, how many decodes the flood may get)
+        cases = [("one address at its limit", ["--uploads-per-minute", "30"], ["127.0.0.1"] * 16, 30),
+                 ("many addresses", ["--uploads-per-minute", "0"], ["127.0.0.%d" % (i + 10) for i in range(32)], None)]
+        for what, flags, senders, decodes in cases:
+            with self.subTest(case=what), Server(*flags) as server:
+                answered = []
+                stop = threading.Event()
+
+                def flood(source):
+                    connection = http.client.HTTPConnection("127.0.0.1", server.port, timeout=30,
+                                                            source_address=(source, 0))
+                    while not stop.is_set():
+                        connection.request("POST", share_support.UPLOAD_PATH, body, {"Content-Type": FORM})
+                        answer = connection.getresponse()
+                        answer.read()
+                        answered.append(answer.status)
+                    connection.close()
+
+                flooders = [threading.Thread(target=flood, args=(source,)) for source in senders]
+                for f in flooders:
+                    f.start()
+                try:
+                    times = page_times(server, "/Policy.html", "127.0.0.2", 4)
+                finally:
+                    stop.set()
+                    for f in flooders:
+                        f.join()
+                self.assertLess(times[int(len(times) * 0.99)], 0.05, "p99 of %d page views" % len(times))
+                if decodes is not None:
+                    self.assertEqual(answered.count(400), decodes)
+                    self.assertEqual(set(answered), {400, 429})
+
     def test_an_upload_waiting_on_the_index_holds_up_no_other_connection(self):
         # Two workers, so one thread reads every connection: the connections opened first share it
         # with the upload that then waits.

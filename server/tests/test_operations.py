@@ -139,17 +139,59 @@ class HealthAndMetricsTest(unittest.TestCase):
             self.assertEqual(value(samples, "store_seconds_bucket", operation="add", le="+Inf"), adds)
             self.assertGreater(value(samples, "store_seconds_sum", operation="add"), 0)
 
-            # What is held now: a connection open and an upload's body on its way.
+            # What is held now: a connection open and part of an upload's body, counted as it arrived
+            # rather than as declared.
+            arrived = b"text=x&imageData=" + b"A" * 100000
             with socket.create_connection(("127.0.0.1", server.port)) as idle, \
                     socket.create_connection(("127.0.0.1", server.port)) as uploading:
                 uploading.sendall(b"POST " + UPLOAD_PATH.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Type: " +
-                                  FORM.encode() + b"\r\nContent-Length: 1000000\r\n\r\ntext=x&imageData=")
-                self.assertTrue(wait_until(lambda: value(scrape(url), "upload_body_bytes") == 1000000))
+                                  FORM.encode() + b"\r\nContent-Length: 1000000\r\n\r\n" + arrived)
+                self.assertTrue(wait_until(lambda: value(scrape(url), "upload_body_bytes") == len(arrived)))
                 held = scrape(url)
                 self.assertGreaterEqual(value(held, "connections"), 2)
                 del idle
             self.assertTrue(wait_until(lambda: value(scrape(url), "connections") == 0))
             self.assertEqual(value(scrape(url), "upload_body_bytes"), 0)
+
+    def test_refusals_written_while_a_body_comes_in_are_counted(self):
+        mb = 1024 * 1024
+        head = b"POST " + UPLOAD_PATH.encode() + b" HTTP/1.1\r\nHost: x\r\nContent-Type: " + FORM.encode()
+
+        def refused(s, body):
+            try:
+                s.sendall(body)
+            except OSError:  # refused and closed while it sent
+                pass
+            s.settimeout(5)
+            answer = b""
+            with contextlib.suppress(OSError):
+                while chunk := s.recv(65536):
+                    answer += chunk
+            return answer
+
+        def chunked_past_10_mb(server):
+            with socket.create_connection(("127.0.0.1", server.port)) as s:
+                s.sendall(head + b"\r\nTransfer-Encoding: chunked\r\n\r\n")
+                return refused(s, b"".join(b"100000\r\n" + b"A" * 0x100000 + b"\r\n" for _ in range(11)))
+
+        def beyond_what_bodies_may_hold(server):
+            with socket.create_connection(("127.0.0.1", server.port)) as first, \
+                    socket.create_connection(("127.0.0.1", server.port)) as second:
+                first.sendall(head + b"\r\nContent-Length: %d\r\n\r\n" % (7 * mb) + b"A" * (6 * mb))
+                second.sendall(head + b"\r\nContent-Length: %d\r\n\r\n" % (7 * mb))
+                return refused(second, b"A" * (6 * mb))
+
+        cases = [("a chunked body past 10 MB", chunked_past_10_mb, 413, "too_large"),
+                 ("bodies past what all may hold", beyond_what_bodies_may_hold, 503, "busy")]
+        for what, provoke, status, reason in cases:
+            with self.subTest(case=what), \
+                    Server("--uploading-mb", "10", "--metrics-listen", "127.0.0.1:0") as server:
+                url = metrics_url(server)
+                self.assertIn(b" %d " % status, provoke(server))
+                samples = scrape(url)
+                self.assertEqual(value(samples, "requests_total", route="upload", status=str(status)), 1)
+                self.assertEqual(value(samples, "uploads_refused_total", reason=reason), 1)
+                self.assertTrue(wait_until(lambda: value(scrape(url), "upload_body_bytes") == 0))
 
     def test_refusals_are_counted_by_reason(self):
         with Server("--uploads-per-minute", "0", "--metrics-listen", "127.0.0.1:0") as server:

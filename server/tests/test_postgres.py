@@ -1,19 +1,31 @@
 #!/usr/bin/env python3
 """Two share servers on one real PostgreSQL 15, started here in a temporary folder: either serves
 what the other stored, a server killed during uploads leaves no picture half listed, the upload
-limit is one for both, a picture taken down is gone from both, and a table of pictures made before
-they were partitioned is kept as it is.
+limit is one for both, uploads at once on both included, a picture taken down is gone from both,
+slow readers of a big picture share one copy of it, and a table of pictures made before they were
+partitioned is kept as it is.
 
 Usage: test_postgres.py PATH_TO_SMUDGE_SHARE_SERVER
 """
 
 import os
+import socket
 import subprocess
 import sys
+import threading
+import time
 import unittest
 
 import share_support
 from share_support import PICTURE, Postgres, Server, get, python_post, upload_body
+
+
+def resident_mb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0
 
 
 @unittest.skipUnless(os.path.exists(os.path.join(Postgres.BIN, "initdb")), "PostgreSQL 15 is not installed")
@@ -83,6 +95,53 @@ class TwoServersTest(unittest.TestCase):
         finally:
             for server in servers:
                 server.stop()
+
+    def test_uploads_at_once_on_both_do_not_pass_the_limit_together(self):
+        servers = self.servers("--uploads-per-minute", "20")
+        try:
+            self.database.query("DELETE FROM upload_counts")
+            start = threading.Barrier(60)
+            answered = []
+
+            def one(i):
+                start.wait()
+                answered.append(python_post(servers[i % 2].upload_url, upload_body(), timeout=60)[0])
+
+            threads = [threading.Thread(target=one, args=(i,)) for i in range(60)]
+            for t in threads:
+                t.start()
+            for t in threads:
+                t.join()
+            self.assertEqual(sorted(answered), [200] * 20 + [429] * 40)
+        finally:
+            for server in servers:
+                server.stop()
+
+    def test_slow_readers_of_a_big_picture_share_one_copy(self):
+        big = PICTURE[:2] + b"".join(b"\xff\xef" + (65002).to_bytes(2, "big") + bytes(65000)
+                                     for _ in range(105)) + PICTURE[2:]
+        with Server("--database", self.database.url, "--uploads-per-minute", "0", "--read-timeout", "60") as server:
+            status, address = python_post(server.upload_url, upload_body(data=big))
+            self.assertEqual(status, 200, address)
+            readers = []
+            try:
+                for _ in range(64):
+                    s = socket.socket()
+                    s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+                    s.connect(("127.0.0.1", server.port))
+                    readers.append(s)
+                before = resident_mb(server.process.pid)
+                for s in readers:
+                    s.sendall(b"GET " + address[address.index("/p/"):].encode() + b".jpg HTTP/1.1\r\nHost: x\r\n\r\n")
+                time.sleep(2)
+                # A few copies, while the first readers fetch it at once, and what the allocator keeps of
+                # them; not two for each reader (880 MB).
+                self.assertLess(resident_mb(server.process.pid) - before, 160)
+                self.assertEqual(len(readers[0].recv(100)), 100, "the readers were answered")
+            finally:
+                for s in readers:
+                    s.close()
+            self.assertEqual(get(address + ".jpg")[2], big)
 
     def test_a_table_made_before_it_was_partitioned_is_kept_as_it_is(self):
         self.database.query("CREATE DATABASE older")

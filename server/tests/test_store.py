@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What the share server keeps and what it refuses to: pictures that would cost too much to check,
-the upload limit per sender (behind trusted proxies, by IPv6 network, counting stored uploads only),
-what killed writes leave behind, the free space kept, pictures taken down on request, and what the
+the upload limit per sender (behind trusted proxies, by IPv6 network, counting every decoded upload,
+uploads at once included), what killed writes leave behind, at start and while serving, the free space kept, pictures taken down on request, and what the
 log and the caches are told.
 
 Usage: test_store.py PATH_TO_SMUDGE_SHARE_SERVER
@@ -15,6 +15,7 @@ import sqlite3
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -64,14 +65,23 @@ class PictureCheckTest(unittest.TestCase):
 
 
 class UploadLimitTest(unittest.TestCase):
-    def test_only_stored_uploads_count(self):
+    def test_every_decoded_upload_counts(self):
         with Server("--uploads-per-minute", "3") as server:
+            # Refused before any decode: free.
             refused = [python_post(server.upload_url, form(text="x", imageData="@@@@"))[0] for _ in range(5)]
-            stored = [upload(server)[0] for _ in range(3)]
+            # Decoded and refused: counted as a stored one is.
+            broken = upload(server, data=PICTURE[:len(PICTURE) // 2])[0]
+            stored = [upload(server)[0] for _ in range(2)]
             self.assertEqual(refused, [400] * 5)
-            self.assertEqual(stored, [200] * 3)
+            self.assertEqual(broken, 400)
+            self.assertEqual(stored, [200] * 2)
             self.assertEqual(upload(server)[0], 429)
-            self.assertEqual(len(server.stored()), 3)
+            self.assertEqual(len(server.stored()), 2)
+
+    def test_uploads_at_once_do_not_pass_the_limit_together(self):
+        with Server("--uploads-per-minute", "20") as server:
+            self.assertEqual(burst(server.upload_url, 60), [200] * 20 + [429] * 40)
+            self.assertEqual(len(server.stored()), 20)
 
     def test_senders_behind_a_trusted_proxy_are_told_apart(self):
         def sends(server, forwarded):
@@ -86,6 +96,9 @@ class UploadLimitTest(unittest.TestCase):
             # Addresses of one IPv6 /64 are one sender; the next /64 is another.
             self.assertEqual(sends(server, ["2001:db8:1:2::a", "2001:db8:1:2::b", "2001:db8:1:2:ffff::1",
                                             "2001:db8:1:3::a"]), [200, 200, 429, 200])
+            # An IPv4 address written IPv4-mapped is that IPv4 address, not one IPv6 /64 for all of them.
+            self.assertEqual(sends(server, ["::ffff:198.51.100.7", "::ffff:198.51.100.8", "198.51.100.7",
+                                            "::ffff:198.51.100.7", "::FFFF:c633:6408"]), [200, 200, 200, 429, 200])
         with Server("--uploads-per-minute", "2") as server:
             # Without a trusted proxy anyone's X-Forwarded-For is ignored.
             self.assertEqual(sends(server, ["203.0.113.1", "203.0.113.2", "203.0.113.3"]), [200, 200, 429])
@@ -107,6 +120,23 @@ class UploadLimitTest(unittest.TestCase):
             expected = [status for _, status in cases]
             self.assertEqual([send(source) for source, _ in cases], expected)
             self.assertEqual(len(server.stored()), expected.count(200))
+
+
+def burst(url, count):
+    """Uploads from one address all at once; their statuses, sorted."""
+    start = threading.Barrier(count)
+    answered = []
+
+    def one():
+        start.wait()
+        answered.append(python_post(url, upload_body(), timeout=60)[0])
+
+    threads = [threading.Thread(target=one) for _ in range(count)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    return sorted(answered)
 
 
 class LeftoverTest(unittest.TestCase):
@@ -145,6 +175,24 @@ class LeftoverTest(unittest.TestCase):
                 self.assertIn("swept", server.log())
         finally:
             shutil.rmtree(data, ignore_errors=True)
+
+    def test_what_a_crash_just_before_the_start_left_goes_while_serving(self):
+        with Server("--sweep-seconds", "1") as server:
+            kept = upload(server)[1].rsplit("/", 1)[1] + ".jpg"
+            pictures = os.path.join(server.data, "pictures")
+            # Left moments before the start: too young for the start's sweep, old enough two seconds on.
+            almost = time.time() - 300 + 2
+            for name in ("e" * 32 + ".jpg", "f" * 32 + ".jpg.part"):
+                with open(os.path.join(pictures, name), "wb") as f:
+                    f.write(PICTURE)
+                os.utime(os.path.join(pictures, name), (almost, almost))
+            young = "a" * 32 + ".jpg.part"
+            with open(os.path.join(pictures, young), "wb") as f:
+                f.write(PICTURE)
+            self.assertTrue(share_support.wait_until(lambda: server.stored() == sorted([kept, young]), 10),
+                            server.stored())
+            self.assertEqual(get(server.url + "/p/" + kept)[0], 200)
+            self.assertIn("swept", server.log())
 
 
 class KeepingTest(unittest.TestCase):

@@ -15,6 +15,7 @@ import sys
 import tempfile
 import unittest
 import urllib.request
+import warnings
 
 import share_support
 from share_support import FORM, PICTURE, Server, exchange, free_port, statuses, upload_body
@@ -53,6 +54,42 @@ class TlsTest(unittest.TestCase):
             # ... and plain HTTP on the TLS port gets no page.
             answer, _ = exchange(server.port, b"GET /Policy.html HTTP/1.1\r\nHost: x\r\n\r\n", timeout=2)
             self.assertNotIn(b"Condiciones", answer)
+
+    def test_only_tls_1_2_and_1_3_with_forward_secrecy_and_aead_are_offered(self):
+        rsa_cert, rsa_key = os.path.join(self.folder, "rsa.pem"), os.path.join(self.folder, "rsa.key")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", rsa_key, "-out", rsa_cert,
+                        "-days", "2", "-subj", "/CN=localhost"], check=True, capture_output=True)
+        # (what the client offers: versions, TLS 1.2 suites, whether the server takes it)
+        cases = [("TLS 1.0", ssl.TLSVersion.TLSv1, ssl.TLSVersion.TLSv1, None, False),
+                 ("TLS 1.1", ssl.TLSVersion.TLSv1_1, ssl.TLSVersion.TLSv1_1, None, False),
+                 ("static RSA, CBC", ssl.TLSVersion.TLSv1_2, ssl.TLSVersion.TLSv1_2, "AES128-SHA", False),
+                 ("static RSA, GCM", ssl.TLSVersion.TLSv1_2, ssl.TLSVersion.TLSv1_2, "AES128-GCM-SHA256", False),
+                 ("ECDHE, CBC-SHA1", ssl.TLSVersion.TLSv1_2, ssl.TLSVersion.TLSv1_2, "ECDHE-RSA-AES128-SHA", False),
+                 ("ECDHE, GCM", ssl.TLSVersion.TLSv1_2, ssl.TLSVersion.TLSv1_2, "ECDHE-RSA-AES128-GCM-SHA256", True),
+                 ("TLS 1.3", ssl.TLSVersion.TLSv1_3, ssl.TLSVersion.TLSv1_3, None, True)]
+        with Server("--tls-cert", rsa_cert, "--tls-key", rsa_key, scheme="https") as server:
+            for what, lowest, highest, suites, taken in cases:
+                with self.subTest(offered=what):
+                    client = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
+                    client.check_hostname = False
+                    client.verify_mode = ssl.CERT_NONE
+                    with warnings.catch_warnings():  # the old versions are offered on purpose
+                        warnings.simplefilter("ignore", DeprecationWarning)
+                        client.minimum_version, client.maximum_version = lowest, highest
+                    client.set_ciphers((suites or "ALL") + ":@SECLEVEL=0")
+                    try:
+                        with socket.create_connection(("127.0.0.1", server.port), timeout=5) as raw, \
+                                client.wrap_socket(raw) as tls:
+                            tls.sendall(b"GET /Policy.html HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")
+                            answer = b""
+                            while chunk := tls.recv(65536):
+                                answer += chunk
+                        self.assertTrue(taken, "the server took " + what)
+                        self.assertIn(b"\r\nStrict-Transport-Security: max-age=31536000\r\n", answer)
+                    except (ssl.SSLError, ConnectionResetError) as refused:
+                        self.assertFalse(taken, refused)
+        with Server() as plain:
+            self.assertNotIn("Strict-Transport-Security", share_support.get(plain.url + "/Policy.html")[1])
 
     def test_a_missing_key_stops_the_start_with_a_reason(self):
         done = subprocess.run([share_support.SERVER, "--listen", "127.0.0.1:0", "--data-dir", self.folder,
