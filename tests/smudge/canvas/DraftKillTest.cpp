@@ -70,8 +70,9 @@ protected:
     // Opens the painter and makes the changes up to `last` (-1: none, 0: what comes before them),
     // each followed by a shot of the stage into `shots` when there is a folder for them. Each
     // change waits for its draft to land, as the time a child's stroke takes lets it.
+    // With `stayOpen`, the app stays on the painter after the last change, as at a logout.
     void writePaintScript(const std::filesystem::path& script, int last,
-                          const std::optional<std::filesystem::path>& shots) {
+                          const std::optional<std::filesystem::path>& shots, bool stayOpen = false) {
         const Mode& mode = GetParam();
         std::ofstream out(script);
         out << "wait 3500\nwait 1500\ntap class=" << mode.name << "\nwait 3000\n";
@@ -79,6 +80,7 @@ protected:
             out << (i == 0 ? mode.before : mode.changes[std::size_t(i - 1)]) << "\nwait 300\nsettle\n";
             if (shots) out << "shot " << (*shots / (std::to_string(i) + ".png")).string() << "\n";
         }
+        if (stayOpen) out << "wait 600000\n";
     }
     // Opens the painter, shoots it, and leaves it, keeping the display tree of the question.
     void writeRestoreScript(const std::filesystem::path& script, const std::filesystem::path& folder) {
@@ -155,11 +157,12 @@ TEST_P(DraftKillTest, AfterAKillThePainterOpensOnTheLastFinishedChangeOrTheOneBe
     motion::Random::seed(std::uint64_t(21));
     int runMs = 0;
     for (int round = 0; round <= KillsPerMode; ++round) {
-        // The last round ends the app as a logout does.
+        // The last round ends the app as a logout does, once the picture is painted: a changed
+        // picture asks first, and the session ends it unanswered.
         const int signal = round == KillsPerMode ? SIGTERM : SIGKILL;
         SCOPED_TRACE("round " + std::to_string(round) + (signal == SIGTERM ? ", SIGTERM" : ", SIGKILL"));
         const auto folder = newFolder("round" + std::to_string(round));
-        writePaintScript(folder / "paint.txt", changes, folder);
+        writePaintScript(folder / "paint.txt", changes, folder, signal == SIGTERM);
 
         pid_t pid = startApp(appBesideTests(), folder / "paint.txt", folder / "data", folder / "paint.log",
                              {"--seed", "7"});
@@ -172,6 +175,12 @@ TEST_P(DraftKillTest, AfterAKillThePainterOpensOnTheLastFinishedChangeOrTheOneBe
             runMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now() - began)
                             .count());
+        } else if (signal == SIGTERM) {
+            const auto last = folder / (std::to_string(changes) + ".png");
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!canvasOf(last) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            stop(pid, signal);
         } else {
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(motion::Random::between(50, std::max(100, runMs))));
