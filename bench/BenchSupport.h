@@ -10,6 +10,10 @@
 #include "kestrel/Device.h"
 #include "kestrel/Kestrel.h"
 #include "smudge/Constants.h"
+#include "smudge/canvas/BackgroundLayer.h"
+#include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/PainterLayout.h"
+#include "smudge/canvas/artists/SplatterLayer.h"
 #include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
@@ -20,6 +24,8 @@
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 #include "smudge/utils/UuidUtil.h"
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,6 +82,36 @@ inline StartedApp startApp(int width, int height, const std::filesystem::path& s
         .RegisterConstant<assets::Library>(app.library)
         .RegisterSingleton<smudge::FileStreamAsyncWritterQueue>();
     return app;
+}
+
+// The processor time of the calling thread, in seconds: a tick, a move or a draft's recording runs
+// on the UI thread alone, and unlike the wall clock this does not count what other threads and
+// programs of the machine take meanwhile.
+inline double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// A Splatter canvas as the Splatter screen builds it, on the app's stage, with a red brush: at
+// 2048 x 1536 its drawing keeps the design size and is shown magnified.
+struct SplatterCanvas {
+    std::shared_ptr<smudge::Canvas> canvas;
+    std::shared_ptr<smudge::SplatterLayer> layer;
+};
+
+inline SplatterCanvas addSplatterCanvas(const StartedApp& app) {
+    const auto layout = smudge::PainterLayout::measure();
+    SplatterCanvas made{std::make_shared<smudge::Canvas>(layout.canvasWidth, layout.canvasHeight),
+                        std::make_shared<smudge::SplatterLayer>()};
+    made.canvas->setPosition(layout.canvasLeft, kestrel::Device::toolbarHeight());
+    made.canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
+        .addLayer(std::make_shared<smudge::BackgroundLayer>(smudge::Constants::SplatterPaperColor))
+        .addLayer(made.layer)
+        .init();
+    app.root->addChild(made.canvas);
+    made.layer->setBrushColor(0xE4312B);
+    return made;
 }
 
 // `count` Collage pictures in the store and their thumbnail files under `storage`, as that many

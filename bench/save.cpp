@@ -178,14 +178,9 @@ BENCHMARK(BM_JpegEncode)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->U
 
 // The processor time the UI thread spends on `work`, whatever the writer thread does meanwhile.
 double uiSeconds(const std::function<void()>& work) {
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-    };
-    const double start = now();
+    const double start = bench::threadSeconds();
     work();
-    return now() - start;
+    return bench::threadSeconds() - start;
 }
 
 // One draft kept after a change: the picture recorded and its writes queued, then the writer's
@@ -208,20 +203,11 @@ void keepDraftsOf(benchmark::State& state, smudge::Canvas& canvas, const std::st
     draft->dispose();
 }
 
-// A Splatter canvas as the Splatter screen builds it, with a few strokes: at 2048 x 1536 its
-// drawing keeps the design size and is shown magnified.
+// A Splatter canvas with a few strokes.
 void BM_DraftOfAStroke_UiThread(benchmark::State& state) {
     const int width = int(state.range(0));
     auto app = bench::startApp(width, width * 3 / 4, storageDir());
-    const auto layout = smudge::PainterLayout::measure();
-    auto canvas = std::make_shared<smudge::Canvas>(layout.canvasWidth, layout.canvasHeight);
-    auto layer = std::make_shared<smudge::SplatterLayer>();
-    canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
-        .addLayer(std::make_shared<smudge::BackgroundLayer>(0xEAE4D6))
-        .addLayer(layer)
-        .init();
-    app.root->addChild(canvas);
-    layer->setBrushColor(0xE4312B);
+    auto [canvas, layer] = bench::addSplatterCanvas(app);
     const display::Rect b = canvas->getBounds(app.stage.get());
     for (int stroke = 0; stroke < 4; ++stroke) {
         app.stage->pointerDown({b.x + b.width * 0.2, b.y + b.height * (0.2 + 0.15 * stroke)});

@@ -37,13 +37,6 @@ constexpr int MovingFrames = 40;
 constexpr int HeldFrames = 40;
 constexpr double FrameMs = 25;
 
-// The processor time of the calling thread, in seconds.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 struct SplatterScene {
     explicit SplatterScene(bool withSounds)
         : app(bench::startApp(Width, Width * 3 / 4, bench::storageDir("sound"))) {
@@ -52,16 +45,9 @@ struct SplatterScene {
         auto& sounds = kestrel::SoundManager::Instance();
         if (!sounds.on()) sounds.setOn(true);
         smudge::ActionSounds::registerAll();
-        const auto layout = smudge::PainterLayout::measure();
-        canvas = std::make_shared<smudge::Canvas>(layout.canvasWidth, layout.canvasHeight);
-        canvas->setPosition(layout.canvasLeft, kestrel::Device::toolbarHeight());
-        layer = std::make_shared<smudge::SplatterLayer>();
-        canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
-            .addLayer(std::make_shared<smudge::BackgroundLayer>(0xEAE4D6))
-            .addLayer(layer)
-            .init();
-        app.root->addChild(canvas);
-        layer->setBrushColor(0xE4312B);
+        auto made = bench::addSplatterCanvas(app);
+        canvas = made.canvas;
+        layer = made.layer;
         if (withSounds) splatterSounds = std::make_unique<smudge::SplatterSounds>(*layer);
     }
     ~SplatterScene() {
@@ -83,13 +69,13 @@ struct SplatterScene {
         double ui = 0;
         double audio = 0;
         auto frame = [&](const std::function<void()>& input) {
-            double start = threadSeconds();
+            double start = bench::threadSeconds();
             input();
             juggler.advance(FrameMs);
-            ui += threadSeconds() - start;
-            start = threadSeconds();
+            ui += bench::threadSeconds() - start;
+            start = bench::threadSeconds();
             mixer.render(FrameMs);
-            audio += threadSeconds() - start;
+            audio += bench::threadSeconds() - start;
         };
         app.stage->pointerDown(onCircle(0));
         // The undo copy the press queued is written long before a finger's tenth frame.

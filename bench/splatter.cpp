@@ -33,16 +33,9 @@ struct SplatterCanvas {
         : app(bench::startApp(width, width * 3 / 4, bench::storageDir("splatter"))) {
         motion::Juggler::main().reset();
         motion::Random::seed(1);
-        const auto layout = smudge::PainterLayout::measure();
-        canvas = std::make_shared<smudge::Canvas>(layout.canvasWidth, layout.canvasHeight);
-        canvas->setPosition(layout.canvasLeft, kestrel::Device::toolbarHeight());
-        layer = std::make_shared<smudge::SplatterLayer>();
-        canvas->setScaling(std::max(1.0, kestrel::Device::scaleFactor()))
-            .addLayer(std::make_shared<smudge::BackgroundLayer>(0xEAE4D6))
-            .addLayer(layer)
-            .init();
-        app.root->addChild(canvas);
-        layer->setBrushColor(0xE4312B);
+        auto made = bench::addSplatterCanvas(app);
+        canvas = made.canvas;
+        layer = made.layer;
     }
 
     // A stage point of the canvas, `x` and `y` from 0 to 1.
@@ -66,17 +59,11 @@ struct SplatterCanvas {
     std::shared_ptr<smudge::SplatterLayer> layer;
 };
 
-// The processor time the UI thread spends on `work`: a tick or a move runs on that thread alone,
-// and unlike the wall clock this does not count the time other programs of the machine take.
+// The processor time the UI thread spends on `work`.
 double secondsOf(const std::function<void()>& work) {
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-    };
-    const double start = now();
+    const double start = bench::threadSeconds();
     work();
-    return now() - start;
+    return bench::threadSeconds() - start;
 }
 
 // The `state.range(1)`th tick of a finger held still.
