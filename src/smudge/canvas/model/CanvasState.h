@@ -16,16 +16,23 @@ class ITrackerService;
 
 // The undo history of one canvas and whether its picture holds unsaved work. It records every
 // history event that reaches the canvas and reports each edit to the trackers; saving is the
-// painter screen's.
+// painter screen's. Steps stepped back wait to be brought again until the next change, a save or
+// a new picture.
 class CanvasState final : public kestrel::IDisposable {
 public:
     explicit CanvasState(Canvas& canvas);
 
     bool dirty() const { return dirty_; }
     signals::Signal<bool> changed;  // the new value of dirty, on every change and only then
+    bool canStepForward() const { return !stepsBack_.empty(); }
+    signals::Signal<bool> forwardChanged;  // the new value of canStepForward, on every change and only then
 
-    // Undoes and forgets the newest step; nothing at all when there is none.
+    // Undoes the newest step and keeps it for a step forward; nothing at all when there is none.
     void stepBack();
+    // Brings again the step stepped back last; nothing at all when there is none.
+    void stepForward();
+    // Forgets the steps stepped back: a save stores the picture as it stands.
+    void forgetStepsForward();
     // Forgets every step: a new picture.
     void reset();
     // Also deletes the cache folder, where drawing steps keep their files.
@@ -38,8 +45,9 @@ private:
 
     Canvas* canvas_;  // the canvas owns this state
     std::shared_ptr<ITrackerService> tracker_;
-    std::vector<std::shared_ptr<IStep>> history_;  // oldest first, no bound
-    std::vector<display::ListenerId> listeners_;   // on the canvas, one per history type
+    std::vector<std::shared_ptr<IStep>> history_;    // oldest first, no bound
+    std::vector<std::shared_ptr<IStep>> stepsBack_;  // the one stepped back last at the end
+    std::vector<display::ListenerId> listeners_;     // on the canvas, one per history type
     bool dirty_ = false;
 };
 

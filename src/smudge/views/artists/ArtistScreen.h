@@ -33,10 +33,10 @@ class SubsetLayout;
 class Tool;
 
 // The base of the four painter screens: the toolbar with home, new picture, gallery and (while
-// the picture has changes) step back; the tool column with the painter's face below it, which
-// opens the painter's page and pulls a face every fourth change; the canvas with the palette
-// layer above it; the entrance of a fresh picture; and the offer to save before the picture is
-// left or replaced.
+// the picture has changes, or changes stepped back) step back and step forward; the tool column with the
+// painter's face below it, which opens the painter's page and pulls a face every fourth change; the canvas
+// with the palette layer above it; the entrance of a fresh picture; and the offer to save before the picture
+// is left or replaced.
 //
 // A subclass sets backgroundColor, artistName and artistDescription, calls this create, then
 // adds its layers to canvas, initialises it and reopens snapshotId when it is set.
@@ -127,7 +127,7 @@ private:
     void createInfoButton();
     // "Saved", or the problem that kept the picture from being saved.
     std::shared_ptr<kestrel::Dialog> saveOutcomeDialog(const WriteOutcome& outcome);
-    void onDirtyChanged(bool dirty);
+    void showStepItems();
     void onHistoryStep();
     void playEntrance();
     void openGallery();
