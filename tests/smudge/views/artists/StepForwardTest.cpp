@@ -57,26 +57,36 @@ TEST_F(StepForwardTest, EveryKindOfChangeComesBackExactlyAsItWasInEachPainter) {
         {"Collage",
          [this] { return openScreen<CollageScreen>(); },
          {[this](const ArtistScreen& s) { pickSwatch(s, "backgroundColors", "swatch_14"); },
-          [this](const ArtistScreen& s) { bringPart(s, "faces", "CollageFaces_2", {500, 400}); },
-          [this](const ArtistScreen& s) { bringPart(s, "eyes", "CollageEyes_2", {600, 300}); },
+          [this](const ArtistScreen& s) {
+              bringPart(s, "faces", "CollageFaces_2", {500, 400});
+          },
+          [this](const ArtistScreen& s) {
+              bringPart(s, "eyes", "CollageEyes_2", {600, 300});
+          },
           [this](const ArtistScreen& s) {
               auto eyes = partsOf(s)->getChildAt(1);
               drag(pointOn(*eyes), {pointOn(*eyes).x + 120, pointOn(*eyes).y + 60});
           },
           [this](const ArtistScreen& s) { deleteShape(s, *partsOf(s)->getChildAt(0)); },
-          [this](const ArtistScreen& s) { bringPart(s, "noses", "CollageNoses_1", {400, 300}); }}},
+          [this](const ArtistScreen& s) {
+              bringPart(s, "noses", "CollageNoses_1", {400, 300});
+          }}},
         {"Splatter",
          [this] { return openScreen<SplatterScreen>(); },
          {[this](const ArtistScreen& s) {
               pickSwatch(s, "brush", "swatch_1");
               drag({300, 300}, {700, 400});
           },
-          [this](const ArtistScreen&) { hold({500, 500}, 0.8); },
+          [this](const ArtistScreen&) {
+              hold({500, 500}, 0.8);
+          },
           [this](const ArtistScreen& s) {
               pickSwatch(s, "brush", "swatch_5");
               drag({600, 200}, {350, 550});
           },
-          [this](const ArtistScreen&) { drag({800, 600}, {820, 250}); }}},
+          [this](const ArtistScreen&) {
+              drag({800, 600}, {820, 250});
+          }}},
         {"Bloom",
          [this] { return openScreen<BloomScreen>(); },
          {[this](const ArtistScreen& s) {

@@ -25,7 +25,8 @@ void removeFile(const std::filesystem::path& file) {
 }  // namespace
 
 std::shared_ptr<CachedPatch> CachedPatch::keep(PixelPatch patch) {
-    std::shared_ptr<CachedPatch> kept(new CachedPatch(std::move(patch), BitmapDataUtil::newFileName(PatchExtension)));
+    std::shared_ptr<CachedPatch> kept(
+        new CachedPatch(std::move(patch), BitmapDataUtil::newFileName(PatchExtension)));
     kept->queueWrite();
     return kept;
 }
