@@ -24,6 +24,8 @@ public:
 
     bool dirty() const { return dirty_; }
     signals::Signal<bool> changed;  // the new value of dirty, on every change and only then
+    // Whether there is a step to undo.
+    bool canStepBack() const { return !history_.empty(); }
     bool canStepForward() const { return !stepsBack_.empty(); }
     signals::Signal<bool> forwardChanged;  // the new value of canStepForward, on every change and only then
 

@@ -414,7 +414,7 @@ void ArtistScreen::showStepItems() {
     auto bar = navigationToolbar();
     if (!bar) return;
     const CanvasState& state = *canvas->state();
-    const bool back = state.dirty(), forward = state.canStepForward();
+    const bool back = state.canStepBack(), forward = state.canStepForward();
     if (!back && !forward) {
         for (const char* id : {StepBackAction, StepForwardAction})
             if (bar->hasItem(id)) bar->removeItem(id);
