@@ -69,7 +69,11 @@ public:
             settle();
             store.reset();
         } else {
-            if (!storage.empty()) std::filesystem::remove_all(storage);
+            if (!storage.empty()) {
+                // The writes still under way would land in the folder as it goes.
+                settle();
+                std::filesystem::remove_all(storage);
+            }
             storage = std::filesystem::temp_directory_path() / ("smudge-painter-" + UuidUtil::create());
             std::filesystem::create_directories(storage);
         }
