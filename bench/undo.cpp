@@ -1,8 +1,9 @@
 // What the undo history costs: 200 strokes in Splatter and in Poster on a 1024 x 768 tablet, each
 // a press, a finger moving for half a second and a release, with the app's event loop turning
 // between them. Reports the bytes of undo copies in the cache folder, the memory the process
-// holds beyond what it held before the first stroke, and its peak beyond it, in MB; and what the
-// end of a stroke across the whole canvas costs the UI thread.
+// holds beyond what it held before the first stroke, and its peak beyond it, in MB; the same once
+// all 200 are stepped back and once they are all stepped forward again, with the mean time of one
+// step each way; and what the end of a stroke across the whole canvas costs the UI thread.
 #include "BenchSupport.h"
 #include "ProcessMemory.h"
 
@@ -123,6 +124,33 @@ void BM_Strokes(benchmark::State& state, const char* name) {
         std::printf("%s, %d strokes: cache %.2f MB, memory %+.1f MB (peak %+.1f MB)\n", name, Strokes,
                     state.counters["cacheMB"].value, state.counters["extraMB"].value,
                     state.counters["peakExtraMB"].value);
+
+        auto& history = *scene.canvas->state();
+        const auto allSteps = [&](void (smudge::CanvasState::*step)()) {
+            double ms = 0;
+            for (int n = 0; n < Strokes; ++n) {
+                const auto start = std::chrono::steady_clock::now();
+                (history.*step)();
+                ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                          .count();
+                host::UiThread::runPending();
+            }
+            settle();
+            return ms / Strokes;
+        };
+        state.counters["stepBackMs"] = allSteps(&smudge::CanvasState::stepBack);
+        state.counters["backCacheMB"] =
+            double(folderBytes(scene.storage / smudge::Constants::CacheFolder)) / 1e6;
+        state.counters["backExtraMB"] = bench::statusMb("VmRSS:") - before;
+        state.counters["stepForwardMs"] = allSteps(&smudge::CanvasState::stepForward);
+        state.counters["forwardExtraMB"] = bench::statusMb("VmRSS:") - before;
+        state.counters["forwardPeakExtraMB"] = bench::statusMb("VmHWM:") - before;
+        std::printf(
+            "%s, all stepped back: %.2f ms a step, cache %.2f MB, memory %+.1f MB; all stepped forward: "
+            "%.2f ms a step, memory %+.1f MB (peak %+.1f MB)\n",
+            name, state.counters["stepBackMs"].value, state.counters["backCacheMB"].value,
+            state.counters["backExtraMB"].value, state.counters["stepForwardMs"].value,
+            state.counters["forwardExtraMB"].value, state.counters["forwardPeakExtraMB"].value);
     }
 }
 // What the end of a stroke costs on the UI thread: finding the rectangle it changed and

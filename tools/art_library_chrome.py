@@ -114,6 +114,16 @@ def step_back_button(w):
     return _button(w, "step_back_button", "StepBackButton", 60, parts)
 
 
+def step_forward_button(w):
+    """The step-back arrow turned the other way."""
+    arc = "M19 49 C5 42 6 18 27 18 L36 18"
+    parts = [
+        path(arc, stroke=POSTER, sw=9),
+        path(rounded_poly([(33, 6), (33, 30), (51, 18)], 3), fill=POSTER),
+    ]
+    return _button(w, "step_forward_button", "StepForwardButton", 60, parts)
+
+
 def delete_button(w):
     can = rounded_poly([(15, 22), (41, 22), (38, 52), (18, 52)], 3)
     slots = " ".join(rrect_d(x, 27, 4, 20, 2) for x in (20.5, 26, 31.5))
@@ -327,6 +337,7 @@ def classes(w):
         "GalleryButton": gallery_button(w),
         "AddButton": add_button(w),
         "StepBackButton": step_back_button(w),
+        "StepForwardButton": step_forward_button(w),
         "DeleteButton": delete_button(w),
         "ForParentsButton": for_parents_button(w),
         "CloseButton": close_button(w),

@@ -388,7 +388,7 @@ PARENTS_MODES = [
     ("art/chrome/tools/poster_camera.svg", POSTER, "Fotos: hacen una foto y la colorean con pinceladas."),
     ("art/chrome/tools/bloom_daisy.svg", BLOOM, "Flores: plantan flores alrededor de un jarrón y las hacen crecer."),
 ]
-PARENTS_TEXT_GALLERY = ("Cada cambio se puede deshacer. Los cuadros se guardan solo en este dispositivo, en la "
+PARENTS_TEXT_GALLERY = ("Cada cambio se puede deshacer y rehacer. Los cuadros se guardan solo en este dispositivo, en la "
                         "galería. Para compartir un cuadro en internet hace falta una persona adulta: hay que "
                         "resolver una suma y aceptar las condiciones de uso.")
 PARENTS_TEXT_DATA = "La aplicación envía datos de uso (pantallas visitadas y errores) para poder mejorarla."

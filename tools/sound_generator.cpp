@@ -421,6 +421,14 @@ Buffer stepBack() {
     return finished(out, 0.6);
 }
 
+// A step forward: the same bar on the same two notes, going up.
+Buffer stepForward() {
+    Buffer out = effect(0.32);
+    add(out, 0, 0.32, 1, marimba(midiHz(72), 0.07));
+    add(out, 0.09, 0.23, 0.9, marimba(midiHz(79), 0.08));
+    return finished(out, 0.6);
+}
+
 // A fresh sheet: a light strike, a breath of air sweeping up, and a bell above it.
 Buffer newPicture() {
     Buffer out = effect(0.5);
@@ -541,6 +549,7 @@ int main(int argc, char** argv) {
     ok = write(dir + "/plant.ogg", plant(), 0.5) && ok;
     ok = write(dir + "/grow.ogg", grow(), 0.6) && ok;
     ok = write(dir + "/step_back.ogg", stepBack(), 0.5) && ok;
+    ok = write(dir + "/step_forward.ogg", stepForward(), 0.5) && ok;
     ok = write(dir + "/new_picture.ogg", newPicture(), 0.5) && ok;
     ok = write(dir + "/camera_switch.ogg", cameraSwitch(), 0.5) && ok;
     ok = write(dir + "/home.ogg", home(), 0.5) && ok;

@@ -52,6 +52,7 @@ public:
     // On, a press on the canvas starts a stroke, and a release on it or the pointer leaving it
     // ends the stroke.
     void setEnabled(bool enabled);
+    bool enabled() const { return brushListeners_[0] != 0; }
     // Before init the picture is only kept for init to show. After it, with `record` the layer
     // is reset to the picture alone as one undoable step; without, only the picture changes.
     void setBackgroundBitmapData(std::shared_ptr<display::BitmapData> picture, bool record = true);

@@ -59,14 +59,25 @@ void AbstractShapeLayer::removeSelectedShapes() {
     for (const auto& shape : selections_)
         if (shape->parent() == this) deleted.push_back(shape);
 
-    disposeGesturesOf(selections_);
-    for (const auto& shape : deleted) removeShapeMouseListeners(shape);
+    // A selected shape that is no longer here keeps its gestures: a step forward may bring it back.
     ShapeDeleteStep::Indexes indexes;
     for (const auto& shape : deleted) indexes[shape] = getChildIndex(*shape);
-    for (const auto& shape : deleted) removeChild(*shape);
+    takeOut(deleted);
     if (!deleted.empty())
         raise(HistoryEvent::TypeShapeDeleteStep, std::make_shared<ShapeDeleteStep>(self(), deleted, indexes));
     unSelectShapes();
+}
+
+void AbstractShapeLayer::takeOut(const std::vector<std::shared_ptr<display::MovieClip>>& shapes) {
+    if (std::any_of(shapes.begin(), shapes.end(),
+                    [this](const auto& shape) { return holds(selections_, shape.get()); }))
+        unSelectShapes();
+    disposeGesturesOf(shapes);
+    for (const auto& shape : shapes) {
+        if (shape->parent() != this) continue;
+        removeShapeMouseListeners(shape);
+        removeChild(*shape);
+    }
 }
 
 void AbstractShapeLayer::addShapeSelectionGestures(const std::shared_ptr<display::MovieClip>& shape) {

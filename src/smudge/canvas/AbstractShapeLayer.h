@@ -44,6 +44,9 @@ public:
     virtual void setShape(std::shared_ptr<display::MovieClip> shape);
     // Deletes the selected shapes that are still in the layer, as one "shapeDeleteStep".
     void removeSelectedShapes();
+    // Takes `shapes` out of the layer with their gestures and listeners, recording nothing; a
+    // selection holding any of them is emptied.
+    void takeOut(const std::vector<std::shared_ptr<display::MovieClip>>& shapes);
     // A long press or a double tap on the shape selects it.
     void addShapeSelectionGestures(const std::shared_ptr<display::MovieClip>& shape);
     // What makes a shape react to the pointer beyond selection; nothing here.

@@ -35,7 +35,7 @@ void BackgroundLayer::setBackgroundColor(std::uint32_t color, bool record) {
                                            : static_cast<std::uint32_t>(currentBackgroundColor_);
         auto self = std::static_pointer_cast<BackgroundLayer>(shared());
         HistoryEvent event(HistoryEvent::TypeBackgroundStep,
-                           std::make_shared<BackgroundStep>(self, previous));
+                           std::make_shared<BackgroundStep>(self, previous, color));
         dispatchEvent(event);
     }
     currentBackgroundColor_ = static_cast<std::int32_t>(color);

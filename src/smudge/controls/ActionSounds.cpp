@@ -12,8 +12,9 @@ namespace {
 constexpr int EndlessLoops = 100000;
 
 using Entry = std::pair<const char*, const char*>;  // key, sound class
-constexpr std::array<Entry, 15> Sounds = {{
+constexpr std::array<Entry, 16> Sounds = {{
     {ActionSounds::StepBack, "StepBackSound"},
+    {ActionSounds::StepForward, "StepForwardSound"},
     {ActionSounds::NewPicture, "NewPictureSound"},
     {ActionSounds::CameraSwitch, "CameraSwitchSound"},
     {ActionSounds::Home, "HomeSound"},

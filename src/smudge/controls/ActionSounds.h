@@ -12,6 +12,7 @@ public:
     ActionSounds() = delete;
 
     static constexpr const char* StepBack = "stepBack";
+    static constexpr const char* StepForward = "stepForward";
     static constexpr const char* NewPicture = "newPicture";
     static constexpr const char* CameraSwitch = "cameraSwitch";
     static constexpr const char* Home = "home";

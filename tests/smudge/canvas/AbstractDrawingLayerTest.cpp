@@ -177,6 +177,10 @@ TEST_F(AbstractDrawingLayerTest, SteppingBackAStrokeBringsBackTheDrawingBeforeIt
     EXPECT_EQ(drawn(100, 100), 0xFFFF0000);
     canvas->state()->stepBack();
     EXPECT_EQ(paintedPixels(*layer->currentDrawingBitmapData()), 0u);
+    // Each stroke now also keeps what it painted, for a step forward, until a new picture.
+    settle();
+    EXPECT_EQ(cacheFiles().size(), 6u);
+    canvas->reset();
     EXPECT_TRUE(cacheFiles().empty());
 }
 
@@ -198,7 +202,8 @@ TEST_F(AbstractDrawingLayerTest, SteppingBackWorksAtOnceWhileTheCopiesWaitForASl
     EXPECT_EQ(paintedPixels(*layer->currentDrawingBitmapData()), 0u);
     EXPECT_FALSE(canvas->state()->dirty());
 
-    // The copies that land afterwards go too.
+    // A new picture lets the steps go; the copies that land afterwards go too.
+    canvas->reset();
     settle();
     EXPECT_TRUE(cacheFiles().empty());
 }

@@ -44,9 +44,29 @@ void CanvasState::stepBack() {
     if (history_.empty()) return;
     auto step = history_.back();
     history_.pop_back();
-    step->back().dispose();
+    step->back();
+    stepsBack_.push_back(step);
     if (history_.empty()) setDirty(unsavedBeneath_);
+    if (stepsBack_.size() == 1) forwardChanged.dispatch(true);
     tracker_->trackEvent(Category, EditAction, std::string("Step back"));
+}
+
+void CanvasState::stepForward() {
+    if (stepsBack_.empty()) return;
+    auto step = stepsBack_.back();
+    stepsBack_.pop_back();
+    step->forward();
+    history_.push_back(step);
+    setDirty(true);
+    if (stepsBack_.empty()) forwardChanged.dispatch(false);
+    tracker_->trackEvent(Category, EditAction, std::string("Step forward"));
+}
+
+void CanvasState::forgetStepsForward() {
+    if (stepsBack_.empty()) return;
+    for (const auto& step : stepsBack_) step->dispose();
+    stepsBack_.clear();
+    forwardChanged.dispatch(false);
 }
 
 void CanvasState::keepUnsaved() {
@@ -64,6 +84,8 @@ void CanvasState::dispose() {
     if (canvas_)
         for (auto id : listeners_) canvas_->removeEventListener(id);
     listeners_.clear();
+    // Nobody is told that the steps go with the canvas.
+    forwardChanged.unsubscribeAll();
     disposeSteps();
     const auto& storage = kestrel::Device::appStoragePath();
     if (!storage.empty()) {
@@ -82,6 +104,7 @@ void CanvasState::dispose() {
 void CanvasState::record(const display::Event& event) {
     const auto* history = dynamic_cast<const HistoryEvent*>(&event);
     if (!history || !history->step()) return;
+    forgetStepsForward();
     history_.push_back(history->step());
     setDirty(true);
     tracker_->trackEvent(Category, EditAction, editLabels().at(event.type()));
@@ -94,6 +117,7 @@ void CanvasState::setDirty(bool dirty) {
 }
 
 void CanvasState::disposeSteps() {
+    forgetStepsForward();
     // Oldest first, as they were recorded.
     for (const auto& step : history_) step->dispose();
     history_.clear();

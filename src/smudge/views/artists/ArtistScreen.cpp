@@ -42,6 +42,7 @@ constexpr const char* StartNewAction = "startNew";
 constexpr const char* GalleryAction = "gallery";
 constexpr const char* HomeAction = "home";
 constexpr const char* StepBackAction = "stepBack";
+constexpr const char* StepForwardAction = "stepForward";
 
 // The tools' sounds by their place in the column, and the sound of a pick from a palette.
 constexpr std::pair<const char*, const char*> ToolSounds[] = {
@@ -112,11 +113,12 @@ void ArtistScreen::create() {
 
     canvas = std::make_shared<Canvas>(layout_.canvasWidth, layout_.canvasHeight);
     canvas->setPosition(layout_.canvasLeft, kestrel::Device::toolbarHeight() + layout_.canvasMargin);
-    canvas->state()->changed.subscribe([this](bool) { updateStepBack(); });
+    canvas->state()->changed.subscribe([this](bool) { showStepItems(); });
+    canvas->state()->forwardChanged.subscribe([this](bool) { showStepItems(); });
     for (const auto& type : HistoryEvent::Types)
         historyListeners_.push_back(canvas->addEventListener(type, [this](display::Event&) {
             onHistoryStep();
-            updateStepBack();
+            showStepItems();
         }));
     draft_ = PictureDraft::follow(*canvas, screenName_);
 
@@ -282,8 +284,13 @@ void ArtistScreen::onNavigationToolbarAction(const std::string& itemId) {
         shouldWeSaveWork([this] { openGallery(); });
     } else if (itemId == StepBackAction) {
         ActionSounds::play(ActionSounds::StepBack);
+        canvas->endPress();
         canvas->state()->stepBack();
-        updateStepBack();
+        draft_->pictureChanged();
+    } else if (itemId == StepForwardAction) {
+        ActionSounds::play(ActionSounds::StepForward);
+        canvas->endPress();
+        canvas->state()->stepForward();
         draft_->pictureChanged();
     }
 }
@@ -432,15 +439,25 @@ std::shared_ptr<display::DisplayObjectContainer> ArtistScreen::makeGalleryBackIt
     return item;
 }
 
-void ArtistScreen::updateStepBack() {
+// The two step items come and go together, back then forward, each shown only while it has a
+// step to take: while either has one, both keep their places, so a finger tapping one of them
+// again and again never lands on the other, nor on the gallery.
+void ArtistScreen::showStepItems() {
     auto bar = navigationToolbar();
     if (!bar || !canvas || !canvas->state()) return;
-    const bool undoable = canvas->state()->canStepBack();
-    if (undoable && !bar->hasItem(StepBackAction)) {
-        bar->addToRight(GetService<assets::Library>()->create("StepBackButton"), StepBackAction);
-    } else if (!undoable && bar->hasItem(StepBackAction)) {
-        bar->removeItem(StepBackAction);
+    const CanvasState& state = *canvas->state();
+    const bool back = state.canStepBack(), forward = state.canStepForward();
+    if (!back && !forward) {
+        for (const char* id : {StepBackAction, StepForwardAction})
+            if (bar->hasItem(id)) bar->removeItem(id);
+        return;
     }
+    auto library = GetService<assets::Library>();
+    if (!bar->hasItem(StepBackAction)) bar->addToRight(library->create("StepBackButton"), StepBackAction);
+    if (!bar->hasItem(StepForwardAction))
+        bar->addToRight(library->create("StepForwardButton"), StepForwardAction);
+    bar->getItem(StepBackAction)->setVisible(back);
+    bar->getItem(StepForwardAction)->setVisible(forward);
 }
 
 void ArtistScreen::onHistoryStep() {

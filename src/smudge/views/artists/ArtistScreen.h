@@ -35,10 +35,10 @@ class SubsetLayout;
 class Tool;
 
 // The base of the four painter screens: the toolbar with home, new picture, gallery and (while
-// the picture has changes) step back; the tool column with the painter's face below it, which
-// opens the painter's page and pulls a face every fourth change; the canvas with the palette
-// layer above it; the entrance of a fresh picture; and the offer to save before the picture is
-// left or replaced.
+// the picture has changes, or changes stepped back) step back and step forward; the tool column with the
+// painter's face below it, which opens the painter's page and pulls a face every fourth change; the canvas
+// with the palette layer above it; the entrance of a fresh picture; and the offer to save before the picture
+// is left or replaced.
 //
 // A subclass sets backgroundColor, artistName and artistDescription, calls this create, then
 // adds its layers to canvas, initialises it and calls openPicture.
@@ -144,8 +144,8 @@ private:
     void createInfoButton();
     // "Saved", or the problem that kept the picture from being saved.
     std::shared_ptr<kestrel::Dialog> saveOutcomeDialog(const WriteOutcome& outcome);
-    // The step-back button is there while there is a step to undo.
-    void updateStepBack();
+    // The step items are there while there is a step to take.
+    void showStepItems();
     void onHistoryStep();
     void playEntrance();
     void openGallery();

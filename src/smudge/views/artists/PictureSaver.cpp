@@ -31,8 +31,13 @@ void PictureSaver::save(Canvas& canvas, const std::string& name,
     }
     SnapshotManager(canvas, screenName_)
         .takeSnapshot(name)
-        .save([tracker = tracker_, done = std::move(done)](const WriteOutcome& outcome) {
+        .save([tracker = tracker_, done = std::move(done),
+               weakCanvas =
+                   std::weak_ptr<display::DisplayObject>(canvas.shared())](const WriteOutcome& outcome) {
             if (outcome.written()) {
+                // What was stepped back is no part of the picture stored.
+                if (auto stored = weakCanvas.lock())
+                    if (auto* state = static_cast<Canvas&>(*stored).state()) state->forgetStepsForward();
                 tracker->trackEvent(Category, SaveAction, std::string(SaveAction));
                 kestrel::SoundManager::Instance().playSound(SaveSound);
             } else {

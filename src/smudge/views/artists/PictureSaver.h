@@ -12,8 +12,8 @@ class Canvas;
 class ITrackerService;
 
 // The saving step of a painter screen's save flow: stores the picture as a new gallery entry and,
-// once it is there, reports the save to the trackers and plays its sound; a save that fails is
-// logged and reported as a non-fatal problem instead.
+// once it is there, forgets the picture's steps forward, reports the save to the trackers and plays
+// its sound; a save that fails is logged and reported as a non-fatal problem instead.
 class PictureSaver final {
 public:
     static constexpr const char* SaveSound = "saveCanvas";

@@ -3,6 +3,8 @@
 #include "smudge/canvas/CanvasFixture.h"
 #include "smudge/canvas/model/IStep.h"
 
+#include <functional>
+
 namespace smudge::testing {
 namespace {
 
@@ -12,6 +14,10 @@ public:
     ProbeStep(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(&log) {}
     IStep& back() override {
         log_->push_back("back " + name_);
+        return *this;
+    }
+    IStep& forward() override {
+        log_->push_back("forward " + name_);
         return *this;
     }
     void dispose() override { log_->push_back("dispose " + name_); }
@@ -60,21 +66,75 @@ TEST_F(CanvasStateTest, ChangedReportsOnlyTheTransitionsOfDirty) {
     EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false}));
 }
 
-TEST_F(CanvasStateTest, StepBackUndoesTheNewestStepAndDisposesIt) {
+TEST_F(CanvasStateTest, StepsGoBackNewestFirstAndComeForwardInTheOrderTheyWereMade) {
+    std::vector<bool> forwards;
+    state->forwardChanged.subscribe([&forwards](bool can) { forwards.push_back(can); });
     raise("a");
     raise("b");
+    raise("c");
     steps.clear();
-    state->stepBack();
-    EXPECT_EQ(steps, (std::vector<std::string>{"back b", "dispose b"}));
-    state->stepBack();
-    EXPECT_EQ(steps, (std::vector<std::string>{"back b", "dispose b", "back a", "dispose a"}));
+    for (int i = 0; i < 3; ++i) state->stepBack();
+    EXPECT_EQ(steps, (std::vector<std::string>{"back c", "back b", "back a"}));
+    EXPECT_FALSE(state->dirty());
+    EXPECT_TRUE(state->canStepForward());
+    EXPECT_EQ(forwards, (std::vector<bool>{true}));
 
-    // An empty history does nothing at all, and reports nothing.
+    steps.clear();
+    state->stepForward();
+    state->stepForward();
+    EXPECT_EQ(steps, (std::vector<std::string>{"forward a", "forward b"}));
+    EXPECT_EQ(changes, (std::vector<bool>{true, false, true}));
+    state->stepBack();
+    state->stepForward();
+    state->stepForward();
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"forward a", "forward b", "back b", "forward b", "forward c"}));
+    EXPECT_FALSE(state->canStepForward());
+    EXPECT_EQ(forwards, (std::vector<bool>{true, false}));
+
+    // With nothing to take, neither does anything, nor reports anything.
+    state->reset();
+    steps.clear();
     tracker->events.clear();
     state->stepBack();
-    EXPECT_EQ(steps.size(), 4u);
+    state->stepForward();
+    EXPECT_TRUE(steps.empty());
     EXPECT_TRUE(tracker->events.empty());
-    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(CanvasStateTest, StepsSteppedBackAreReleasedByANewChangeASaveANewPictureAndTheEnd) {
+    struct Case {
+        const char* what;
+        std::function<void()> clear;
+        std::vector<std::string> released;
+        bool told;
+    };
+    const std::vector<Case> cases{
+        {"a new change", [this] { raise("new"); }, {"dispose b", "dispose a"}, true},
+        {"a save", [this] { state->forgetStepsForward(); }, {"dispose b", "dispose a"}, true},
+        {"a new picture", [this] { state->reset(); }, {"dispose b", "dispose a", "dispose keep"}, true},
+        {"the end", [this] { state->dispose(); }, {"dispose b", "dispose a", "dispose keep"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeCanvas();
+        state = canvas->state();
+        std::vector<bool> forwards;
+        state->forwardChanged.subscribe([&forwards](bool can) { forwards.push_back(can); });
+        raise("keep");
+        raise("a");
+        raise("b");
+        state->stepBack();
+        state->stepBack();
+        steps.clear();
+        c.clear();
+        EXPECT_EQ(steps, c.released);
+        EXPECT_FALSE(state->canStepForward());
+        EXPECT_EQ(forwards, c.told ? (std::vector<bool>{true, false}) : (std::vector<bool>{true}));
+        steps.clear();
+        state->stepForward();
+        EXPECT_TRUE(steps.empty());
+    }
 }
 
 TEST_F(CanvasStateTest, EveryEditIsTrackedByItsKind) {
@@ -97,7 +157,9 @@ TEST_F(CanvasStateTest, EveryEditIsTrackedByItsKind) {
     }
     tracker->events.clear();
     state->stepBack();
-    EXPECT_EQ(tracker->events, (std::vector<std::string>{"Canvas/Edit canvas/Step back"}));
+    state->stepForward();
+    EXPECT_EQ(tracker->events,
+              (std::vector<std::string>{"Canvas/Edit canvas/Step back", "Canvas/Edit canvas/Step forward"}));
 }
 
 TEST_F(CanvasStateTest, ResetAndDisposeReleaseEveryStepOldestFirst) {

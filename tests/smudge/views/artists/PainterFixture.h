@@ -7,8 +7,10 @@
 #include "host/UiThread.h"
 #include "kestrel/dialogs/Dialog.h"
 #include "smudge/Constants.h"
+#include "smudge/canvas/AbstractDrawingLayer.h"
 #include "smudge/canvas/BackgroundLayer.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/CanvasFixture.h"
 #include "smudge/canvas/artists/CollageLayer.h"
 #include "smudge/canvas/model/CanvasState.h"
@@ -28,6 +30,7 @@
 #include <cmath>
 #include <optional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +69,11 @@ public:
             settle();
             store.reset();
         } else {
-            if (!storage.empty()) std::filesystem::remove_all(storage);
+            if (!storage.empty()) {
+                // The writes still under way would land in the folder as it goes.
+                settle();
+                std::filesystem::remove_all(storage);
+            }
             storage = std::filesystem::temp_directory_path() / ("smudge-painter-" + UuidUtil::create());
             std::filesystem::create_directories(storage);
         }
@@ -201,6 +208,69 @@ public:
         bitmap.draw(*canvas);
         return bitmap.getPixels();
     }
+    // What a save would store of the picture, as text: a shape picture's record field by field, or
+    // the pixels of a painted picture's print and paint.
+    static std::string savedRecord(const ArtistScreen& screen) {
+        std::string out;
+        if (auto painted = find<AbstractDrawingLayer>(screen)) {
+            for (const auto& bitmap :
+                 {painted->backgroundBitmapData(), painted->currentDrawingBitmapData()}) {
+                if (!bitmap) {
+                    out += "none;";
+                    continue;
+                }
+                const auto pixels = bitmap->getPixels();
+                out += std::to_string(bitmap->width()) + "x" + std::to_string(bitmap->height()) + ":";
+                out.append(pixels.begin(), pixels.end());
+            }
+            return out;
+        }
+        SnapshotManager manager(*canvasOf(screen), screen.screenName());
+        auto record = std::dynamic_pointer_cast<ShapeCanvasSnapshot>(manager.takeSnapshot("").snapshot());
+        out = "background " + std::to_string(record->backgroundColor);
+        for (const auto& shape : record->shapes)
+            out += "; " + shape->qualifiedName + " " + std::to_string(shape->scale) + " " +
+                   std::to_string(shape->x) + " " + std::to_string(shape->y) + " " +
+                   shape->colors.value_or("");
+        manager.dispose();
+        return out;
+    }
+    // Makes each change in turn, then steps back through all of them and forward again with the
+    // toolbar's items: every step lands on exactly the pixels and the record the picture had
+    // there, and each item shows while it has a step to take.
+    void expectStepsBackAndForward(const ArtistScreen& screen,
+                                   const std::vector<std::function<void()>>& changes) {
+        struct Picture {
+            std::vector<std::uint8_t> pixels;
+            std::string record;
+            bool operator==(const Picture&) const = default;
+        };
+        // The cache files land too, so that steps read their pixels back from the disk.
+        const auto now = [&] {
+            settle();
+            advance(0.5);
+            return Picture{capture(screen), savedRecord(screen)};
+        };
+        std::vector<Picture> pictures{now()};
+        for (const auto& change : changes) {
+            change();
+            pictures.push_back(now());
+            EXPECT_FALSE(pictures.back() == pictures[pictures.size() - 2])
+                << "change " << pictures.size() - 1;
+        }
+        for (std::size_t k = changes.size(); k-- > 0;) {
+            tapItem(screen, "stepBack");
+            EXPECT_TRUE(now() == pictures[k]) << "back to " << k;
+            EXPECT_EQ(hasItem(screen, "stepBack"), k > 0);
+            EXPECT_TRUE(hasItem(screen, "stepForward"));
+        }
+        for (std::size_t k = 1; k <= changes.size(); ++k) {
+            tapItem(screen, "stepForward");
+            EXPECT_TRUE(now() == pictures[k]) << "forward to " << k;
+            EXPECT_TRUE(hasItem(screen, "stepBack"));
+            EXPECT_EQ(hasItem(screen, "stepForward"), k < changes.size());
+        }
+    }
     static std::shared_ptr<BackgroundLayer> backgroundOf(const ArtistScreen& screen) {
         return find<BackgroundLayer>(screen);
     }
@@ -228,8 +298,10 @@ public:
             if (auto tool = std::dynamic_pointer_cast<Tool>(child); tool && tool->id().empty()) return tool;
         return nullptr;
     }
+    // Whether the toolbar shows the item: it keeps the place of a step item with nothing to do.
     static bool hasItem(const kestrel::IViewScreen& screen, const std::string& id) {
-        return screen.navigationToolbar()->hasItem(id);
+        auto item = screen.navigationToolbar()->getItem(id);
+        return item && item->visible();
     }
     void tapItem(const kestrel::IViewScreen& screen, const std::string& id) {
         tap(*screen.navigationToolbar()->getItem(id));

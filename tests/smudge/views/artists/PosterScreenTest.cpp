@@ -144,6 +144,25 @@ TEST_F(PosterScreenTest, APhotoFillsTheCanvasAsTheGreyPrintAndIsTheFirstStep) {
     EXPECT_FALSE(paints(*screen));
 }
 
+TEST_F(PosterScreenTest, ThePrintAndThePaintComeBackWithStepsForward) {
+    auto screen = openScreen<PosterScreen>();
+    expectStepsBackAndForward(*screen, {[this, &screen] {
+                                            tap(*toolOf(*screen, "camera"));
+                                            deliver(photo());
+                                        },
+                                        [this, &screen] {
+                                            pickColour(*screen, "swatch_1");
+                                            drag({300, 300}, {700, 450});
+                                        },
+                                        [this, &screen] {
+                                            pickColour(*screen, "swatch_4");
+                                            drag({650, 200}, {400, 600});
+                                        }});
+    // The print brought back is there to colour again.
+    EXPECT_EQ(toolStates(*screen), states("enabled", "enabled", "enabled"));
+    EXPECT_TRUE(paints(*screen));
+}
+
 TEST_F(PosterScreenTest, AColourPickedBeforeANewPhotoPaintsOnItAtOnce) {
     auto screen = openScreen<PosterScreen>();
     tap(*toolOf(*screen, "gallery"));

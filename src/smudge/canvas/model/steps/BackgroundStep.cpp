@@ -9,4 +9,9 @@ IStep& BackgroundStep::back() {
     return *this;
 }
 
+IStep& BackgroundStep::forward() {
+    if (auto layer = layer_.lock()) layer->setBackgroundColor(newColor_, false);
+    return *this;
+}
+
 }  // namespace smudge

@@ -1,29 +1,12 @@
 #include "smudge/canvas/model/steps/DrawingStep.h"
 
 #include "display/BitmapData.h"
-#include "kestrel/Kestrel.h"
 #include "kestrel/utils/Log.h"
-#include "smudge/Constants.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
-#include "smudge/utils/BitmapDataUtil.h"
-#include "smudge/utils/FileStreamAsyncWritter.h"
-#include "smudge/utils/FileStreamAsyncWritterQueue.h"
-
-#include <exception>
-#include <filesystem>
-#include <system_error>
+#include "smudge/canvas/model/steps/CachedPatch.h"
+#include "smudge/utils/PixelPatch.h"
 
 namespace smudge {
-namespace {
-
-constexpr const char* PatchExtension = "patch";
-
-void removeFile(const std::filesystem::path& file) {
-    std::error_code error;
-    std::filesystem::remove(file, error);
-}
-
-}  // namespace
 
 DrawingStep::DrawingStep(const std::shared_ptr<AbstractDrawingLayer>& layer,
                          std::shared_ptr<display::BitmapData> before, bool isBackground)
@@ -36,77 +19,93 @@ void DrawingStep::strokeEnded(const display::BitmapData& after) {
         after.transparent() != before_->transparent())
         return;
     bitmapRect_ = after.differenceBounds(*before_);
-    if (!bitmapRect_.isEmpty()) {
-        patch_ = PixelPatch::take(*before_, bitmapRect_);
-        fileName_ = BitmapDataUtil::newFileName(PatchExtension);
-        auto queue = kestrel::Kestrel::locator()->GetService<FileStreamAsyncWritterQueue>();
-        auto write = queue->enqueue(std::make_shared<FileStreamAsyncWritter>(
-            BitmapDataUtil::filePath(Constants::CacheFolder, *fileName_), patch_->bytes()));
-        write->completed.subscribeOnce([weak = weak_from_this()] {
-            if (auto step = weak.lock()) step->writeLanded();
-        });
-        write->onError.subscribeOnce([](WriteOutcome::Kind, const std::string& text) {
-            // The pixels stay in memory: the step back still works.
-            kestrel::Log::line("Undo copy not written: " + text);
-        });
-        write_ = write;
-    }
+    if (!bitmapRect_.isEmpty()) beforePatch_ = CachedPatch::keep(PixelPatch::take(*before_, bitmapRect_));
     before_->dispose();
     before_.reset();
 }
 
-void DrawingStep::writeLanded() { patch_.reset(); }
+std::optional<std::string> DrawingStep::fileName() const {
+    if (!beforePatch_) return std::nullopt;
+    return beforePatch_->fileName();
+}
 
 std::size_t DrawingStep::heldBytes() const {
     if (before_ && !before_->disposed())
         return std::size_t(before_->width()) * std::size_t(before_->height()) * 4;
-    return patch_ ? patch_->bytes().size() : 0;
+    return (beforePatch_ ? beforePatch_->heldBytes() : 0) + (afterPatch_ ? afterPatch_->heldBytes() : 0);
 }
 
 IStep& DrawingStep::back() {
     auto layer = layer_.lock();
     if (!layer) return *this;
     if (isBackground_) {
-        layer->reset();
+        backgroundBack(*layer);
         return *this;
     }
+    const auto& drawing = layer->currentDrawingBitmapData();
+    if (!drawing) return *this;
+    // A stroke still under way ends here: what it has painted so far is the change.
+    strokeEnded(*drawing);
     if (before_) {
-        // The stroke has not ended: the whole drawing before it is still here.
+        // A drawing replaced under the stroke: the whole drawing before it comes back.
         layer->resetDrawingBitmap(std::move(before_));
         return *this;
     }
-    if (!fileName_) return *this;
-    std::optional<PixelPatch> read;
-    if (!patch_) {
-        try {
-            read = PixelPatch::fromBytes(BitmapDataUtil::readFileBytes(Constants::CacheFolder, *fileName_));
-        } catch (const std::exception& error) {
-            kestrel::Log::line(std::string("Undo copy not read: ") + error.what());
-        }
-    }
-    const PixelPatch* patch = patch_ ? &*patch_ : read ? &*read : nullptr;
-    const auto& drawing = layer->currentDrawingBitmapData();
-    if (!patch || !drawing || !patch->applyTo(*drawing))
-        kestrel::Log::line("Undo copy unusable: " + *fileName_);
+    if (!beforePatch_) return *this;
+    // Every step back finds the drawing as this stroke left it, so one copy of it serves them all.
+    if (!afterPatch_) afterPatch_ = CachedPatch::keep(PixelPatch::take(*drawing, bitmapRect_));
+    if (!beforePatch_->applyTo(*drawing))
+        kestrel::Log::line("Undo copy unusable: " + beforePatch_->fileName());
     return *this;
 }
 
-void DrawingStep::dispose() {
-    if (fileName_) {
-        const auto file = BitmapDataUtil::filePath(Constants::CacheFolder, *fileName_);
-        if (std::filesystem::exists(file)) {
-            removeFile(file);
-        } else if (auto write = write_.lock()) {
-            // Still queued or being written: it goes as soon as it lands.
-            write->completed.subscribeOnce([file] { removeFile(file); });
-        }
+IStep& DrawingStep::forward() {
+    auto layer = layer_.lock();
+    if (!layer) return *this;
+    if (isBackground_) {
+        backgroundForward(*layer);
+        return *this;
     }
+    const auto& drawing = layer->currentDrawingBitmapData();
+    if (afterPatch_ && drawing && !afterPatch_->applyTo(*drawing))
+        kestrel::Log::line("Redo copy unusable: " + afterPatch_->fileName());
+    return *this;
+}
+
+void DrawingStep::backgroundBack(AbstractDrawingLayer& layer) {
+    const auto& picture = layer.backgroundBitmapData();
+    if (picture && !afterPatch_) {
+        afterPatch_ = CachedPatch::keep(PixelPatch::take(
+            *picture, display::Rect{0, 0, double(picture->width()), double(picture->height())}));
+        pictureTransparent_ = picture->transparent();
+    }
+    // An empty layer may switch its brush off.
+    brushWasOn_ = layer.enabled();
+    layer.reset();
+}
+
+void DrawingStep::backgroundForward(AbstractDrawingLayer& layer) {
+    if (!afterPatch_) return;
+    const display::Rect& kept = afterPatch_->rect();
+    auto picture =
+        std::make_shared<display::BitmapData>(int(kept.width), int(kept.height), pictureTransparent_);
+    if (!afterPatch_->applyTo(*picture)) {
+        kestrel::Log::line("Redo copy unusable: " + afterPatch_->fileName());
+        picture->dispose();
+        return;
+    }
+    layer.setBackgroundBitmapData(std::move(picture), false);
+    if (brushWasOn_) layer.setEnabled(true);
+}
+
+void DrawingStep::dispose() {
+    if (beforePatch_) beforePatch_->dispose();
+    if (afterPatch_) afterPatch_->dispose();
     if (before_) before_->dispose();
     before_.reset();
-    patch_.reset();
+    beforePatch_.reset();
+    afterPatch_.reset();
     layer_.reset();
-    write_.reset();
-    fileName_.reset();
     bitmapRect_ = {};
 }
 

@@ -22,6 +22,11 @@ IStep& ShapeDeleteStep::back() {
     return *this;
 }
 
+IStep& ShapeDeleteStep::forward() {
+    if (auto layer = layer_.lock()) layer->takeOut(shapes_);
+    return *this;
+}
+
 void ShapeDeleteStep::dispose() {
     layer_.reset();
     shapes_.clear();

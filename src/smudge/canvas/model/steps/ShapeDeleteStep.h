@@ -16,7 +16,8 @@ namespace smudge {
 class AbstractShapeLayer;
 
 // Shapes deleted together; undoing it puts each back at the index it had in the layer, so the
-// stacking order returns, and makes them selectable and draggable again.
+// stacking order returns, and makes them selectable and draggable again; bringing it again
+// deletes them once more.
 class ShapeDeleteStep final : public IStep {
 public:
     using Indexes = std::map<std::weak_ptr<display::MovieClip>, std::int32_t,
@@ -28,6 +29,7 @@ public:
         : layer_(layer), shapes_(std::move(shapes)), indexes_(std::move(indexes)) {}
 
     IStep& back() override;
+    IStep& forward() override;
     void dispose() override;
 
     const std::vector<std::shared_ptr<display::MovieClip>>& shapes() const { return shapes_; }

@@ -11,13 +11,15 @@ class MovieClip;
 
 namespace smudge {
 
-// A shape dragged to a new place; undoing it puts the shape back where the drag began.
+// A shape dragged to a new place; undoing it puts the shape back where the drag began, and
+// bringing it again where the drag ended.
 class ShapeMoveStep final : public IStep {
 public:
     ShapeMoveStep(std::shared_ptr<display::MovieClip> shape, display::Point before)
         : shape_(std::move(shape)), before_(before) {}
 
     IStep& back() override;
+    IStep& forward() override;
     void dispose() override { shape_.reset(); }
 
     const std::shared_ptr<display::MovieClip>& shape() const { return shape_; }
@@ -26,6 +28,7 @@ public:
 private:
     std::shared_ptr<display::MovieClip> shape_;
     display::Point before_;
+    display::Point after_;  // set by back
 };
 
 }  // namespace smudge

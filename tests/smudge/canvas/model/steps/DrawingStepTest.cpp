@@ -48,6 +48,8 @@ TEST_F(DrawingStepTest, KeepsOnlyTheChangedRectangleCompressedUntilItsFileLands)
     EXPECT_EQ(drawing().getPixel32(100, 50), 0x400000FFu);
     EXPECT_EQ(drawing().getPixel32(399, 249), 0x400000FFu);
     step->dispose();
+    // The copy kept for a step forward goes once its write has landed.
+    settle();
     EXPECT_TRUE(cacheFiles().empty());
 }
 
@@ -93,13 +95,58 @@ TEST_F(DrawingStepTest, AStrokeThatChangedNothingKeepsNothing) {
     EXPECT_TRUE(cacheFiles().empty());
 }
 
-TEST_F(DrawingStepTest, TheBackgroundFormEmptiesTheLayer) {
-    layer->setBackgroundBitmapData(filled(800, 600, 0xFF0000FF), false);
+TEST_F(DrawingStepTest, TheBackgroundFormEmptiesTheLayerAndKeepsThePictureOnDiskForAStepForward) {
+    auto picture = filled(800, 600, 0xFF0000FF);
+    picture->fillRect({10, 20, 30, 40}, 0xFF00FF00);
+    const auto pixels = picture->getPixels();
+    layer->setBackgroundBitmapData(picture, false);
+    layer->setBrushColor(0xFF0000);
     DrawingStep step(layer, nullptr, true);
     EXPECT_FALSE(step.fileName());
-    step.back().dispose();
+    step.back();
     EXPECT_EQ(layer->backgroundBitmapData(), nullptr);
     EXPECT_EQ(paintedPixels(drawing()), 0u);
+    settle();
+    EXPECT_EQ(step.heldBytes(), 0u);
+    EXPECT_EQ(cacheFiles().size(), 1u);
+
+    layer->setEnabled(false);
+    step.forward();
+    ASSERT_TRUE(layer->backgroundBitmapData());
+    EXPECT_EQ(layer->backgroundBitmapData()->getPixels(), pixels);
+    EXPECT_EQ(paintedPixels(drawing()), 0u);
+    // The brush that painted on the picture paints on it again.
+    EXPECT_TRUE(layer->enabled());
+
+    step.dispose();
+    EXPECT_TRUE(cacheFiles().empty());
+}
+
+TEST_F(DrawingStepTest, AStrokeGoesAndComesBackAsOftenAsItIsSteppedBackAndForward) {
+    const auto before = drawing().getPixels();
+    auto step = stroke({100, 50, 300, 200});
+    const auto after = drawing().getPixels();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        step->back();
+        EXPECT_EQ(drawing().getPixels(), before);
+        // Read back from the disk the second time round.
+        settle();
+        EXPECT_EQ(step->heldBytes(), 0u);
+        step->forward();
+        EXPECT_EQ(drawing().getPixels(), after);
+    }
+    EXPECT_EQ(cacheFiles().size(), 2u);
+    step->dispose();
+    EXPECT_TRUE(cacheFiles().empty());
+}
+
+TEST_F(DrawingStepTest, AStepDisposedWhileItsCopiesAreStillBeingWrittenDeletesBothWhenTheyLand) {
+    holdWrites();
+    auto step = stroke({0, 0, 20, 20});
+    step->back();
+    step->dispose();
+    settle();
     EXPECT_TRUE(cacheFiles().empty());
 }
 
