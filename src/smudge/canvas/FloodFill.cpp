@@ -12,7 +12,8 @@ namespace {
 std::uint32_t visible(std::uint32_t pixel, std::uint32_t paper) {
     const std::uint32_t inverse = 255 - (pixel >> 24);
     auto channel = [&](int shift) {
-        return std::min<std::uint32_t>(255, ((pixel >> shift) & 0xFF) + (((paper >> shift) & 0xFF) * inverse + 127) / 255);
+        return std::min<std::uint32_t>(
+            255, ((pixel >> shift) & 0xFF) + (((paper >> shift) & 0xFF) * inverse + 127) / 255);
     };
     return channel(16) << 16 | channel(8) << 8 | channel(0);
 }
@@ -30,7 +31,8 @@ std::uint32_t over(std::uint32_t pixel, std::uint32_t fill) {
     if (inverse == 0) return pixel;
     std::uint32_t out = 0xFF000000;
     for (int shift : {16, 8, 0})
-        out |= std::min<std::uint32_t>(255, ((pixel >> shift) & 0xFF) + (((fill >> shift) & 0xFF) * inverse + 127) / 255)
+        out |= std::min<std::uint32_t>(
+                   255, ((pixel >> shift) & 0xFF) + (((fill >> shift) & 0xFF) * inverse + 127) / 255)
                << shift;
     return out;
 }
@@ -91,7 +93,8 @@ display::Rect FloodFill::fill(display::BitmapData& drawing, int x, int y, std::u
             if (next < 0 || next >= h) continue;
             const std::uint8_t* other = &mask[std::size_t(next) * w];
             for (int col = start; col <= end; ++col)
-                if ((other[col] & open) && !(other[col] & Inside) && (col == start || !(other[col - 1] & open)))
+                if ((other[col] & open) && !(other[col] & Inside) &&
+                    (col == start || !(other[col - 1] & open)))
                     pending.emplace_back(col, next);
         }
     }
@@ -123,7 +126,8 @@ display::Rect FloodFill::fill(display::BitmapData& drawing, int x, int y, std::u
         for (int row = y0; row <= y1; ++row) {
             std::uint8_t* line = &mask[std::size_t(row) * w];
             for (int col = x0; col <= x1; ++col)
-                if (line[col] & Grown) line[col] = std::uint8_t((line[col] & ~Grown) | (ring == 0 ? Inside : Rim));
+                if (line[col] & Grown)
+                    line[col] = std::uint8_t((line[col] & ~Grown) | (ring == 0 ? Inside : Rim));
         }
         if (!onPaper) break;
     }

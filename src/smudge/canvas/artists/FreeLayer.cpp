@@ -22,11 +22,16 @@ constexpr double StampTickMs = 20;
 
 int lineIndex(FreeTool tool) {
     switch (tool) {
-        case FreeTool::Crayon: return 0;
-        case FreeTool::Pen: return 1;
-        case FreeTool::Brush: return 2;
-        case FreeTool::Eraser: return 3;
-        default: return -1;
+        case FreeTool::Crayon:
+            return 0;
+        case FreeTool::Pen:
+            return 1;
+        case FreeTool::Brush:
+            return 2;
+        case FreeTool::Eraser:
+            return 3;
+        default:
+            return -1;
     }
 }
 
@@ -40,7 +45,8 @@ double grain(int x, int y) {
         h ^= h >> 12;
         return double(h & 0xFFFF) / 65535.0;
     };
-    const double g = 0.6 * hash(std::uint32_t(x) >> 1, std::uint32_t(y) >> 1) + 0.4 * hash(std::uint32_t(x), std::uint32_t(y));
+    const double g = 0.6 * hash(std::uint32_t(x) >> 1, std::uint32_t(y) >> 1) +
+                     0.4 * hash(std::uint32_t(x), std::uint32_t(y));
     if (g < 0.2) return 0;
     return g < 0.45 ? 0.55 : 1;
 }
@@ -167,7 +173,8 @@ void FreeLayer::lineTo(display::Point to) {
     auto& drawing = *currentDrawingBitmapData();
     const display::Point from = *last_;
     last_ = to;
-    if (tool_ == FreeTool::Crayon) jitter_ = std::clamp(jitter_ + (motion::Random::uniform() - 0.5) * 0.12, 0.85, 1.1);
+    if (tool_ == FreeTool::Crayon)
+        jitter_ = std::clamp(jitter_ + (motion::Random::uniform() - 0.5) * 0.12, 0.85, 1.1);
     const double radius = lineWidth(tool_, size(tool_)) / 2 * (tool_ == FreeTool::Crayon ? jitter_ : 1);
 
     const int w = drawing.width(), h = drawing.height();
@@ -185,19 +192,24 @@ void FreeLayer::lineTo(display::Point to) {
             if (d >= radius + 0.5) continue;
             double cover = 0;
             switch (tool_) {
-                case FreeTool::Crayon: cover = std::clamp(radius - d + 0.5, 0.0, 1.0) * grain(x, y) * CrayonOpacity; break;
+                case FreeTool::Crayon:
+                    cover = std::clamp(radius - d + 0.5, 0.0, 1.0) * grain(x, y) * CrayonOpacity;
+                    break;
                 case FreeTool::Brush: {
                     const double t = std::clamp((radius - d) / (BrushSoftness * radius), 0.0, 1.0);
                     cover = t * t * (3 - 2 * t) * BrushOpacity;
                     break;
                 }
-                default: cover = std::clamp(radius - d + 0.5, 0.0, 1.0); break;
+                default:
+                    cover = std::clamp(radius - d + 0.5, 0.0, 1.0);
+                    break;
             }
             const std::size_t i = std::size_t(y) * w + x;
             const auto alpha = std::uint8_t(std::lround(cover * 255));
             if (alpha <= coverage_[i]) continue;
             coverage_[i] = alpha;
-            pixels[i] = tool_ == FreeTool::Eraser ? eraseFrom(before_[i], alpha) : paintOver(before_[i], rgb, alpha);
+            pixels[i] =
+                tool_ == FreeTool::Eraser ? eraseFrom(before_[i], alpha) : paintOver(before_[i], rgb, alpha);
         }
     }
     const display::Rect changed{double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
@@ -226,7 +238,8 @@ void FreeLayer::growStamp() {
     const display::Point place = globalToLocal(currentDrawingBitmap->localToGlobal(stampAt_));
     preview_->setScaleX(scale);
     preview_->setScaleY(scale);
-    preview_->setPosition(place.x - (own.x + own.width / 2) * scale, place.y - (own.y + own.height / 2) * scale);
+    preview_->setPosition(place.x - (own.x + own.width / 2) * scale,
+                          place.y - (own.y + own.height / 2) * scale);
 }
 
 void FreeLayer::placeStamp() {

@@ -78,9 +78,8 @@ TEST_F(FreeLayerTest, EveryLineToolDrawsItsThreeWidthsInCanvasUnits) {
             layer->setTool(c.tool);
             layer->setSize(c.tool, size);
             stroke({{100, 300}, {300, 300}, {500, 300}});
-            const int rows = coveredRows(300, [&](int x, int y) {
-                return erasing ? alphaAt(x, y) < 255 : alphaAt(x, y) > 0;
-            });
+            const int rows = coveredRows(
+                300, [&](int x, int y) { return erasing ? alphaAt(x, y) < 255 : alphaAt(x, y) > 0; });
             EXPECT_NEAR(rows, c.widths[size], 2.0) << int(c.tool) << " size " << size;
             EXPECT_DOUBLE_EQ(FreeLayer::lineWidth(c.tool, size), c.widths[size]);
             if (erasing) {
