@@ -113,7 +113,7 @@ void FreeScreen::markTools() {
         columnX_[tool->id()] = tool->x();
         // The marks lie over the tool's picture, beyond the tint that tells an open palette.
         const double scale = tool->asset()->scaleX();
-        auto place = [&](const std::shared_ptr<display::MovieClip>& mark, const double (&at)[2]) {
+        auto place = [&](const std::shared_ptr<display::MovieClip>& mark, const double(&at)[2]) {
             mark->setScaleX(scale);
             mark->setScaleY(scale);
             mark->setPosition(at[0] * scale, at[1] * scale);
@@ -147,7 +147,8 @@ void FreeScreen::takeUp(FreeTool tool) {
 
 void FreeScreen::showColor(std::uint32_t color) {
     for (const auto& [id, mark] : colorMarks_)
-        if (auto paint = mark->getChildByName("paint")) paint->setColorTransform(display::ColorTransform::tint(color));
+        if (auto paint = mark->getChildByName("paint"))
+            paint->setColorTransform(display::ColorTransform::tint(color));
 }
 
 void FreeScreen::showSize(FreeTool tool) {
@@ -163,10 +164,18 @@ void FreeScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
     if (!spec) return;
     takeUp(spec->tool);
     switch (spec->tool) {
-        case FreeTool::Eraser: openPalette(tool, EraserSizes, Subset::TypeColorPicker, FreeTool::Eraser); break;
-        case FreeTool::Fill: openPalette(tool, ColorsOnly, Subset::TypeColorPicker, std::nullopt); break;
-        case FreeTool::Stamp: openPalette(tool, Stamps, Subset::TypeDragAndDrop, std::nullopt); break;
-        default: openPalette(tool, ColorsWithSizes, Subset::TypeColorPicker, spec->tool); break;
+        case FreeTool::Eraser:
+            openPalette(tool, EraserSizes, Subset::TypeColorPicker, FreeTool::Eraser);
+            break;
+        case FreeTool::Fill:
+            openPalette(tool, ColorsOnly, Subset::TypeColorPicker, std::nullopt);
+            break;
+        case FreeTool::Stamp:
+            openPalette(tool, Stamps, Subset::TypeDragAndDrop, std::nullopt);
+            break;
+        default:
+            openPalette(tool, ColorsWithSizes, Subset::TypeColorPicker, spec->tool);
+            break;
     }
 }
 
@@ -204,7 +213,8 @@ void FreeScreen::openPalette(const std::shared_ptr<Tool>& launcher, const std::s
         // The size in hand is the one lit up.
         auto light = [palette = palette.get()](int size) {
             for (int i = 0; i < FreeLayer::SizeCount; ++i)
-                if (auto choice = palette->getChildByName(SizeChoices[i])) choice->setAlpha(i == size ? 1 : 0.45);
+                if (auto choice = palette->getChildByName(SizeChoices[i]))
+                    choice->setAlpha(i == size ? 1 : 0.45);
         };
         light(drawingLayer_->size(*sizesOf));
         const bool sizesOnly = !paints(*sizesOf);
