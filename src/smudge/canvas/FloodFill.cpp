@@ -50,13 +50,14 @@ display::Rect FloodFill::fill(display::BitmapData& drawing, int x, int y, std::u
 
     // 1: the tapped colour; 2: also clear of every pixel that is not, so a narrow gap is closed.
     std::vector<std::uint8_t> mask(count);
-    std::uint32_t last = ~seed, lastVisible = 0;
+    std::uint32_t last = ~seed;
+    std::uint8_t lastSimilar = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (pixels[i] != last) {
             last = pixels[i];
-            lastVisible = visible(last, paperRgb);
+            lastSimilar = difference(visible(last, paperRgb), seedColor) <= Tolerance ? 1 : 0;
         }
-        mask[i] = difference(lastVisible, seedColor) <= Tolerance ? 1 : 0;
+        mask[i] = lastSimilar;
     }
     for (int row = 0; row < h; ++row) {
         const std::uint8_t* above = row > 0 ? &mask[std::size_t(row - 1) * w] : nullptr;
@@ -100,37 +101,45 @@ display::Rect FloodFill::fill(display::BitmapData& drawing, int x, int y, std::u
     }
 
     // The area takes back the rim of its own colour that closing the gaps cut off, then the paint
-    // reaches beneath the soft rim of the lines around it, ring by ring.
-    const int x0 = std::max(0, left - RimDepth - 1), x1 = std::min(w - 1, right + RimDepth + 1);
-    const int y0 = std::max(0, top - RimDepth - 1), y1 = std::min(h - 1, bottom + RimDepth + 1);
-    constexpr std::uint8_t Rim = 8, Grown = 16;
+    // reaches beneath the soft rim of the lines around it, ring by ring, out from the area's edge.
+    constexpr std::uint8_t Rim = 8;
     const bool onPaper = (seed >> 24) < 128;
-    for (int ring = 0; ring <= RimDepth; ++ring) {
-        const std::uint8_t reached = ring == 0 ? Inside : std::uint8_t(Inside | Rim);
-        for (int row = y0; row <= y1; ++row) {
-            std::uint8_t* line = &mask[std::size_t(row) * w];
-            for (int col = x0; col <= x1; ++col) {
-                if (line[col] & (Inside | Rim)) continue;
-                const bool beside = (col > 0 && (line[col - 1] & reached)) ||
-                                    (col + 1 < w && (line[col + 1] & reached)) ||
-                                    (row > 0 && (mask[std::size_t(row - 1) * w + col] & reached)) ||
-                                    (row + 1 < h && (mask[std::size_t(row + 1) * w + col] & reached));
-                if (!beside) continue;
-                if (ring == 0 && (line[col] & 1)) {
-                    line[col] |= Grown;
-                } else if (ring > 0 && onPaper && (pixels[std::size_t(row) * w + col] >> 24) < 255) {
-                    line[col] |= Grown;
+    std::vector<std::size_t> edge;
+    for (int row = top; row <= bottom; ++row) {
+        const std::uint8_t* line = &mask[std::size_t(row) * w];
+        for (int col = left; col <= right; ++col) {
+            if (!(line[col] & Inside)) continue;
+            const bool inner = col > 0 && (line[col - 1] & Inside) && col + 1 < w &&
+                               (line[col + 1] & Inside) && row > 0 &&
+                               (mask[std::size_t(row - 1) * w + col] & Inside) && row + 1 < h &&
+                               (mask[std::size_t(row + 1) * w + col] & Inside);
+            if (!inner) edge.push_back(std::size_t(row) * w + col);
+        }
+    }
+    std::vector<std::size_t> grown;
+    for (int ring = 0; ring <= (onPaper ? RimDepth : 0); ++ring) {
+        grown.clear();
+        for (const std::size_t i : edge) {
+            const int col = int(i % std::size_t(w)), row = int(i / std::size_t(w));
+            const std::size_t beside[4] = {col > 0 ? i - 1 : i, col + 1 < w ? i + 1 : i,
+                                           row > 0 ? i - std::size_t(w) : i,
+                                           row + 1 < h ? i + std::size_t(w) : i};
+            for (const std::size_t j : beside) {
+                if (mask[j] & (Inside | Rim)) continue;
+                if (ring == 0 ? (mask[j] & 1) != 0 : (pixels[j] >> 24) < 255) {
+                    mask[j] |= ring == 0 ? Inside : Rim;
+                    grown.push_back(j);
                 }
             }
         }
-        for (int row = y0; row <= y1; ++row) {
-            std::uint8_t* line = &mask[std::size_t(row) * w];
-            for (int col = x0; col <= x1; ++col)
-                if (line[col] & Grown)
-                    line[col] = std::uint8_t((line[col] & ~Grown) | (ring == 0 ? Inside : Rim));
+        if (ring == 0) {
+            edge.insert(edge.end(), grown.begin(), grown.end());
+        } else {
+            edge.swap(grown);
         }
-        if (!onPaper) break;
     }
+    const int x0 = std::max(0, left - RimDepth - 1), x1 = std::min(w - 1, right + RimDepth + 1);
+    const int y0 = std::max(0, top - RimDepth - 1), y1 = std::min(h - 1, bottom + RimDepth + 1);
 
     const std::uint32_t paint = 0xFF000000 | (rgb & 0xFFFFFF);
     for (int row = y0; row <= y1; ++row) {

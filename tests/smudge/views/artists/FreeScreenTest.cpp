@@ -73,7 +73,8 @@ TEST_F(FreeScreenTest, APaletteGivesTheToolItsSizeAndEveryPaintingToolTheColour)
     const std::uint32_t picked = colours->subset()->getChildByName("swatch_4")->colorTransform().color();
     tapChoice(*colours, "swatch_4");
     EXPECT_FALSE(palettesOf(*screen)->current());
-    for (const char* id : {"crayon", "pen", "brush", "fill"}) EXPECT_EQ(markOf(*toolOf(*screen, id)), picked) << id;
+    for (const char* id : {"crayon", "pen", "brush", "fill"})
+        EXPECT_EQ(markOf(*toolOf(*screen, id)), picked) << id;
     EXPECT_FALSE(markOf(*toolOf(*screen, "eraser")));
 
     // A hue from the rainbow strip paints at once and tints the light-to-dark strip below it.
