@@ -156,9 +156,21 @@ BENCHMARK(BM_Move)
     ->Iterations(12)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillCanvas)->Arg(1024)->Arg(2048)->UseManualTime()->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillDrawing)->Arg(1024)->Arg(2048)->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stamp)->Arg(1024)->Arg(2048)->UseManualTime()->Iterations(10)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillCanvas)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillDrawing)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stamp)->Arg(1024)->Arg(2048)->UseManualTime()->Iterations(10)->Repetitions(3)->Unit(
+    benchmark::kMillisecond);
 
 // Keeps each benchmark's median time by name for the closing lines.
 class TimesReporter : public benchmark::ConsoleReporter {
@@ -190,8 +202,8 @@ int main(int argc, char** argv) {
                         early > 0 ? late / early : 0.0, late);
         }
     for (int width : {1024, 2048})
-        std::printf("fill of the canvas at %d: %.2f ms; of a %d x %d drawing: %.2f ms; stamp: %.2f ms\n", width,
-                    reporter.median("BM_FillCanvas/" + std::to_string(width)), width, width * 3 / 4,
+        std::printf("fill of the canvas at %d: %.2f ms; of a %d x %d drawing: %.2f ms; stamp: %.2f ms\n",
+                    width, reporter.median("BM_FillCanvas/" + std::to_string(width)), width, width * 3 / 4,
                     reporter.median("BM_FillDrawing/" + std::to_string(width)),
                     reporter.median("BM_Stamp/" + std::to_string(width)));
     return 0;

@@ -171,6 +171,8 @@ void FreeLayer::endStroke() {
 void FreeLayer::lineTo(display::Point to) {
     if (!last_ || before_.empty()) return;
     auto& drawing = *currentDrawingBitmapData();
+    // A drawing put in the stroke's place is no longer the one it began on.
+    if (before_.size() != std::size_t(drawing.width()) * std::size_t(drawing.height())) return;
     const display::Point from = *last_;
     last_ = to;
     if (tool_ == FreeTool::Crayon)
@@ -254,7 +256,6 @@ void FreeLayer::placeStamp() {
                 .then(display::Matrix::translation(stampAt_.x, stampAt_.y));
         draw(*preview_, &place);
         painted.dispatch(place.mapRect(own));
-        stamped.dispatch(size);
     }
     growTimer_.reset();
     if (preview_->parent() == this) removeChild(*preview_);

@@ -57,9 +57,8 @@ public:
     void setStamp(std::shared_ptr<display::DisplayObject> stamp);
     const std::shared_ptr<display::DisplayObject>& stamp() const { return stamp_; }
 
-    signals::Signal<display::Rect>
-        painted;                      // what a move, a fill or a stamp changed, in the drawing's pixels
-    signals::Signal<double> stamped;  // a stamp went into the drawing, that long
+    // What a move, a fill or a stamp changed, in the drawing's pixels.
+    signals::Signal<display::Rect> painted;
 
 protected:
     void startBrush(display::PointerEvent& press) override;
