@@ -1,6 +1,7 @@
 #include "smudge/canvas/artists/FreeLayer.h"
 
 #include "display/Shape.h"
+#include "motion/Random.h"
 #include "smudge/canvas/DrawingFixture.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ class FreeLayerTest : public DrawingFixture {
 protected:
     void SetUp() override {
         DrawingFixture::SetUp();
+        motion::Random::seed(7);
         layer = makeDrawingCanvas<FreeLayer>();
     }
 
@@ -80,7 +82,9 @@ TEST_F(FreeLayerTest, EveryLineToolDrawsItsThreeWidthsInCanvasUnits) {
             stroke({{100, 300}, {300, 300}, {500, 300}});
             const int rows = coveredRows(
                 300, [&](int x, int y) { return erasing ? alphaAt(x, y) < 255 : alphaAt(x, y) > 0; });
-            EXPECT_NEAR(rows, c.widths[size], 2.0) << int(c.tool) << " size " << size;
+            // The crayon's width wanders a little along its line, by a tenth or so either way.
+            const double slack = c.tool == FreeTool::Crayon ? 2 + 0.12 * c.widths[size] : 2;
+            EXPECT_NEAR(rows, c.widths[size], slack) << int(c.tool) << " size " << size;
             EXPECT_DOUBLE_EQ(FreeLayer::lineWidth(c.tool, size), c.widths[size]);
             if (erasing) {
                 EXPECT_EQ(alphaAt(300, 300), 0u) << "the middle of the line is bare paper";
