@@ -35,6 +35,7 @@
 #include "smudge/views/artists/BloomScreen.h"
 #include "smudge/views/artists/CollageScreen.h"
 #include "smudge/views/artists/PosterScreen.h"
+#include "smudge/views/artists/FreeScreen.h"
 #include "smudge/views/artists/SplatterScreen.h"
 
 #include <chrono>
@@ -154,6 +155,7 @@ void Main::startUp() {
     smudge::BloomScreen::registerScreen();
     smudge::PosterScreen::registerScreen();
     smudge::SplatterScreen::registerScreen();
+    smudge::FreeScreen::registerScreen();
     smudge::GalleryScreen::registerScreen();
     smudge::PolicyScreen::registerScreen();
     smudge::wireTracking(*kestrel::Kestrel::locator(), *kestrel::Kestrel::navigator());

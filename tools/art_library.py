@@ -9,7 +9,8 @@ assets/README.md.
 - chrome (art_library_chrome.py): toolbar background, title, toolbar buttons, tools, palette
   panel, page dot, camera switch;
 - dialogs (art_library_dialogs.py): the alert panels, the picture options, the parental gate;
-- scenes (art_library_scenes.py): the intro, the home tiles, the information pages.
+- scenes (art_library_scenes.py): the intro, the home tiles, the information pages;
+- free (art_library_free.py): the free-drawing painter's tools, their marks and its palettes.
 
 Run from anywhere:  python3 tools/art_library.py
 The drawings are plain SVG and may be edited by hand afterwards; running this again overwrites them.
@@ -24,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import art_library_chrome as chrome  # noqa: E402
 import art_library_dialogs as dialogs  # noqa: E402
+import art_library_free as free  # noqa: E402
 import art_library_scenes as scenes  # noqa: E402
 from art_library_svg import Writer  # noqa: E402
 
@@ -33,11 +35,11 @@ ASSETS = os.path.join(ROOT, "assets")
 
 def main():
     # These folders hold only what this script draws: start them afresh, so no stale drawing stays.
-    for folder in (chrome.ART, dialogs.ART, scenes.ART):
+    for folder in (chrome.ART, dialogs.ART, scenes.ART, free.ART):
         shutil.rmtree(os.path.join(ASSETS, folder), ignore_errors=True)
     w = Writer(ASSETS)
     classes = {}
-    for module in (chrome, dialogs, scenes):
+    for module in (chrome, dialogs, scenes, free):
         for name, entry in module.classes(w).items():
             if name in classes:
                 raise SystemExit(f"{name} is drawn twice")

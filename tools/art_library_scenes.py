@@ -7,7 +7,7 @@ every few frames, with a linear tween between keyframes.
 
 import math
 
-from art_library_svg import (BLOOM, Box, COLLAGE, GREEN, INK, OUT, PAPER, POSTER, PURPLE, SHADE, SKY, SOFT,
+from art_library_svg import (BLOOM, Box, COLLAGE, FREE, GREEN, INK, OUT, PAPER, POSTER, PURPLE, SHADE, SKY, SOFT,
                              SPLATTER, STAGE, SUN, WHITE, blob_d, circle, path, petals_d, rect, rounded_poly,
                              star_d, text, txt)
 
@@ -347,11 +347,45 @@ def bloom_tile(w):
     return tile_entry(w, "bloom", BLOOM, parts, pose, 18, "Planta flores")
 
 
+def free_tile(w):
+    sheet = w.svg(f"{ART}/tiles/free_sheet.svg", Box(-150, -110, 300, 220), [
+        rect(-136, -94, 276, 192, 8, fill="#000000", opacity=0.15),
+        rect(-142, -102, 276, 192, 8, fill=WHITE, stroke=OUT, sw=4),
+        path("M-110 40 L-110 -4 L-80 -32 L-50 -4 L-50 40 Z", fill=COLLAGE, stroke=OUT, sw=4),
+        rect(-90, 12, 20, 28, 3, fill=SUN, stroke=OUT, sw=3),
+        circle(70, -52, 24, fill=SUN, stroke=OUT, sw=4),
+        path("M-130 70 Q-60 48 0 66 Q60 82 124 62", stroke=GREEN, sw=7),
+        path("M10 -20 Q30 -60 50 -20 Q70 20 90 -20", stroke=SKY, sw=5),
+    ], "Free tile sheet")
+    crayon = w.svg(f"{ART}/tiles/free_crayon.svg", Box(-20, -80, 40, 160), [
+        path(rounded_poly([(-11, -50), (11, -50), (11, 62), (-11, 62)], 4), fill=PURPLE, stroke=OUT, sw=4),
+        path("M-11 -50 L0 -76 L11 -50 Z", fill=PURPLE, stroke=OUT, sw=4),
+        rect(-11, -20, 22, 30, 0, fill=WHITE, opacity=0.5)], "Free tile crayon")
+    stars = [(f"star{i + 1}", w.svg(f"{ART}/tiles/free_star_{i + 1}.svg", Box(-30, -30, 60, 60), [
+        path(star_d(0, 0, 22, 10), fill=c, stroke=OUT, sw=3)], f"Free tile star {i + 1}"))
+        for i, c in enumerate([POSTER, SKY, COLLAGE])]
+    parts = [("sheet", sheet)] + stars + [("crayon", crayon)]
+    spots = {"sheet": (246, 150), "star1": (120, 70), "star2": (400, 64), "star3": (396, 236), "crayon": (370, 160)}
+
+    def pose(name, t):
+        x, y = spots[name]
+        if name == "crayon":
+            a = 2 * math.pi * span(t, 0, 18)
+            return {"x": x - 60 * math.sin(a), "y": y + 26 * math.sin(2 * a), "rotation": 30 + 10 * math.sin(a)}
+        if name.startswith("star"):
+            i = int(name[-1]) - 1
+            k = 1 + 0.4 * math.sin(math.pi * span(t, 2 + i * 4, 8))
+            return {"x": x, "y": y, "scaleX": k, "scaleY": k, "rotation": 72 * span(t, 2 + i * 4, 8)}
+        return {"x": x, "y": y, "rotation": 2 * math.sin(math.pi * span(t, 0, 18))}
+
+    return tile_entry(w, "free", FREE, parts, pose, 18, "Dibuja libre")
+
+
 # ---- information pages ---------------------------------------------------------------------------
 
 PAGE_W, PAGE_H = 1024, 708
 FACES = [("collage", "CollageAnimation"), ("splatter", "SplatterAnimation"), ("poster", "PosterAnimation"),
-         ("bloom", "BloomAnimation")]
+         ("bloom", "BloomAnimation"), ("free", "FreeAnimation")]
 
 
 def artist_info(w):
@@ -381,12 +415,13 @@ def artist_info(w):
 
 
 PARENTS_TEXT_INTRO = ("Smudge es un estudio de pintura para niñas y niños de 3 a 7 años. "
-                      "Cuatro pintores les invitan a crear a su manera:")
+                      "Cinco pintores les invitan a crear a su manera:")
 PARENTS_MODES = [
     ("art/chrome/tools/collage_faces.svg", COLLAGE, "Caras: arrastran ojos, narices y bocas para inventar caras."),
     ("art/chrome/tools/splatter_brush.svg", SPLATTER, "Salpicaduras: eligen un color y salpican pintura con el dedo."),
     ("art/chrome/tools/poster_camera.svg", POSTER, "Fotos: hacen una foto y la colorean con pinceladas."),
     ("art/chrome/tools/bloom_daisy.svg", BLOOM, "Flores: plantan flores alrededor de un jarrón y las hacen crecer."),
+    ("art/free/tools/crayon.svg", FREE, "Dibujo libre: ceras, rotuladores, pincel, goma, bote de pintura y sellos."),
 ]
 PARENTS_TEXT_GALLERY = ("Cada cambio se puede deshacer y rehacer. Los cuadros se guardan solo en este dispositivo, en la "
                         "galería. Para compartir un cuadro en internet hace falta una persona adulta: hay que "
@@ -410,7 +445,7 @@ def parents_info(w):
             multiline=True, wrap=True),
     ]
     for i, (glyph, colour, line) in enumerate(PARENTS_MODES):
-        y = cy + 190 + i * 58
+        y = cy + 188 + i * 50
         dot = w.svg(f"{ART}/pages/parents_mode_{i + 1}.svg", Box(-25, -25, 50, 52), [
             circle(0, 2, 24, fill=SHADE[colour]), circle(0, 0, 24, fill=colour)], f"ParentsInfoContent mode {i + 1}")
         children += [
@@ -419,10 +454,10 @@ def parents_info(w):
             txt([left + 66, y + 6, width - 66, 40], line, size=21, color=INK, align="left", kind="static"),
         ]
     children += [
-        txt([left, cy + 430, width, 110], PARENTS_TEXT_GALLERY, size=21, color=INK, align="left", kind="static",
+        txt([left, cy + 446, width, 110], PARENTS_TEXT_GALLERY, size=21, color=INK, align="left", kind="static",
             multiline=True, wrap=True),
         # The app says here whether usage data leaves the device: that depends on the build.
-        txt([left, cy + 546, width, 40], PARENTS_TEXT_DATA, size=19, color=SOFT, align="left", name="usageTxt",
+        txt([left, cy + 558, width, 40], PARENTS_TEXT_DATA, size=19, color=SOFT, align="left", name="usageTxt",
             multiline=True, wrap=True),
         txt([cx + cw - 360, cy + ch - 54, 320, 34], "Versión", size=19, color=SOFT, align="right",
             name="version"),
@@ -432,7 +467,7 @@ def parents_info(w):
 
 def classes(w):
     out = {"IntroOrvane": intro(w)}
-    for make in (collage_tile, splatter_tile, poster_tile, bloom_tile):
+    for make in (collage_tile, splatter_tile, poster_tile, bloom_tile, free_tile):
         out.update(make(w))
     out.update(artist_info(w))
     out.update(parents_info(w))

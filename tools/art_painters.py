@@ -4,12 +4,13 @@
 Writes the SVG drawings under assets/art/painters/ and the classes that use them to
 assets/painters.json (the format is told in assets/README.md):
 
-- the four painters' face clips (CollageAnimation, SplatterAnimation, PosterAnimation,
-  BloomAnimation): the resting face on frame 1, eight expressions on frames 10, 20, ... 80;
+- the five painters' face clips (CollageAnimation, SplatterAnimation, PosterAnimation,
+  BloomAnimation, FreeAnimation): the resting face on frame 1, eight expressions on frames 10, 20, ... 80;
 - the Collage parts (CollageFaces_N, CollageEyes_N, CollageNoses_N, CollageMouths_N) and their
   palettes (CollageFaces, CollageEyes, CollageNoses, CollageMouths);
 - the colour pickers (CollageColorPicker, SubsetSplatterColorPicker, SubsetPosterColorPicker);
-- the Bloom background (BloomBackground) and flowers (BloomFlower1, BloomFlower2, BloomFlower3).
+- the Bloom background (BloomBackground) and flowers (BloomFlower1, BloomFlower2, BloomFlower3);
+- the free-drawing stamps' palette (SubsetFreeStamps).
 
 Run from anywhere:  python3 tools/art_painters.py
 The drawings are plain SVG (paths, circles, ellipses, rects, groups with ids) and may be edited by
@@ -71,6 +72,8 @@ def face_clips(classes):
 # A face dropped on the canvas is enlarged 11 times, any other part 1.45 times (times the device
 # scale factor). The parts are drawn at their canvas size, so in the palettes they stand at the
 # inverse scale; the palette clip as a whole is then fitted into the palette panel.
+PART_BOUNDS = {}  # each Collage part's drawn bounds, for the stamps' palette
+
 PALETTE_SCALE = {"CollageFaces": 1 / 11, "CollageEyes": 1 / 1.45, "CollageNoses": 1 / 1.45, "CollageMouths": 1 / 1.45}
 
 
@@ -88,6 +91,7 @@ def collage_parts(classes):
             # picked part at (pointer - size / 2) and keeps faces inside the canvas by that corner.
             classes[cls] = {"kind": "clip", "origin": [r2(b.x0), r2(b.y0)], "children": [{"svg": rel, "element": ident}]}
             parts.append((cls, b))
+            PART_BOUNDS[cls] = b
         s = PALETTE_SCALE[palette]
         cell_w = max(b.w for _, b in parts) * s * 1.12
         cell_h = max(b.h for _, b in parts) * s * 1.12
@@ -203,6 +207,33 @@ def bloom_flowers(classes):
     classes["BloomFlower3"] = {"kind": "clip", "children": [{"class": "BloomFlower3_Head", "name": "flower"}]}
 
 
+# ---- the free-drawing stamps ----------------------------------------------------------------------
+
+# Parts of the other painters a child stamps onto free drawings, two to a row, each fitted into its
+# cell; the flower heads are drawn about their centre at about 100 units across.
+STAMPS = ["CollageFaces_1", "CollageFaces_4", "CollageEyes_1", "CollageEyes_3", "CollageNoses_2",
+          "CollageNoses_5", "CollageMouths_1", "CollageMouths_4", "BloomFlower1_Head", "BloomFlower2_Head",
+          "BloomFlower3_Head", "CollageFaces_7"]
+STAMP_CELL = 120
+FLOWER_HEAD_SIZE = 100
+
+
+def free_stamps(classes):
+    children = []
+    inner = STAMP_CELL * 0.8
+    for k, cls in enumerate(STAMPS):
+        cx, cy = (k % 2 + 0.5) * STAMP_CELL, (k // 2 + 0.5) * STAMP_CELL * 0.9
+        if cls in PART_BOUNDS:
+            b = PART_BOUNDS[cls]
+            s = inner / max(b.w, b.h)
+            x, y = cx - b.w * s / 2, cy - b.h * s / 2
+        else:
+            s = inner / FLOWER_HEAD_SIZE
+            x, y = cx, cy
+        children.append({"class": cls, "name": f"stamp_{k + 1}", "x": r2(x), "y": r2(y), "scale": round(s, 4)})
+    classes["SubsetFreeStamps"] = {"kind": "clip", "children": children}
+
+
 # ---- checks -------------------------------------------------------------------------------------------
 
 def check(classes):
@@ -279,6 +310,7 @@ def main():
     colour_pickers(classes)
     bloom_scene(classes)
     bloom_flowers(classes)
+    free_stamps(classes)
     with open(os.path.join(ASSETS, "painters.json"), "w", encoding="utf-8") as f:
         f.write(manifest_text(classes))
     problems = check(classes)

@@ -1,4 +1,4 @@
-"""The four painters' faces: a resting face and eight expressions each (see art_painters.py).
+"""The five painters' faces: a resting face and eight expressions each (see art_painters.py).
 
 Faces are drawn in a box of about 130 x 130 units around the origin, which is the centre of the
 face. Each painter is a function of an expression: which eyes, brows, mouth and extras.
@@ -733,10 +733,91 @@ BLOOM_FACES = [
 ]
 
 
+# ---- Free: a girl who draws anything at all, crayon behind her ear ---------------------------------
+
+FREE = "#8FA8E8"
+
+
+def scribble(cx, cy, s, color, seed):
+    """A loose loop of crayon, as a child scribbles it."""
+    rng = random.Random(seed)
+    p = Path().M(cx - s, cy)
+    for i in range(5):
+        x = cx - s + (i + 1) * s * 0.4
+        p.Q(x - s * 0.3, cy - s * rng.uniform(0.6, 1.0) * (1 if i % 2 == 0 else -1), x, cy)
+    return path(p, stroke=color, sw=SW * 0.9)
+
+
+def free_base():
+    skin, skin2 = "#FBD3B5", "#F0B08E"
+    hair_c, ribbon = "#5B3A29", "#FF5865"
+    els = []
+    # two bunches of hair, each tied with a ribbon
+    bunches = []
+    for side in (-1, 1):
+        pts = [(side * 36, -30), (side * 60, -36), (side * 72, -18), (side * 68, 4), (side * 56, 10), (side * 44, -6)]
+        bunches.append(path(smooth(pts, tension=0.8), fill=hair_c, stroke=OUT, sw=SW))
+        bunches.append(path(polygon([(side * 38, -36), (side * 30, -46), (side * 30, -24)]), fill=ribbon, stroke=OUT, sw=SW * 0.8))
+        bunches.append(path(polygon([(side * 38, -36), (side * 48, -46), (side * 48, -24)]), fill=ribbon, stroke=OUT, sw=SW * 0.8))
+        bunches.append(circle(side * 38, -35, 3.6, fill=ribbon, stroke=OUT, sw=SW * 0.8))
+    els.append(group(bunches, "bunches"))
+    # a wax crayon tucked behind the ear
+    crayon = [path(polygon(xf([(-3.4, -20), (3.4, -20), (3.4, 14), (-3.4, 14)], dx=-46, dy=4, angle=-24)), fill="#FFD23F", stroke=OUT, sw=SW * 0.8),
+              path(polygon(xf([(-3.4, -20), (0, -30), (3.4, -20)], dx=-46, dy=4, angle=-24)), fill="#FFD23F", stroke=OUT, sw=SW * 0.8),
+              path(polygon(xf([(-3.4, -8), (3.4, -8), (3.4, 2), (-3.4, 2)], dx=-46, dy=4, angle=-24)), fill="#E4312B", stroke=OUT, sw=SW * 0.6)]
+    els.append(group(crayon, "crayon"))
+    els.append(group([ellipse(-40, 10, 8, 10.5, fill=skin, stroke=OUT, sw=SW), ellipse(40, 10, 8, 10.5, fill=skin, stroke=OUT, sw=SW),
+                      path(Path().M(-42, 5).Q(-37, 9, -41, 15), stroke=skin2, sw=SW * 0.8),
+                      path(Path().M(42, 5).Q(37, 9, 41, 15), stroke=skin2, sw=SW * 0.8)], "ears"))
+    els.append(ellipse(0, 8, 40, 43, fill=skin, stroke=OUT, sw=SW, ident="head"))
+    # a round fringe, cut straight across
+    fringe = Path().M(-40, -2).Q(-44, -42, 0, -40).Q(44, -42, 40, -2).Q(30, -20, 18, -14).Q(8, -24, -4, -15).Q(-18, -24, -26, -12).Q(-34, -16, -40, -2).Z()
+    els.append(group([path(fringe, fill=hair_c, stroke=OUT, sw=SW)], "fringe"))
+    freckles = [circle(x, y, 1.3, fill="#C98661") for x, y in ((-26, 18), (-21, 21), (-29, 23), (26, 18), (21, 21), (29, 23))]
+    els.append(group(freckles, "freckles"))
+    return els
+
+
+def free_expr(e):
+    els = free_base()
+    els.append(group(blush(-24, 25, 7, 4.5) + blush(24, 25, 7, 4.5) if e.get("blush", True) else [], "cheeks"))
+    els.append(group(eyes_for(e["eyes"], (-15, 4), (15, 4), 9.5, e.get("look", (0, 0))), "eyes"))
+    if e.get("brows") is not None:
+        lift, tilt = e["brows"]
+        els.append(group(brow(-15, -9 - lift, 13, -tilt, 0.2, SW * 1.3, "#5B3A29") + brow(15, -9 - lift, 13, tilt, 0.2, SW * 1.3, "#5B3A29"), "brows"))
+    els.append(group([path(Path().M(-3, 12).Q(0, 18, 4, 15), stroke=OUT, sw=SW * 0.9)], "nose"))
+    mouth = {
+        "smile": lambda: mouth_smile(0, 30, 26, 5),
+        "grin": lambda: mouth_open(0, 28, 30, 11, teeth=True),
+        "laugh": lambda: mouth_open(0, 27, 32, 15),
+        "o": lambda: mouth_o(0, 32, 6.5, 8),
+        "tongue": lambda: mouth_tongue(0, 29, 26, 0.18),
+        "wavy": lambda: mouth_wavy(0, 32, 26, 2.6),
+        "smirk": lambda: mouth_smirk(2, 30, 24),
+    }[e["mouth"]]()
+    els.append(group(mouth, "mouth"))
+    els.append(group(e.get("extras", []), "extras"))
+    return els
+
+
+FREE_FACES = [
+    ("rest", dict(eyes="open", look=(0.1, 0.1), brows=(0, 4), mouth="smile")),
+    ("10", dict(eyes="happy", brows=(2, 6), mouth="laugh", extras=[scribble(48, -40, 10, "#4A90E2", 1)])),
+    ("20", dict(eyes="wide", brows=(6, -6), mouth="o", extras=[scribble(-52, -44, 9, "#FF5865", 2)])),
+    ("30", dict(eyes="wink", brows=(1, 4), mouth="tongue")),
+    ("40", dict(eyes="star", brows=None, mouth="grin", extras=[sparkle(-54, -30, 6, YELLOW), sparkle(54, -30, 5, "#FFFFFF")])),
+    ("50", dict(eyes="heart", brows=None, mouth="smile", extras=[floating_heart(52, -44, 6, 15), floating_heart(-54, -38, 4.5, -15)])),
+    ("60", dict(eyes="spiral", brows=None, mouth="wavy", extras=[scribble(46, 40, 9, "#8CC63F", 3)])),
+    ("70", dict(eyes="squint", brows=(3, 8), mouth="smirk", extras=[scribble(-50, 40, 9, "#FFD23F", 4), scribble(50, 42, 8, "#FF5865", 5)])),
+    ("80", dict(eyes="sleep", brows=(0, 0), mouth="o", blush=False, extras=[zzz(44, -42, 9)])),
+]
+
+
 PAINTERS = [
     # key, clip class, function, faces
     ("collage", "CollageAnimation", collage_expr, COLLAGE_FACES),
     ("splatter", "SplatterAnimation", splatter_expr, SPLATTER_FACES),
     ("poster", "PosterAnimation", poster_expr, POSTER_FACES),
     ("bloom", "BloomAnimation", bloom_expr, BLOOM_FACES),
+    ("free", "FreeAnimation", free_expr, FREE_FACES),
 ]

@@ -10,6 +10,7 @@ struct Constants {
     static constexpr std::uint32_t SplatterColor = 0x9DD4A5;
     static constexpr std::uint32_t BloomColor = 0xBCBD72;
     static constexpr std::uint32_t PosterColor = 0xF97F53;
+    static constexpr std::uint32_t FreeColor = 0x8FA8E8;
     // The paper the Splatter mode paints on; the others paint on white.
     static constexpr std::uint32_t SplatterPaperColor = 0xEAE4D6;
 

@@ -47,6 +47,7 @@ public:
 
     void recordDrawing(const AbstractDrawingLayer& layer) override {
         auto picture = std::make_shared<DrawingCanvasSnapshot>();
+        picture->screen = draft_.screen_;
         if (const auto& photo = layer.backgroundBitmapData()) {
             // A photo changes only when a new one arrives: the one on the disk serves until then.
             if (draft_.photoFileOnDisk_ && draft_.photoOnDisk_.lock() == photo) {

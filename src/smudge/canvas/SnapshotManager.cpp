@@ -73,6 +73,7 @@ std::vector<std::shared_ptr<ShapeSpec>> SnapshotManager::shapesOf(const Abstract
 void SnapshotManager::recordDrawing(const AbstractDrawingLayer& layer) {
     auto record = std::make_shared<DrawingCanvasSnapshot>();
     startRecord(*record, name_);
+    record->screen = screen_;
     // Raw pixels of the canvas's size, as the painter screen reads them back.
     if (const auto& photo = layer.backgroundBitmapData())
         record->backgroundBitmapDataFile = addFile(*photo, Constants::ContentFolder);

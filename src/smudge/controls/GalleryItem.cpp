@@ -29,11 +29,12 @@ struct PainterIcon {
 };
 
 // The faces are drawn at different sizes within their clips; these widths make them look alike.
-constexpr std::array<PainterIcon, 4> Icons{{
+constexpr std::array<PainterIcon, 5> Icons{{
     {"CollageScreen", "CollageAnimation", 30},
     {"SplatterScreen", "SplatterAnimation", 30},
     {"BloomScreen", "BloomAnimation", 40},
     {"PosterScreen", "PosterAnimation", 34},
+    {"FreeScreen", "FreeAnimation", 30},
 }};
 
 constexpr double IconGap = 7;  // design pixels between the thumbnail and the face
@@ -42,7 +43,7 @@ constexpr double IconGap = 7;  // design pixels between the thumbnail and the fa
 // around it: the paper of a painted picture, the background of parts placed on one.
 BitmapDataUtil::Margin marginOf(const SnapshotSummary& summary) {
     if (summary.screen == "SplatterScreen") return {0xFF000000 | Constants::SplatterPaperColor};
-    if (summary.screen == "PosterScreen") return {0xFFFFFFFF};
+    if (summary.screen == "PosterScreen" || summary.screen == "FreeScreen") return {0xFFFFFFFF};
     return BitmapDataUtil::EdgeColours;
 }
 

@@ -35,9 +35,13 @@ double captionSize(double designSize, double scale) {
 
 HomeMenuItem::HomeMenuItem(std::uint32_t color, std::string screenName,
                            std::shared_ptr<display::MovieClip> clip)
-    : clip_(std::move(clip)), clicked_(*this, std::move(screenName)) {
+    : HomeMenuItem(color, std::move(screenName), std::move(clip), ItemWidth, ItemHeight) {}
+
+HomeMenuItem::HomeMenuItem(std::uint32_t color, std::string screenName,
+                           std::shared_ptr<display::MovieClip> clip, double width, double height)
+    : clip_(std::move(clip)), clicked_(*this, std::move(screenName)), tileWidth_(width), tileHeight_(height) {
     if (auto animation = clip_->getChildByNameAs<display::MovieClip>("animation")) animation->gotoAndStop(1);
-    const display::Rect tile{0, 0, ItemWidth, ItemHeight};
+    const display::Rect tile{0, 0, width, height};
     area_ = std::make_shared<display::FitArea>(tile);
     area_->setFillColor(color);
     addChild(area_);

@@ -17,7 +17,7 @@ namespace smudge {
 // the tile opens.
 class HomeMenuItem final : public display::Sprite, public kestrel::IDisposable {
 public:
-    // The size of every tile; the home screen sets them before it builds its tiles.
+    // The size of a tile made without one of its own.
     static inline double ItemWidth = 0;
     static inline double ItemHeight = 0;
     // The tile the art is drawn for (the tablet's); its background reaches beyond it at the sides.
@@ -25,6 +25,12 @@ public:
 
     // `clip` has the children "animation", a clip resting on its frame 1, and "text", the caption.
     HomeMenuItem(std::uint32_t color, std::string screenName, std::shared_ptr<display::MovieClip> clip);
+    HomeMenuItem(std::uint32_t color, std::string screenName, std::shared_ptr<display::MovieClip> clip,
+                 double width, double height);
+
+    // The tile's own size, unscaled.
+    double tileWidth() const { return tileWidth_; }
+    double tileHeight() const { return tileHeight_; }
 
     // Every tap, with the registered name of the tile's painter screen.
     display::MappedPointerSignal<std::string>& Clicked() { return clicked_; }
@@ -38,6 +44,8 @@ private:
     std::shared_ptr<display::MovieClip> clip_;
     std::shared_ptr<display::FitArea> area_;
     display::MappedPointerSignal<std::string> clicked_;
+    double tileWidth_;
+    double tileHeight_;
 };
 
 }  // namespace smudge

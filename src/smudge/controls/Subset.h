@@ -17,7 +17,10 @@ class Tool;
 
 // One opened palette: the palette clip in its panel, the tool that opened it, and the signals a
 // pick is delivered through. The palette clip's direct child clips are the choices: swatches,
-// whose full tint is their colour, or parts, which are copied when pressed.
+// whose full tint is their colour, or parts, which are copied when pressed. A colour palette may
+// also offer sizes: its choices named "size1", "size2" and "size3" pick a size; and hues to start
+// from: a choice whose name begins with "hue" picks its colour as a hue. The palette stays open
+// after either, for the colour.
 class Subset final : public kestrel::IDisposable {
 public:
     static inline const std::string TypeColorPicker = "colorPicker";
@@ -29,7 +32,9 @@ public:
 
     signals::Signal<std::uint32_t> onColorPicked;                        // a swatch was tapped
     signals::Signal<std::shared_ptr<display::MovieClip>> onShapePicked;  // a fresh copy of the pressed part
-    signals::Signal<> onDispose;  // the palette asks to be closed, after every pick
+    signals::Signal<int> onSizePicked;           // a size choice was tapped: 0, 1 or 2
+    signals::Signal<std::uint32_t> onHuePicked;  // a hue was tapped
+    signals::Signal<> onDispose;  // the palette asks to be closed, after every pick of a colour or part
 
     const std::shared_ptr<display::MovieClip>& subset() const { return subset_; }
     const std::shared_ptr<Tool>& launcher() const { return launcher_; }
@@ -43,6 +48,8 @@ private:
     void detachChoices();
     void pickColor(display::DisplayObject& swatch);
     void pickShape(const display::MovieClip& part);
+    void pickSize(int size);
+    void pickHue(display::DisplayObject& hue);
 
     std::shared_ptr<display::MovieClip> subset_;
     std::shared_ptr<Tool> launcher_;

@@ -49,6 +49,12 @@ const char* const ArtistInfoScreen::BloomBiography =
     "poco a poco, como si se despertaran de una siesta muy larga. Mis cuadros se reconocen por sus flores "
     "redondas y gordas que crecen hacia todos los lados. ¿Me ayudas a plantar unas cuantas?";
 
+const char* const ArtistInfoScreen::FreeBiography =
+    "¡Hola! Soy Lola Garabato y dibujo en una hoja en blanco todo lo que se me ocurre. Llevo siempre "
+    "encima mis ceras, mis rotuladores, un pincel y una goma de borrar. Con un bote de pintura relleno "
+    "las formas y con mis sellos pongo caras, ojos y flores donde más me gusta. Mis dibujos se "
+    "reconocen por sus colores mezclados y sus garabatos llenos de alegría. ¿Qué dibujamos hoy tú y yo?";
+
 ArtistInfoScreen::ArtistInfoScreen(std::string name, std::string description, std::uint32_t backgroundColor)
     : name_(std::move(name)), description_(std::move(description)), backgroundColor_(backgroundColor) {}
 

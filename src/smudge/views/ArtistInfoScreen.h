@@ -20,6 +20,7 @@ public:
     static const char* const SplatterBiography;
     static const char* const PosterBiography;
     static const char* const BloomBiography;
+    static const char* const FreeBiography;
 
     // `name` is the painter's key ("Collage", "Splatter", "Poster", "Bloom"); in lower case it is
     // the frame label of the painter's face. `backgroundColor` is 0xRRGGBB.

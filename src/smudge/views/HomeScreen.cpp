@@ -1,7 +1,6 @@
 #include "smudge/views/HomeScreen.h"
 
 #include "assets/Library.h"
-#include "display/FitArea.h"
 #include "kestrel/Device.h"
 #include "kestrel/media/SoundManager.h"
 #include "kestrel/navigation/INavigationToolbar.h"
@@ -23,25 +22,23 @@ struct Tile {
     const char* clip;
     std::uint32_t color;
     const char* screenName;
-    display::HorizontalAlign horizontal;
-    display::VerticalAlign vertical;
+    // The tile's place in the content area, as parts of its width and height.
+    double left, top, width, height;
 };
 
-// In the order built and stacked.
-constexpr std::array<Tile, 4> Tiles{{
-    {"Collage", Constants::CollageColor, ScreenRegistry::CollageScreen, display::HorizontalAlign::Left,
-     display::VerticalAlign::Top},
-    {"Bloom", Constants::BloomColor, ScreenRegistry::BloomScreen, display::HorizontalAlign::Right,
-     display::VerticalAlign::Top},
-    {"Poster", Constants::PosterColor, ScreenRegistry::PosterScreen, display::HorizontalAlign::Right,
-     display::VerticalAlign::Bottom},
-    {"Splatter", Constants::SplatterColor, ScreenRegistry::SplatterScreen, display::HorizontalAlign::Left,
-     display::VerticalAlign::Bottom},
+// In the order built and stacked: two painters above, three below, the free drawing in the middle.
+constexpr double Third = 1.0 / 3;
+constexpr std::array<Tile, 5> Tiles{{
+    {"Collage", Constants::CollageColor, ScreenRegistry::CollageScreen, 0, 0, 0.5, 0.5},
+    {"Bloom", Constants::BloomColor, ScreenRegistry::BloomScreen, 0.5, 0, 0.5, 0.5},
+    {"Poster", Constants::PosterColor, ScreenRegistry::PosterScreen, 2 * Third, 0.5, Third, 0.5},
+    {"Splatter", Constants::SplatterColor, ScreenRegistry::SplatterScreen, 0, 0.5, Third, 0.5},
+    {"Free", Constants::FreeColor, ScreenRegistry::FreeScreen, Third, 0.5, Third, 0.5},
 }};
 
-// The tiles slide in clockwise from the top left.
-constexpr std::array<const char*, 4> EntranceOrder{ScreenRegistry::CollageScreen,
-                                                   ScreenRegistry::SplatterScreen,
+// The tiles slide in column by column from the left.
+constexpr std::array<const char*, 5> EntranceOrder{ScreenRegistry::CollageScreen,
+                                                   ScreenRegistry::SplatterScreen, ScreenRegistry::FreeScreen,
                                                    ScreenRegistry::BloomScreen, ScreenRegistry::PosterScreen};
 
 constexpr double FadeSeconds = 0.4;
@@ -69,12 +66,11 @@ void HomeScreen::create() {
     HomeMenuItem::ItemHeight = content.height * 0.5;
     for (const auto& tile : Tiles) {
         auto item =
-            std::make_shared<HomeMenuItem>(tile.color, tile.screenName, library->createClip(tile.clip));
+            std::make_shared<HomeMenuItem>(tile.color, tile.screenName, library->createClip(tile.clip),
+                                           content.width * tile.width, content.height * tile.height);
         addChild(item);
-        // Unscaled in its corner: the four tiles fill the content area exactly.
-        auto place = display::FitArea::place(item->localBounds(), content, display::ScaleMode::None,
-                                             tile.horizontal, tile.vertical);
-        item->setPosition(place.x, place.y);
+        // Unscaled in its place: the tiles fill the content area exactly.
+        item->setPosition(content.x + content.width * tile.left, content.y + content.height * tile.top);
         items_.push_back(item);
         itemsByScreen_[tile.screenName] = item;
         listenTo(*item);
@@ -167,8 +163,8 @@ void HomeScreen::onMenuItemClicked(const std::string& screenName) {
                                motion::TweenVars()
                                    .x(0)
                                    .y(content.y)
-                                   .scaleX(content.width / HomeMenuItem::ItemWidth)
-                                   .scaleY(content.height / HomeMenuItem::ItemHeight)
+                                   .scaleX(content.width / item->tileWidth())
+                                   .scaleY(content.height / item->tileHeight())
                                    .ease(motion::Ease::quartOut)
                                    .onComplete([this, raw = item.get(), screenName] {
                                        raw->setCacheAsBitmap(false);

@@ -13,7 +13,7 @@ class DisplayObject;
 
 namespace smudge {
 
-// The screens that are opened by name: the four painter screens (from the home screen with a new
+// The screens that are opened by name: the five painter screens (from the home screen with a new
 // picture, from the gallery with a saved one, by the name the gallery list stores), the gallery
 // (from the home screen, and from a painter screen with a way back to it) and the terms of use
 // (from the parental gates). Each of them adds itself at start-up, so the screens that open them
@@ -28,6 +28,7 @@ public:
     static constexpr const char* SplatterScreen = "SplatterScreen";
     static constexpr const char* PosterScreen = "PosterScreen";
     static constexpr const char* BloomScreen = "BloomScreen";
+    static constexpr const char* FreeScreen = "FreeScreen";
     static constexpr const char* GalleryScreen = "GalleryScreen";
     static constexpr const char* PolicyScreen = "PolicyScreen";
 

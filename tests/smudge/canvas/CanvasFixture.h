@@ -124,7 +124,8 @@ private:
   "CollageColorPicker": {"kind": "clip", "children": [
     {"svg": "label.svg", "name": "title"},
     {"class": "CollageSwatch", "name": "red", "y": 20, "tint": "#ff0000"},
-    {"class": "CollageSwatch", "name": "green", "x": 20, "y": 20, "tint": "#00ff00"}]},
+    {"class": "CollageSwatch", "name": "green", "x": 20, "y": 20, "tint": "#00ff00"},
+    {"class": "CollageSwatch", "name": "size3", "x": 40, "y": 20, "tint": "#0000ff"}]},
   "SubsetContainer": {"kind": "panel", "children": [
     {"svg": "panel.svg", "name": "background", "x": 10},
     {"svg": "arrow.svg", "name": "arrow"}]}

@@ -51,6 +51,10 @@ public:
             colors.push_back(color);
             log.push_back("color, plays " + std::to_string(plays() - playsBefore));
         });
+        subset->onSizePicked.subscribe([this](int size) {
+            sizes.push_back(size);
+            log.push_back("size, plays " + std::to_string(plays() - playsBefore));
+        });
         subset->onDispose.subscribe(
             [this] { log.push_back("close, plays " + std::to_string(plays() - playsBefore)); });
         layout->showSubset(subset);
@@ -70,6 +74,7 @@ public:
     std::shared_ptr<SubsetLayout> layout;
     std::vector<std::shared_ptr<display::MovieClip>> picked;
     std::vector<std::uint32_t> colors;
+    std::vector<int> sizes;
     std::vector<std::string> log;
     std::size_t playsBefore = 0;
 };
@@ -151,6 +156,18 @@ TEST_F(SubsetLayoutTest, ASwatchDeliversItsColourThenPlaysThenCloses) {
     EXPECT_EQ(layout->numChildren(), 0);
     advance(250);
     EXPECT_TRUE(tintedAs(2, 0xFFFFFF));
+}
+
+TEST_F(SubsetLayoutTest, ASizeChoiceDeliversItsSizeNotItsColourAndThePaletteStaysForTheColour) {
+    tapTool(2);
+    advance(250);
+    playsBefore = plays();
+    tap(choice("size3"));
+    EXPECT_EQ(sizes, std::vector<int>{2});
+    EXPECT_TRUE(colors.empty());
+    EXPECT_EQ(layout->numChildren(), 1);
+    tap(choice("green"));
+    EXPECT_EQ(log, (std::vector<std::string>{"size, plays 0", "color, plays 1", "close, plays 2"}));
 }
 
 TEST_F(SubsetLayoutTest, WhatIsNoClipInAPaletteDoesNothing) {

@@ -19,7 +19,7 @@ public:
         navigator()->pushWithTransitionAction<HomeScreen>(IntroScreen::FromIntroAction);
         auto home = current<HomeScreen>();
         home->shown().subscribe([this] { ++homeShown; });
-        advance(1.2);
+        advance(1.4);
         return home;
     }
 
@@ -41,7 +41,7 @@ public:
     int homeShown = 0;
 };
 
-TEST_F(HomeScreenTest, TheFourTilesFillTheContentAreaTwoByTwo) {
+TEST_F(HomeScreenTest, TheFiveTilesFillTheContentAreaTwoAboveAndThreeBelow) {
     struct Case {
         int width, height;
         double dpi;
@@ -52,14 +52,16 @@ TEST_F(HomeScreenTest, TheFourTilesFillTheContentAreaTwoByTwo) {
         start({.width = c.width, .height = c.height, .dpi = c.dpi});
         auto home = showHome();
         const double w = c.content.width / 2, h = c.content.height / 2, top = c.content.y;
+        const double third = c.content.width / 3;
         const std::map<std::string, display::Rect> expected{
             {ScreenRegistry::CollageScreen, {0, top, w, h}},
             {ScreenRegistry::BloomScreen, {w, top, w, h}},
-            {ScreenRegistry::PosterScreen, {w, top + h, w, h}},
-            {ScreenRegistry::SplatterScreen, {0, top + h, w, h}},
+            {ScreenRegistry::SplatterScreen, {0, top + h, third, h}},
+            {ScreenRegistry::FreeScreen, {third, top + h, third, h}},
+            {ScreenRegistry::PosterScreen, {2 * third, top + h, third, h}},
         };
         auto found = tiles(*home);
-        ASSERT_EQ(found.size(), 4u);
+        ASSERT_EQ(found.size(), 5u);
         for (const auto& [screen, rect] : expected) {
             SCOPED_TRACE(screen);
             auto b = found.at(screen)->getBounds(stage.get());
@@ -75,6 +77,8 @@ TEST_F(HomeScreenTest, TheFourTilesFillTheContentAreaTwoByTwo) {
                   home->getChildIndex(*found.at(ScreenRegistry::PosterScreen)));
         EXPECT_LT(home->getChildIndex(*found.at(ScreenRegistry::PosterScreen)),
                   home->getChildIndex(*found.at(ScreenRegistry::SplatterScreen)));
+        EXPECT_LT(home->getChildIndex(*found.at(ScreenRegistry::SplatterScreen)),
+                  home->getChildIndex(*found.at(ScreenRegistry::FreeScreen)));
 
         // The gallery button stands at the right edge, the parents' button to its left.
         auto bar = home->navigationToolbar();
@@ -106,8 +110,9 @@ TEST_F(HomeScreenTest, AfterTheIntroTheToolbarFadesInAndTheTilesSlideInOneAfterA
 
     const std::map<std::string, double> place{{ScreenRegistry::CollageScreen, 0},
                                               {ScreenRegistry::SplatterScreen, 0},
+                                              {ScreenRegistry::FreeScreen, 1024.0 / 3},
                                               {ScreenRegistry::BloomScreen, 512},
-                                              {ScreenRegistry::PosterScreen, 512}};
+                                              {ScreenRegistry::PosterScreen, 2048.0 / 3}};
     struct Step {
         double at;  // seconds since the show
         std::vector<std::string> arrived;
@@ -116,7 +121,10 @@ TEST_F(HomeScreenTest, AfterTheIntroTheToolbarFadesInAndTheTilesSlideInOneAfterA
         {0.79, {}},
         {0.81, {ScreenRegistry::CollageScreen}},
         {0.93, {ScreenRegistry::CollageScreen, ScreenRegistry::SplatterScreen}},
-        {1.05, {ScreenRegistry::CollageScreen, ScreenRegistry::SplatterScreen, ScreenRegistry::BloomScreen}},
+        {1.05, {ScreenRegistry::CollageScreen, ScreenRegistry::SplatterScreen, ScreenRegistry::FreeScreen}},
+        {1.17,
+         {ScreenRegistry::CollageScreen, ScreenRegistry::SplatterScreen, ScreenRegistry::FreeScreen,
+          ScreenRegistry::BloomScreen}},
     };
     double now = 0;
     for (const auto& step : steps) {
@@ -131,14 +139,15 @@ TEST_F(HomeScreenTest, AfterTheIntroTheToolbarFadesInAndTheTilesSlideInOneAfterA
         EXPECT_EQ(homeShown, 0);
     }
     EXPECT_EQ(bar->alpha(), 1);
-    advance(1.17 - now);
+    advance(1.29 - now);
     for (const auto& [screen, item] : found) EXPECT_EQ(item->x(), place.at(screen)) << screen;
     EXPECT_EQ(homeShown, 1);
 }
 
 TEST_F(HomeScreenTest, AChosenTileAnimatesGrowsOverTheContentAreaAndOpensItsPainter) {
-    for (const char* screen : {ScreenRegistry::CollageScreen, ScreenRegistry::BloomScreen,
-                               ScreenRegistry::PosterScreen, ScreenRegistry::SplatterScreen}) {
+    for (const char* screen :
+         {ScreenRegistry::CollageScreen, ScreenRegistry::BloomScreen, ScreenRegistry::PosterScreen,
+          ScreenRegistry::SplatterScreen, ScreenRegistry::FreeScreen}) {
         SCOPED_TRACE(screen);
         start({});
         provide(screen);
@@ -162,8 +171,8 @@ TEST_F(HomeScreenTest, AChosenTileAnimatesGrowsOverTheContentAreaAndOpensItsPain
         advance(0.025);
         EXPECT_DOUBLE_EQ(item->x(), 0);
         EXPECT_DOUBLE_EQ(item->y(), 60);
-        EXPECT_DOUBLE_EQ(item->scaleX() * HomeMenuItem::ItemWidth, 1024);
-        EXPECT_DOUBLE_EQ(item->scaleY() * HomeMenuItem::ItemHeight, 708);
+        EXPECT_DOUBLE_EQ(item->scaleX() * item->tileWidth(), 1024);
+        EXPECT_DOUBLE_EQ(item->scaleY() * item->tileHeight(), 708);
         EXPECT_EQ(opened, std::vector<std::string>{screen});
         EXPECT_TRUE(current<ProbeScreen>());
     }
@@ -238,7 +247,7 @@ TEST_F(HomeScreenTest, LeavingForAPainterFadesTheMusicAndComingBackRebuildsTheSc
     navigator()->pop();
     EXPECT_EQ(home->x(), -1024);
     auto again = tiles(*home);
-    ASSERT_EQ(again.size(), 4u);
+    ASSERT_EQ(again.size(), 5u);
     for (const auto& [screen, item] : again) {
         EXPECT_NE(item, first.at(screen)) << screen;
         EXPECT_EQ(item->Clicked().subscriberCount(), 1u) << screen;

@@ -40,7 +40,7 @@ TEST_F(IntroScreenTest, PlaysOnceAndHandsOverToTheHomeScreenWhichBecomesTheRoot)
         EXPECT_EQ(navigator()->stack().size(), 2u);
 
         // Once the home screen has come in, the intro is gone from the stack and the layer.
-        advance(1.2);
+        advance(1.4);
         EXPECT_EQ(navigator()->stack().size(), 1u);
         EXPECT_EQ(navigator()->currentScreen(), home);
         EXPECT_EQ(intro->parent(), nullptr);

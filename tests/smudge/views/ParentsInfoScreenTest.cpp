@@ -42,7 +42,7 @@ public:
     std::shared_ptr<ParentsInfoScreen> openFromHome() {
         navigator()->pushWithTransitionAction<HomeScreen>(IntroScreen::FromIntroAction);
         home = current<HomeScreen>();
-        advance(1.2);
+        advance(1.4);
         tapToolbarItem(home, "parents");
         auto page = current<ParentsInfoScreen>();
         advance(0.5);

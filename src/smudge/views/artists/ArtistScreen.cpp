@@ -98,7 +98,8 @@ void ArtistScreen::create() {
 
     for (std::size_t i = 0; i < tools.size(); ++i) {
         const auto& tool = tools[i];
-        tool->soundName = "tool" + std::to_string(i + 1);
+        // Five sounds by place in the column; a sixth tool takes the first one's again.
+        tool->soundName = "tool" + std::to_string(i % 5 + 1);
         // Scripts and tests find a tool by its id.
         tool->setScriptId(tool->id());
         tool->Create(layout_.toolSize);

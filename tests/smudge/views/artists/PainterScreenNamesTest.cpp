@@ -2,7 +2,9 @@
 #include "host/media/HostMediaPlatform.h"
 #include "kestrel/media/DeviceMediaService.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
+#include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/views/artists/BloomScreen.h"
+#include "smudge/views/artists/FreeScreen.h"
 #include "smudge/views/artists/PainterFixture.h"
 #include "smudge/views/artists/PosterScreen.h"
 #include "smudge/views/artists/SplatterScreen.h"
@@ -65,6 +67,8 @@ TEST_F(PainterScreenNamesTest, APictureOfEveryPainterIsStoredWithItsScreensNameA
              test.tap(*toolOf(screen, "01"));
              test.hold({300, 200}, 0.5);
          }},
+        {"FreeScreen", ScreenRegistry::FreeScreen, &FreeScreen::registerScreen,
+         [](PainterScreenNamesTest& test, const ArtistScreen& screen) { test.paint(screen); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -85,6 +89,10 @@ TEST_F(PainterScreenNamesTest, APictureOfEveryPainterIsStoredWithItsScreensNameA
         ASSERT_FALSE(list.empty());
         EXPECT_EQ(list[0]->name, c.stored);
         EXPECT_EQ(list[0]->screen, c.stored);
+        // A gallery list made again from the records alone opens each picture in its own painter.
+        auto record = store->getObject(list[0]->id).record<Snapshot>();
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->painterScreen(), c.stored);
 
         ASSERT_TRUE(ScreenRegistry::open(list[0]->screen, *navigator(), {list[0]->id}));
         auto reopened = std::dynamic_pointer_cast<ArtistScreen>(navigator()->currentScreen());

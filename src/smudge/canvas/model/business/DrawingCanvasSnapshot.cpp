@@ -9,6 +9,7 @@ void DrawingCanvasSnapshot::fields(RecordFields& f) {
     Snapshot::fields(f);
     f.field("backgroundBitmapDataFile", backgroundBitmapDataFile);
     f.field("drawingBitmapDataFile", drawingBitmapDataFile);
+    f.field("screen", screen);
 }
 
 std::vector<Snapshot::File> DrawingCanvasSnapshot::files() const {
@@ -19,6 +20,7 @@ std::vector<Snapshot::File> DrawingCanvasSnapshot::files() const {
 }
 
 std::string DrawingCanvasSnapshot::painterScreen() const {
+    if (screen && !screen->empty()) return *screen;
     return backgroundBitmapDataFile ? "PosterScreen" : "SplatterScreen";
 }
 

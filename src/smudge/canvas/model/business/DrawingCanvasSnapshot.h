@@ -16,11 +16,15 @@ public:
     void fields(RecordFields& fields) override;
     // The base's files, then the background and the drawing files when set.
     std::vector<File> files() const override;
-    // "PosterScreen" for a picture over a photo, else "SplatterScreen".
+    // The screen the record names; for a record from before it did, "PosterScreen" for a
+    // picture over a photo, else "SplatterScreen".
     std::string painterScreen() const override;
 
     std::optional<std::string> backgroundBitmapDataFile;  // the Poster photo; none without one
     std::optional<std::string> drawingBitmapDataFile;     // the painted strokes; none without any
+    // The registered name of the painter screen that made it; records from before it was kept
+    // lack it, and several painters draw into bitmaps.
+    std::optional<std::string> screen;
 };
 
 }  // namespace smudge
