@@ -2,6 +2,7 @@
 #include "smudge/controls/Subset.h"
 #include "smudge/views/artists/BloomScreen.h"
 #include "smudge/views/artists/CollageScreen.h"
+#include "smudge/views/artists/FreeScreen.h"
 #include "smudge/views/artists/PainterFixture.h"
 #include "smudge/views/artists/PictureSaver.h"
 #include "smudge/views/artists/SplatterScreen.h"
@@ -99,6 +100,26 @@ TEST_F(StepForwardTest, EveryKindOfChangeComesBackExactlyAsItWasInEachPainter) {
           },
           [this](const ArtistScreen& s) { deleteShape(s, *find<BloomLayer>(s)->getChildAt(0)); },
           [this](const ArtistScreen&) { tap(Sky[2]); }}},
+        {"Free",
+         [this] {
+             FreeScreen::registerScreen();
+             return openScreen<FreeScreen>();
+         },
+         {[this](const ArtistScreen&) {
+              drag({300, 300}, {700, 400});
+          },
+          [this](const ArtistScreen& s) {
+              pickSwatch(s, "pen", "swatch_5");
+              drag({600, 200}, {350, 550});
+          },
+          [this](const ArtistScreen& s) {
+              pickSwatch(s, "fill", "swatch_9");
+              tap({800, 600});
+          },
+          [this](const ArtistScreen& s) {
+              pickSwatch(s, "crayon", "swatch_2");
+              drag({800, 600}, {820, 250});
+          }}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.painter);
