@@ -340,16 +340,15 @@ void ArtistScreen::onSaveAnswered(bool yes, const std::string& name) {
     }
     // No taps while the files are written: the answer comes a few milliseconds later.
     setMouseChildren(false);
-    saver_->save(
-        *canvas, name,
-        [this, weakSelf = weak_from_this(), stillOn = offerStillOn(offer_->id),
-         draft = draft_](const WriteOutcome& outcome) {
-            // A picture that did not reach the gallery keeps its draft.
-            if (outcome.written()) draft->end();
-            if (weakSelf.expired()) return;
-            setMouseChildren(true);
-            if (stillOn()) onPictureSaved(outcome);
-        });
+    saver_->save(*canvas, name,
+                 [this, weakSelf = weak_from_this(), stillOn = offerStillOn(offer_->id),
+                  draft = draft_](const WriteOutcome& outcome) {
+                     // A picture that did not reach the gallery keeps its draft.
+                     if (outcome.written()) draft->end();
+                     if (weakSelf.expired()) return;
+                     setMouseChildren(true);
+                     if (stillOn()) onPictureSaved(outcome);
+                 });
 }
 
 void ArtistScreen::onSaveQuestionClosed() {
