@@ -335,7 +335,8 @@ BENCHMARK(BM_FrameCopy)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond);
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     double tree2048 = 0, direct2048 = 0, copy2048 = 0;
-    std::map<std::string, double> cpu;  // CPU ms per frame of each painter frame run
+    std::map<std::string, double> cpu;                // CPU ms per frame of each painter frame run
+    std::map<std::string, double> redrawnPerChanged;  // of each painter frame run that counts both
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto& r : runs) {
@@ -343,7 +344,13 @@ public:
             const std::string run = r.run_name.str();
             if (r.aggregate_name.empty() || r.aggregate_name == "median") {
                 if (run.find("BM_FrameCopy/2048") == 0) copy2048 = r.GetAdjustedCPUTime();
-                if (run.find("BM_PainterFrame/") == 0) cpu[run] = r.GetAdjustedCPUTime();
+                if (run.find("BM_PainterFrame/") == 0) {
+                    cpu[run] = r.GetAdjustedCPUTime();
+                    const auto redrawn = r.counters.find("redrawnPx"), changed = r.counters.find("changedPx");
+                    if (redrawn != r.counters.end() && changed != r.counters.end() &&
+                        changed->second.value > 0)
+                        redrawnPerChanged[run] = redrawn->second.value / changed->second.value;
+                }
             }
             if (r.aggregate_name != "median") continue;
             std::string name = r.benchmark_name();
@@ -379,6 +386,17 @@ int main(int argc, char** argv) {
     if (reporter.copy2048 > 0 && reporter.cpu.count(drag))
         std::printf("nose drag frame at 2048x1536 / one frame memcpy: %.2f\n",
                     reporter.cpu[drag] / reporter.copy2048);
+    for (int kind = 0; kind < 4; ++kind)
+        for (int width : {1024, 2048}) {
+            const std::string run = "BM_PainterFrame/" + std::to_string(kind) + "/" + std::to_string(width) +
+                                    "/0/0/iterations:160";
+            if (!reporter.redrawnPerChanged.count(run)) continue;
+            std::printf("%s at %d: %.1f x the changed pixels redrawn",
+                        bench::nameOf(bench::PainterScene(kind)), width, reporter.redrawnPerChanged[run]);
+            if (width == 2048 && reporter.copy2048 > 0)
+                std::printf(", a frame %.2f of one frame memcpy", reporter.cpu[run] / reporter.copy2048);
+            std::printf("\n");
+        }
     for (int width : {1024, 2048}) {
         const std::string held = "BM_PainterFrame/4/" + std::to_string(width) + "/0/";
         const double second = reporter.cpu[held + "1/iterations:40"],

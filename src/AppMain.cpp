@@ -106,6 +106,12 @@ int main(int argc, char** argv) {
 
     host::ScriptHooks hooks;
     hooks.advanceClock = [](double ms) { motion::Juggler::main().advance(ms); };
+    hooks.msUntilClockWork = [] { return motion::Juggler::main().msUntilWork(); };
+    hooks.watchClockWork = [](std::function<void()> wake) -> std::function<void()> {
+        auto& clock = motion::Juggler::main();
+        const auto id = clock.workAdded.subscribe(std::move(wake));
+        return [&clock, id] { clock.workAdded.unsubscribe(id); };
+    };
     hooks.activate = [&root] { root->activate(); };
     hooks.deactivate = [&root] { root->deactivate(); };
     hooks.currentScreen = [] {

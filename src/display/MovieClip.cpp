@@ -77,7 +77,16 @@ void MovieClip::addFrameScript(int frame, std::function<void()> script) {
 void MovieClip::setPlaying(bool playing) {
     if (playing == playing_) return;
     playing_ = playing;
-    if (playing) playingClips().push_back(std::static_pointer_cast<MovieClip>(shared_from_this()));
+    if (!playing) return;
+    playingClips().push_back(std::static_pointer_cast<MovieClip>(shared_from_this()));
+    if (Stage* on = stage()) on->woke.dispatch();
+}
+
+bool MovieClip::anyPlayingOn(const Stage& stage) {
+    return std::any_of(playingClips().begin(), playingClips().end(), [&stage](const auto& weak) {
+        const auto clip = weak.lock();
+        return clip && clip->playing_ && clip->stage() == &stage;
+    });
 }
 
 void MovieClip::showFrame(int frame) {

@@ -52,6 +52,8 @@ public:
 
     // Moves every playing clip on a stage one frame on; the stage calls this once per frame.
     static void advancePlayingClips(const Stage& stage);
+    // Whether a clip on the stage plays.
+    static bool anyPlayingOn(const Stage& stage);
 
 private:
     void showFrame(int frame);

@@ -235,14 +235,24 @@ bool Stage::needsRender() const {
     return forceRender_ || checkRedraw_ || !pending_.empty() || !dirty_.empty();
 }
 
+bool Stage::hasFrameWork() const {
+    return enterFrame.subscriberCount() > 0 || MovieClip::anyPlayingOn(*this);
+}
+
 void Stage::noteDirty(DisplayObject& object, const Rect& drawn) {
     if (object.dirtyStamp_ == stamp_) return;
     object.dirtyStamp_ = stamp_;
+    const bool resting = !needsRender();
     dirty_.add(toPixels(drawn));
     pending_.push_back(object.weak_from_this());
+    if (resting) woke.dispatch();
 }
 
-void Stage::addDirtyRect(const Rect& rect) { dirty_.add(toPixels(rect)); }
+void Stage::addDirtyRect(const Rect& rect) {
+    const bool resting = !needsRender();
+    dirty_.add(toPixels(rect));
+    if (resting && !dirty_.empty()) woke.dispatch();
+}
 
 void Stage::collectPending() {
     for (auto& weak : pending_) {

@@ -64,6 +64,12 @@ public:
     // One frame: advances playing clips and sends enterFrame. Then render() if needsRender().
     void advanceFrame();
     bool needsRender() const;
+    // Whether a frame has more to do than drawing: a clip on this stage plays, or enterFrame is
+    // listened to.
+    bool hasFrameWork() const;
+    // The stage had nothing to draw and something changed on it, or a clip on it started to play:
+    // a host that lets frames rest runs them again.
+    signals::Signal<> woke;
     // Draws again what changed since the last render, over the frame it keeps.
     const QImage& render();
     using DisplayObjectContainer::render;  // drawing the stage into another renderer

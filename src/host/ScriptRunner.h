@@ -5,6 +5,7 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace host {
 // What the runner needs of the app around the stage.
 struct ScriptHooks {
     std::function<void(double ms)> advanceClock;  // moves the one clock on
+    // The milliseconds until the clock has work (0 while something moves), none when it has none.
+    std::function<std::optional<double>()> msUntilClockWork;
+    // Calls `wake` whenever work comes onto the clock; the function returned stops it.
+    std::function<std::function<void()>(std::function<void()> wake)> watchClockWork;
     std::function<void()> activate;
     std::function<void()> deactivate;
     std::function<std::string()> currentScreen;  // class name of the navigator's current screen

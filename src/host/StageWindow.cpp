@@ -16,9 +16,17 @@
 #include <QPainter>
 #include <QTouchEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
+namespace {
+
+// The longest rest between two ticks: the end of the session is noted by a signal handler and
+// taken up at a tick.
+constexpr int MostRestMs = 250;
+
+}  // namespace
 
 StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedraw)
     : stage_(stage), hooks_(std::move(hooks)), showRedraw_(showRedraw) {
@@ -30,6 +38,8 @@ StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedr
     QObject::connect(&timer_, &QTimer::timeout,
                      [this] { UncaughtErrors::guard("host::StageWindow::tick", [this] { tick(); }); });
     timer_.start(25);
+    stageWoke_ = stage_.woke.subscribe([this] { wake(); });
+    if (hooks_.watchClockWork) unwatchClock_ = hooks_.watchClockWork([this] { wake(); });
     // Held by the window: the application outlives it, and a change of state after the window
     // has gone (the app's teardown runs the event loop) must not reach it.
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -37,6 +47,30 @@ StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedr
                          auto& hook = state == Qt::ApplicationActive ? hooks_.activate : hooks_.deactivate;
                          if (hook) UncaughtErrors::guard("host::StageWindow::applicationStateChanged", hook);
                      });
+}
+
+StageWindow::~StageWindow() {
+    stage_.woke.unsubscribe(stageWoke_);
+    if (unwatchClock_) unwatchClock_();
+}
+
+void StageWindow::wake() {
+    if (!resting_) return;
+    resting_ = false;
+    timer_.start(0);
+}
+
+int StageWindow::frameMs() const {
+    const double fps = stage_.frameRate();
+    return fps > 0 ? int(std::lround(1000.0 / fps)) : MostRestMs;
+}
+
+int StageWindow::nextTickMs(int frame) const {
+    if (!hooks_.msUntilClockWork || pointerWaiting_ || stage_.needsRender() || stage_.hasFrameWork())
+        return frame;
+    const auto until = hooks_.msUntilClockWork();
+    if (!until) return MostRestMs;
+    return std::clamp(int(std::ceil(*until)), frame, MostRestMs);
 }
 
 void StageWindow::tick() {
@@ -49,13 +83,16 @@ void StageWindow::tick() {
     if (hooks_.advanceClock) hooks_.advanceClock(elapsed);
     double fps = stage_.frameRate();
     if (fps > 0) {
-        int interval = int(std::lround(1000.0 / fps));
-        if (timer_.interval() != interval) timer_.setInterval(interval);
         stage_.advanceFrame();
         if (!present()) return;
-    } else if (timer_.interval() != 250) {
+        const int frame = frameMs();
+        const int interval = nextTickMs(frame);
+        resting_ = interval > frame;
+        if (timer_.interval() != interval) timer_.setInterval(interval);
+    } else if (timer_.interval() != MostRestMs) {
         // While deactivated the app only keeps its clock going, slowly.
-        timer_.setInterval(250);
+        resting_ = false;
+        timer_.setInterval(MostRestMs);
     }
     updateSoftKeyboard();
 }
@@ -205,6 +242,15 @@ void StageWindow::closeEvent(QCloseEvent* e) {
 }
 
 bool StageWindow::event(QEvent* e) {
+    // Input after a rest meets the clock where it stands now, and the frames go on.
+    if (resting_ && (e->isInputEvent() || e->type() == QEvent::InputMethod)) {
+        UncaughtErrors::guard("host::StageWindow::tick", [this] { tick(); });
+        // What the input starts is seen by the tick a frame later.
+        if (resting_) {
+            resting_ = false;
+            timer_.start(frameMs());
+        }
+    }
     // Drawn before the window's own handling of the refresh, which then shows it at once.
     if (e->type() == QEvent::UpdateRequest && pointerWaiting_) {
         pointerWaiting_ = false;

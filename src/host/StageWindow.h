@@ -14,9 +14,12 @@ namespace host {
 // and keys, and runs frames at the stage's frame rate on the monotonic clock. Only what a frame
 // drew again is painted and sent to the screen; with `showRedraw` it is outlined. What the pointer
 // changes is drawn at the display's next refresh, without waiting for the next frame of the clock.
+// With nothing to move or draw the frames rest: the window wakes for the clock's next work, for
+// input, or for a change on the stage, so an idle app neither draws nor ticks.
 class StageWindow final : public QRasterWindow {
 public:
     StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedraw = false);
+    ~StageWindow() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +34,12 @@ protected:
 
 private:
     void tick();
+    // The wait before the next tick: a frame while anything moves or waits to be drawn, else until
+    // the clock's next work, never so long that a request to end goes unseen.
+    int nextTickMs(int frame) const;
+    int frameMs() const;  // between two frames at the stage's frame rate
+    // Frames run again after a rest, from the next turn of the event loop.
+    void wake();
     // Draws again what changed on the stage and asks for it to be shown; false when the redraw
     // check failed and the app is leaving.
     bool present();
@@ -48,6 +57,9 @@ private:
     qint64 lastTick_ = 0;
     bool keyboardShown_ = false;
     bool pointerWaiting_ = false;  // a pointer event waits for the next refresh to be drawn
+    bool resting_ = false;         // the next tick waits longer than a frame
+    signals::SubscriptionId stageWoke_ = 0;
+    std::function<void()> unwatchClock_;
     bool showRedraw_;
     std::vector<QRect> outlined_;  // the rectangles outlined on the screen now
 };

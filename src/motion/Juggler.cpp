@@ -95,12 +95,28 @@ std::shared_ptr<DelayedCall> Juggler::delayedCall(double seconds, std::function<
     auto call = std::shared_ptr<DelayedCall>(
         new DelayedCall(activeNow_ + toMs(seconds), std::move(callback), nextSeq_++));
     calls_.push_back(call);
+    workAdded.dispatch();
     return call;
 }
 
 std::shared_ptr<Tween> Juggler::add(std::shared_ptr<Tween> tween) {
     tweens_.push_back(tween);
+    workAdded.dispatch();
     return tween;
+}
+
+void Juggler::resumeAll() {
+    if (!paused_) return;
+    paused_ = false;
+    workAdded.dispatch();
+}
+
+std::optional<double> Juggler::msUntilWork() const {
+    if (!paused_)
+        for (const auto& tween : tweens_)
+            if (tween->state_ == Tween::State::Running) return 0.0;
+    if (const auto due = nextDue()) return std::max(0.0, due->at - now_);
+    return std::nullopt;
 }
 
 void Juggler::killTweensOfKey(const void* key) {
@@ -217,6 +233,7 @@ void Juggler::startTimer(Timer& timer) {
     timer.startedAt_ = now_;
     timer.ticks_ = 0;
     timer.seq_ = nextSeq_++;
+    workAdded.dispatch();
 }
 
 }  // namespace motion

@@ -4,6 +4,7 @@
 #include "motion/NumericProperty.h"
 #include "motion/Tween.h"
 #include "motion/TweenVars.h"
+#include "signals/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,13 @@ public:
     void advance(double ms);
     // Milliseconds advanced since construction or the last reset.
     double now() const { return now_; }
+    // The milliseconds until the clock has something to do: 0 while a tween runs, since it moves
+    // with every advance; else the wait for the next tween start, delayed call or timer tick; none
+    // when nothing is on the clock. A host may let the clock rest that long.
+    std::optional<double> msUntilWork() const;
+    // Work came onto the clock (a tween, a delayed call, a started timer, a resume): a host that
+    // lets the clock rest advances it again.
+    signals::Signal<> workAdded;
 
     // Moves the object from where it stands (when the tween starts, after its delay) to `vars`.
     std::shared_ptr<Tween> to(const std::shared_ptr<display::DisplayObject>& target, double seconds,
@@ -83,7 +91,7 @@ public:
     // Freezes every tween and delayed call where it stands; resumeAll lets them go on from there.
     // Repeating timers keep running. Pausing twice, or resuming a running juggler, does nothing.
     void pauseAll() { paused_ = true; }
-    void resumeAll() { paused_ = false; }
+    void resumeAll();
     bool paused() const { return paused_; }
 
     // Drops every tween and delayed call, stops every timer and sets the clock back to 0.

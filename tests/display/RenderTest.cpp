@@ -1,5 +1,6 @@
 #include "display/Bitmap.h"
 #include "display/BitmapData.h"
+#include "display/MovieClip.h"
 #include "display/Shape.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
@@ -197,6 +198,42 @@ TEST(CacheAsBitmap, MovingKeepsTheRasterChangingContentRedraws) {
     expectColor(pixel(stage, 5, 5), 0xFFFFFF);
     inner->setColorTransform(ColorTransform::tint(0x0000FF));
     expectColor(pixel(stage, 25, 5), 0x0000FF);
+}
+
+// A host lets frames rest while the stage is idle: the stage wakes it for the first change after
+// a render, whatever makes it, and tells whether a frame has more to do than drawing.
+TEST(Redraw, AnIdleStageWakesItsHostForAChangeOrAPlayingClip) {
+    Stage stage(20, 20);
+    auto shape = rect(0xFF0000, 1, 0, 0, 10, 10);
+    auto data = std::make_shared<BitmapData>(8, 8, true, 0);
+    auto bitmap = std::make_shared<Bitmap>(data);
+    auto clip = std::make_shared<MovieClip>();
+    clip->setFrames({{{}, "", {}}, {{}, "", {}}});
+    stage.addChild(shape);
+    stage.addChild(bitmap);
+    stage.addChild(clip);
+    stage.render();
+    int woke = 0;
+    stage.woke.subscribe([&] { ++woke; });
+    EXPECT_FALSE(stage.hasFrameWork());
+
+    shape->setX(3);
+    shape->setY(4);
+    EXPECT_EQ(woke, 1) << "once for the frame's changes";
+    stage.render();
+    data->setPixel32(1, 1, 0xFF00FF00);
+    EXPECT_EQ(woke, 2) << "a bitmap's pixels";
+    stage.render();
+
+    clip->play();
+    EXPECT_EQ(woke, 3) << "a clip that starts to play";
+    EXPECT_TRUE(stage.hasFrameWork());
+    clip->stop();
+    EXPECT_FALSE(stage.hasFrameWork());
+    const auto listener = stage.enterFrame.subscribe([] {});
+    EXPECT_TRUE(stage.hasFrameWork());
+    stage.enterFrame.unsubscribe(listener);
+    EXPECT_FALSE(stage.hasFrameWork());
 }
 
 TEST(Redraw, AnIdleStageDrawsNothing) {

@@ -1,10 +1,13 @@
 #include "motion/Juggler.h"
 
 #include "display/Sprite.h"
+#include "motion/Timer.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -12,6 +15,56 @@ namespace {
 
 using motion::Ease;
 using motion::TweenVars;
+
+// A host may let the clock rest until it has work; what comes onto the clock wakes it.
+TEST(JugglerTest, TellsHowLongItCanRestAndWhenWorkComes) {
+    struct Case {
+        const char* name;
+        std::function<void(motion::Juggler&, std::shared_ptr<display::Sprite>&)> setUp;
+        std::optional<double> rest;  // after the set-up and 100 ms advanced
+        int wakes;
+    };
+    std::unique_ptr<motion::Timer> timer;
+    const Case cases[] = {
+        {"nothing", [](auto&, auto&) {}, std::nullopt, 0},
+        {"a delayed call", [](auto& j, auto&) { j.delayedCall(0.5, [] {}); }, 400, 1},
+        {"a running tween", [](auto& j, auto& s) { j.to(s, 1, TweenVars().x(50)); }, 0, 1},
+        {"a tween after its delay", [](auto& j, auto& s) { j.to(s, 1, TweenVars().x(50).delay(0.3)); }, 200,
+         1},
+        {"a finished tween", [](auto& j, auto& s) { j.to(s, 0.05, TweenVars().x(50)); }, std::nullopt, 1},
+        {"a repeating timer",
+         [&timer](auto& j, auto&) {
+             timer = std::make_unique<motion::Timer>(30, j);
+             timer->start();
+         },
+         20, 1},
+        {"a call frozen by a pause",
+         [](auto& j, auto&) {
+             j.delayedCall(0.5, [] {});
+             j.pauseAll();
+         },
+         std::nullopt, 1},
+        {"a pause and a resume",
+         [](auto& j, auto&) {
+             j.delayedCall(0.5, [] {});
+             j.pauseAll();
+             j.resumeAll();
+         },
+         400, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        motion::Juggler juggler;
+        auto sprite = std::make_shared<display::Sprite>();
+        int wakes = 0;
+        juggler.workAdded.subscribe([&] { ++wakes; });
+        c.setUp(juggler, sprite);
+        juggler.advance(100);
+        EXPECT_EQ(juggler.msUntilWork(), c.rest);
+        EXPECT_EQ(wakes, c.wakes);
+        timer.reset();
+    }
+}
 
 TEST(JugglerTest, PauseFreezesATweenAndResumeFinishesItFromWhereItStood) {
     motion::Juggler juggler;

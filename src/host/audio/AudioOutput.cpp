@@ -112,6 +112,8 @@ AudioOutput::AudioOutput(std::shared_ptr<Mixer> mixer, bool useDevice, motion::J
       timer_(std::make_unique<motion::Timer>(SilentStepMs, clock)),
       followedUntil_(clock.now()) {
     timer_->tick.subscribe([this] { follow(clock_.now()); });
+    // Sounds are played on the UI thread, as the clock runs.
+    started_ = mixer_->channelStarted.subscribe([this] { resume(); });
     timer_->start();
     if (useDevice) {
         openDevice();
@@ -162,6 +164,7 @@ void AudioOutput::openDevice() {
 }
 
 AudioOutput::~AudioOutput() {
+    mixer_->channelStarted.unsubscribe(started_);
     if (!device_) return;
     QMetaObject::invokeMethod(
         device_->context,
@@ -182,6 +185,15 @@ void AudioOutput::follow(double now) {
     // A sound card keeps its own time; only the silent sink renders (and drops) the clock's time.
     if (silent()) mixer_->render(now - followedUntil_);
     followedUntil_ = now;
+    // A sound card moves the channels on by itself, and with nothing playing there is nothing to
+    // move on: the clock may rest. After the card is lost the next sound wakes the silent sink.
+    if (!silent() || mixer_->playingCount() == 0) timer_->stop();
+}
+
+void AudioOutput::resume() {
+    if (timer_->running() || !silent()) return;
+    followedUntil_ = clock_.now();
+    timer_->start();
 }
 
 }  // namespace host

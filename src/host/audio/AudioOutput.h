@@ -31,11 +31,14 @@ private:
 
     void openDevice();
     void follow(double now);
+    // A sound plays: a silent sink follows the clock again, from now.
+    void resume();
 
     std::shared_ptr<Mixer> mixer_;
     motion::Juggler& clock_;
     std::unique_ptr<motion::Timer> timer_;  // the silent sink's pace
     double followedUntil_;                  // on the clock, in ms
+    signals::SubscriptionId started_ = 0;   // of the mixer's channels
     std::unique_ptr<Device> device_;        // null while silent from the start
     std::atomic<bool> deviceLost_{false};
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "signals/Signal.h"
+
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -44,6 +46,8 @@ public:
     std::vector<float> render(double ms);
 
     std::size_t playingCount() const;
+    // A channel began to play: dispatched by play(), on the thread that called it.
+    signals::Signal<> channelStarted;
 
 private:
     // Turns the sum down where it would pass the ceiling; called with the lock held.

@@ -15,9 +15,14 @@ namespace {
 // rims have hardened as far as they go.
 constexpr std::size_t RendersKept = 128;
 // What is left to harden after a few renders is faint: such pixels are composited a few renders
-// at a time, each bucket on another render, which the eye cannot tell. How many renders a bucket
-// waits for, by how many it has had.
+// at a time, which the eye cannot tell. How many renders a bucket waits for, by how many it has
+// had.
 std::uint32_t rendersPerCatchUp(std::uint32_t age) { return age < 8 ? 1 : age < 32 ? 4 : 8; }
+
+// Buckets that wait alike catch up on the same render, those waiting 4 and those waiting 8 on
+// different ones: old buckets lie all along the stroke, and catching them up each on a render of
+// its own had every frame draw again the tiles of the whole stroke for a few faint pixels in each.
+bool catchesUpAt(std::uint32_t render, std::uint32_t every) { return (render + every / 2) % every == 0; }
 
 // The side of the square tiles in which changed pixels are reported to the drawing, and how many
 // of them are reported at most.
@@ -201,8 +206,8 @@ void SplatterCompositor::wake(const Area& area, Marks& marks) {
 void SplatterCompositor::composite(display::BitmapData& drawing, Marks& marks) {
     for (Bucket& bucket : marks.live) {
         ++bucket.pending;
-        const std::uint32_t age = marks.renders - bucket.born;
-        if (age % rendersPerCatchUp(age) == 0) catchUp(drawing, marks, bucket);
+        if (catchesUpAt(marks.renders, rendersPerCatchUp(marks.renders - bucket.born)))
+            catchUp(drawing, marks, bucket);
     }
     reportWritten(drawing);
 }

@@ -150,9 +150,10 @@ TEST_F(SplatterLayerTest, AHeldFingerAddsAWiderBatchEveryTick) {
     EXPECT_EQ(history.size(), 1u);
 }
 
-// A finger that has crossed the canvas and rests: its tick changes the drops around it and a few
-// rims still hardening along the way, not the stroke's whole box.
-TEST_F(SplatterLayerTest, ATickReportsTheTilesItChangesNotTheBoxAroundTheStroke) {
+// A finger that has crossed the canvas and rests: its ticks change the drops around it and the
+// rims still hardening along the way, not the stroke's whole box. The faintest rims catch up every
+// few ticks, so the ticks are watched over a whole round of catch-ups.
+TEST_F(SplatterLayerTest, TicksReportTheTilesTheyChangeNotTheBoxAroundTheStroke) {
     makeLayer();
     layer->setBrushColor(Paint);
     stage->pointerDown(onCanvas(100, 300));
@@ -161,31 +162,40 @@ TEST_F(SplatterLayerTest, ATickReportsTheTilesItChangesNotTheBoxAroundTheStroke)
         juggler().advance(20);
     }
     advance(300);
-    std::vector<display::Rect> reported;
     auto& data = *layer->currentDrawingBitmapData();
-    const auto subscription = data.changed.subscribe([&](const std::vector<display::Rect>& rects) {
-        reported.insert(reported.end(), rects.begin(), rects.end());
-    });
-    const auto before = data.clone();
-    juggler().advance(20);
-    data.changed.unsubscribe(subscription);
-
-    ASSERT_FALSE(reported.empty());
-    display::Rect around = reported.front();
-    double reportedArea = 0;
-    for (const auto& r : reported) {
-        around = around.united(r);
-        reportedArea += r.width * r.height;
-    }
+    int left = data.width(), top = data.height(), right = 0, bottom = 0;
     for (int y = 0; y < data.height(); ++y)
-        for (int x = 0; x < data.width(); ++x) {
-            if (data.getPixel32(x, y) == before->getPixel32(x, y)) continue;
-            const bool told = std::any_of(reported.begin(), reported.end(), [&](const display::Rect& r) {
-                return r.contains(x + 0.5, y + 0.5);
-            });
-            ASSERT_TRUE(told) << "the pixel at " << x << "," << y << " changed unreported";
-        }
-    EXPECT_LT(reportedArea, around.width * around.height / 4);
+        for (int x = 0; x < data.width(); ++x)
+            if (data.getPixel32(x, y) >> 24) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x + 1);
+                bottom = std::max(bottom, y + 1);
+            }
+    const double strokeBox = double(right - left) * double(bottom - top);
+    double reportedArea = 0;
+    for (int tick = 0; tick < 8; ++tick) {
+        SCOPED_TRACE("tick " + std::to_string(tick));
+        std::vector<display::Rect> reported;
+        const auto subscription = data.changed.subscribe([&](const std::vector<display::Rect>& rects) {
+            reported.insert(reported.end(), rects.begin(), rects.end());
+        });
+        const auto before = data.clone();
+        juggler().advance(20);
+        data.changed.unsubscribe(subscription);
+
+        ASSERT_FALSE(reported.empty());
+        for (const auto& r : reported) reportedArea += r.width * r.height;
+        for (int y = 0; y < data.height(); ++y)
+            for (int x = 0; x < data.width(); ++x) {
+                if (data.getPixel32(x, y) == before->getPixel32(x, y)) continue;
+                const bool told = std::any_of(reported.begin(), reported.end(), [&](const display::Rect& r) {
+                    return r.contains(x + 0.5, y + 0.5);
+                });
+                ASSERT_TRUE(told) << "the pixel at " << x << "," << y << " changed unreported";
+            }
+    }
+    EXPECT_LT(reportedArea / 8, strokeBox / 4) << "a stroke box of " << strokeBox;
     stage->pointerUp(onCanvas(700, 300));
 }
 
