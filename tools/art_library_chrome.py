@@ -114,6 +114,20 @@ def step_back_button(w):
     return _button(w, "step_back_button", "StepBackButton", 60, parts)
 
 
+def print_button(w):
+    """For parents: print the picture or save it as a file, behind the gate. A printer with a
+    picture coming out of it."""
+    body = rrect_d(7, 20, 46, 22, 5) + " " + rrect_d(14, 33, 32, 5, 2)
+    parts = [
+        path(rrect_d(16, 8, 28, 14, 2), fill=CREAM),
+        path(body, fill=SKY, rule="evenodd"),
+        circle(45, 27, 2.5, fill=SHADE[SKY]),
+        path(rrect_d(16, 36, 28, 17, 2), fill=CREAM),
+        path(P((19, 50), (25, 42), (29, 46), (33, 41), (41, 50)), fill=SUN),
+    ]
+    return _button(w, "print_button", "PrintButton", 60, parts)
+
+
 def delete_button(w):
     can = rounded_poly([(15, 22), (41, 22), (38, 52), (18, 52)], 3)
     slots = " ".join(rrect_d(x, 27, 4, 20, 2) for x in (20.5, 26, 31.5))
@@ -328,6 +342,7 @@ def classes(w):
         "AddButton": add_button(w),
         "StepBackButton": step_back_button(w),
         "DeleteButton": delete_button(w),
+        "PrintButton": print_button(w),
         "ForParentsButton": for_parents_button(w),
         "CloseButton": close_button(w),
         "SoundSwitchButton": sound_switch_button(w),

@@ -2,6 +2,7 @@
 
 #include "assets/Library.h"
 #include "display/Shape.h"
+#include "host/UserFolders.h"
 #include "kestrel/Device.h"
 #include "kestrel/dialogs/Dialog.h"
 #include "kestrel/dialogs/IDialogService.h"
@@ -18,6 +19,8 @@
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/Subset.h"
 #include "smudge/controls/ProblemDialog.h"
@@ -25,6 +28,8 @@
 #include "smudge/controls/Tool.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
+#include "smudge/services/ParentalGate.h"
+#include "smudge/services/PictureForAdults.h"
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/HomeScreen.h"
@@ -40,6 +45,7 @@ constexpr const char* StartNewAction = "startNew";
 constexpr const char* GalleryAction = "gallery";
 constexpr const char* HomeAction = "home";
 constexpr const char* StepBackAction = "stepBack";
+constexpr const char* PrintAction = "print";
 
 // The tools' sounds by their place in the column, and the sound of a pick from a palette.
 constexpr std::pair<const char*, const char*> ToolSounds[] = {
@@ -71,6 +77,7 @@ void ArtistScreen::create() {
     ViewScreen::create();
     left_ = false;
     offer_.reset();
+    savedPicture_ = snapshotId;
     layout_ = PainterLayout::measure();
     historyStepCount_ = 0;
     lastAnimatedFaceFrame_ = 0;
@@ -83,7 +90,8 @@ void ArtistScreen::create() {
         .setBackground(library->create("NavigationToolbarBackground"))
         .addToRight(library->create("AddButton"), StartNewAction)
         .addToRight(library->create("GalleryButton"), GalleryAction)
-        .addToLeft(library->create("HomeButton"), HomeAction);
+        .addToLeft(library->create("HomeButton"), HomeAction)
+        .addToLeft(library->create("PrintButton"), PrintAction);
 
     area_ = std::make_shared<display::FitArea>(kestrel::Device::contentSize());
     area_->setFillColor(backgroundColor);
@@ -253,14 +261,58 @@ void ArtistScreen::onNavigationToolbarAction(const std::string& itemId) {
         shouldWeSaveWork([this] { navigator()->popToRoot(); });
     } else if (itemId == StartNewAction) {
         ActionSounds::play(ActionSounds::NewPicture);
-        shouldWeSaveWork([this] { resetCanvas(); });
+        shouldWeSaveWork([this] {
+            resetCanvas();
+            savedPicture_.reset();
+        });
     } else if (itemId == GalleryAction) {
         ActionSounds::play(ActionSounds::GalleryOpen);
         shouldWeSaveWork([this] { openGallery(); });
     } else if (itemId == StepBackAction) {
         ActionSounds::play(ActionSounds::StepBack);
         canvas->state()->stepBack();
+        savedPicture_.reset();
+    } else if (itemId == PrintAction) {
+        ActionSounds::play(ActionSounds::PictureTap);
+        printOrSave();
     }
+}
+
+void ArtistScreen::printOrSave() {
+    canvas->endPress();
+    // A new picture with nothing on it yet has nothing to print.
+    if (!savedPicture_ && !canvas->state()->dirty()) return;
+    ParentalGate::present(dialogService, ParentalGate::Purpose::PrintOrSave,
+                          [this, weakSelf = weak_from_this()] {
+                              if (weakSelf.expired() || !canvas) return;
+                              // Printing works on the saved picture, as in the gallery: a changed one is
+                              // saved first.
+                              const auto offer = [this] {
+                                  if (savedPicture_) offerPrintOrSave(*savedPicture_);
+                              };
+                              if (savedPicture_)
+                                  offer();
+                              else
+                                  shouldWeSaveWork(offer);
+                          });
+}
+
+void ArtistScreen::offerPrintOrSave(const std::string& id) {
+    auto storage = GetService<IStorage>();
+    std::shared_ptr<SnapshotSummary> summary;
+    for (const auto& entry : SnapshotSummaryList::read(*storage))
+        if (entry->id == id) summary = entry;
+    // A list that lost the entry: the record still names the picture.
+    if (!summary) {
+        auto record = storage->getObject(id).record<Snapshot>();
+        summary = std::make_shared<SnapshotSummary>(id, record ? record->date : std::string(),
+                                                    record ? record->name : std::string(), std::string(),
+                                                    screenName_);
+    }
+    if (!forAdults_)
+        forAdults_ =
+            std::make_shared<PictureForAdults>(dialogService, storage, host::UserFolders::pictures());
+    forAdults_->offerChoices(summary);
 }
 
 void ArtistScreen::resetCanvas() { canvas->reset(); }
@@ -310,13 +362,16 @@ void ArtistScreen::onSaveAnswered(bool yes, const std::string& name) {
     }
     // No taps while the files are written: the answer comes a few milliseconds later.
     setMouseChildren(false);
-    saver_->save(
-        *canvas, name,
-        [this, weakSelf = weak_from_this(), stillOn = offerStillOn(offer_->id)](const WriteOutcome& outcome) {
-            if (weakSelf.expired()) return;
-            setMouseChildren(true);
-            if (stillOn()) onPictureSaved(outcome);
-        });
+    const auto storedAs = std::make_shared<std::optional<std::string>>();
+    *storedAs = saver_->save(*canvas, name,
+                             [this, weakSelf = weak_from_this(), stillOn = offerStillOn(offer_->id),
+                              storedAs](const WriteOutcome& outcome) {
+                                 if (weakSelf.expired()) return;
+                                 setMouseChildren(true);
+                                 if (!stillOn()) return;
+                                 if (outcome.written()) savedPicture_ = *storedAs;
+                                 onPictureSaved(outcome);
+                             });
 }
 
 void ArtistScreen::onSaveQuestionClosed() {
@@ -411,6 +466,7 @@ void ArtistScreen::onDirtyChanged(bool dirty) {
 }
 
 void ArtistScreen::onHistoryStep() {
+    savedPicture_.reset();
     if (++historyStepCount_ < StepsPerFace) return;
     historyStepCount_ = 0;
     // After the last face the faces begin again.
@@ -472,6 +528,8 @@ void ArtistScreen::dispose() {
         toolbarSubsetManager.reset();
     }
     dialogService.reset();
+    forAdults_.reset();
+    savedPicture_.reset();
     saver_.reset();
     offer_.reset();
     snapshotId.reset();

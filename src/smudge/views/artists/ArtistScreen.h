@@ -29,6 +29,7 @@ namespace smudge {
 
 class AbstractDrawingLayer;
 class Canvas;
+class PictureForAdults;
 class SubsetLayout;
 class Tool;
 
@@ -131,6 +132,10 @@ private:
     void onHistoryStep();
     void playEntrance();
     void openGallery();
+    // Behind the parental gate, printing the picture or saving it as a file; a changed picture is
+    // saved first.
+    void printOrSave();
+    void offerPrintOrSave(const std::string& id);
     std::shared_ptr<display::DisplayObjectContainer> makeGalleryBackItem();
     std::shared_ptr<display::DisplayObject> toolbarView() const;
     void stopAnimations();
@@ -146,6 +151,9 @@ private:
     std::optional<SaveOffer> offer_;
     std::uint64_t offersMade_ = 0;
     bool left_ = false;  // on the way to another screen: its picture has been answered for
+    // The stored picture that holds what the canvas shows, until the next change.
+    std::optional<std::string> savedPicture_;
+    std::shared_ptr<PictureForAdults> forAdults_;  // made when an adult first asks for it
 };
 
 }  // namespace smudge

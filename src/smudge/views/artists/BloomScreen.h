@@ -39,6 +39,12 @@ protected:
 
 private:
     void reopen(const std::string& id);
+    // A saved flower on the layer, at its place and with its head's scale and colours.
+    static void plant(BloomLayer& flowers, const ShapeSpec& spec,
+                      const std::shared_ptr<display::MovieClip>& flower);
+    // The painting where it lay in the saved picture, mapped with the flowers.
+    static void placePainting(const ShapeCanvasSnapshot& saved, const Mapping& mapping,
+                              BloomBackgroundLayer& background);
 
     std::shared_ptr<BloomBackgroundLayer> backgroundLayer_;
     std::shared_ptr<BloomLayer> flowerLayer_;
