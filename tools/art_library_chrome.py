@@ -116,14 +116,13 @@ def step_back_button(w):
 
 def print_button(w):
     """For parents: print the picture or save it as a file, behind the gate. A printer with a
-    picture coming out of it."""
-    body = rrect_d(7, 20, 46, 22, 5) + " " + rrect_d(14, 33, 32, 5, 2)
+    picture coming out of its slot."""
+    body = rrect_d(6, 20, 48, 21, 5) + " " + rrect_d(12, 32, 36, 5, 2) + " " + circle_d(46, 26, 2.5)
+    sheet = rrect_d(17, 35, 26, 18, 2) + " " + P((21, 50), (27, 42), (31, 46), (35, 41), (40, 50))
     parts = [
-        path(rrect_d(16, 8, 28, 14, 2), fill=CREAM),
+        path(rrect_d(16, 7, 28, 11, 2), fill=SKY),
         path(body, fill=SKY, rule="evenodd"),
-        circle(45, 27, 2.5, fill=SHADE[SKY]),
-        path(rrect_d(16, 36, 28, 17, 2), fill=CREAM),
-        path(P((19, 50), (25, 42), (29, 46), (33, 41), (41, 50)), fill=SUN),
+        path(sheet, fill=CREAM, rule="evenodd"),
     ]
     return _button(w, "print_button", "PrintButton", 60, parts)
 
