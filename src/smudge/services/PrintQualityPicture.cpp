@@ -14,7 +14,8 @@
 
 namespace smudge {
 
-std::shared_ptr<display::BitmapData> PrintQualityPicture::of(IStorage& storage, const SnapshotSummary& summary) {
+std::shared_ptr<display::BitmapData> PrintQualityPicture::of(IStorage& storage,
+                                                             const SnapshotSummary& summary) {
     const auto record = storage.getObject(summary.id).record<Snapshot>();
     if (!record) throw std::runtime_error("No stored picture under " + summary.id);
     try {

@@ -17,7 +17,8 @@ std::map<std::string, PrintRenderers::Renderer>& renderers() {
 
 PrintRenderers::Size PrintRenderers::sizeFor(double width, double height, int longSide) {
     const double scale = longSide / std::max(width, height);
-    return {std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))), scale};
+    return {std::max(1, int(std::lround(width * scale))), std::max(1, int(std::lround(height * scale))),
+            scale};
 }
 
 void PrintRenderers::add(const std::string& screenName, Renderer renderer) {

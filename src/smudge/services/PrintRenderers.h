@@ -21,7 +21,8 @@ public:
 
     // The picture of `record` with its long side `longSide` pixels, on white; null when the record
     // is not one this painter draws.
-    using Renderer = std::function<std::shared_ptr<display::BitmapData>(const Snapshot& record, int longSide)>;
+    using Renderer =
+        std::function<std::shared_ptr<display::BitmapData>(const Snapshot& record, int longSide)>;
 
     // A picture of width x height units drawn with its long side `longSide` pixels: its pixels,
     // and the pixels per unit.

@@ -19,6 +19,7 @@
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
+#include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/controls/ActionSounds.h"
@@ -284,17 +285,19 @@ void ArtistScreen::printOrSave() {
     if (!savedPicture_ && !canvas->state()->dirty()) return;
     ParentalGate::present(dialogService, ParentalGate::Purpose::PrintOrSave,
                           [this, weakSelf = weak_from_this()] {
-                              if (weakSelf.expired() || !canvas) return;
-                              // Printing works on the saved picture, as in the gallery: a changed one is
-                              // saved first.
-                              const auto offer = [this] {
-                                  if (savedPicture_) offerPrintOrSave(*savedPicture_);
-                              };
-                              if (savedPicture_)
-                                  offer();
-                              else
-                                  shouldWeSaveWork(offer);
+                              if (!weakSelf.expired() && canvas) onPrintGatePassed();
                           });
+}
+
+void ArtistScreen::onPrintGatePassed() {
+    // Printing works on the saved picture, as in the gallery: a changed one is saved first.
+    const auto offer = [this] {
+        if (savedPicture_) offerPrintOrSave(*savedPicture_);
+    };
+    if (savedPicture_)
+        offer();
+    else
+        shouldWeSaveWork(offer);
 }
 
 void ArtistScreen::offerPrintOrSave(const std::string& id) {

@@ -135,6 +135,7 @@ private:
     // Behind the parental gate, printing the picture or saving it as a file; a changed picture is
     // saved first.
     void printOrSave();
+    void onPrintGatePassed();
     void offerPrintOrSave(const std::string& id);
     std::shared_ptr<display::DisplayObjectContainer> makeGalleryBackItem();
     std::shared_ptr<display::DisplayObject> toolbarView() const;

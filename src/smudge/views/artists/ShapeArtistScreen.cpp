@@ -15,6 +15,8 @@
 #include "smudge/services/IStorage.h"
 #include "smudge/services/PrintRenderers.h"
 
+#include <cmath>
+
 namespace smudge {
 namespace {
 
@@ -97,8 +99,9 @@ std::shared_ptr<display::BitmapData> ShapeArtistScreen::drawAtPrintSize(const Sn
     const auto* saved = dynamic_cast<const ShapeCanvasSnapshot*>(&record);
     if (!saved) return nullptr;
     double width = saved->canvasWidth, height = saved->canvasHeight;
-    // A record from before canvas sizes were kept opens as saved on this screen's canvas.
-    if (!(width > 0 && height > 0)) {
+    // A record from before canvas sizes were kept opens as saved on this screen's canvas; so does
+    // one whose size is damaged.
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))) {
         const auto layout = PainterLayout::measure();
         width = layout.canvasWidth;
         height = layout.canvasHeight;

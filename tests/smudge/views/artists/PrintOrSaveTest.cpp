@@ -135,7 +135,8 @@ public:
     std::vector<std::filesystem::path> pngs() const {
         std::vector<std::filesystem::path> found;
         if (std::filesystem::exists(pictures))
-            for (const auto& entry : std::filesystem::directory_iterator(pictures)) found.push_back(entry.path());
+            for (const auto& entry : std::filesystem::directory_iterator(pictures))
+                found.push_back(entry.path());
         return found;
     }
 
@@ -238,11 +239,15 @@ TEST_F(PrintOrSaveTest, EveryModePrintsItsSavedPictureAtPrintSizeAndPartsStaySha
          },
          true},
         {ScreenRegistry::SplatterScreen,
-         [](auto& t, auto& s) { t.stroke(s, 0x1E50C8, {0.1, 0.1}, {0.9, 0.9}); }, false},
+         [](auto& t, auto& s) {
+             t.stroke(s, 0x1E50C8, {0.1, 0.1}, {0.9, 0.9});
+         },
+         false},
         {ScreenRegistry::PosterScreen,
          [](auto& t, auto& s) {
              const display::Rect b = canvasOf(s)->defaultBounds();
-             auto print = std::make_shared<display::BitmapData>(int(b.width), int(b.height), false, 0xFFF0F0F0);
+             auto print =
+                 std::make_shared<display::BitmapData>(int(b.width), int(b.height), false, 0xFFF0F0F0);
              print->fillRect({0, 0, b.width / 2, b.height / 2}, 0xFF606060);
              find<AbstractDrawingLayer>(s)->setBackgroundBitmapData(print);
              t.stroke(s, 0xC81E1E, {0.1, 0.9}, {0.9, 0.1});
@@ -276,7 +281,8 @@ TEST_F(PrintOrSaveTest, EveryModePrintsItsSavedPictureAtPrintSizeAndPartsStaySha
         if (c.drawnAgain) {
             ASSERT_EQ(printed->width(), live.width());
             const double drawnAgain = worstBlock(*printed, live);
-            const double upscaled = worstBlock(*PrintQualityPicture::scaledUp(*jpeg, PrintQualityPicture::LongSide), live);
+            const double upscaled =
+                worstBlock(*PrintQualityPicture::scaledUp(*jpeg, PrintQualityPicture::LongSide), live);
             EXPECT_LT(drawnAgain, 6) << "drawn again from its parts, as the canvas shows them";
             EXPECT_LT(drawnAgain * 4, upscaled) << "sharper than the JPEG scaled up";
         }
