@@ -85,14 +85,16 @@ struct SavedPicture {
 
 void BM_PrintPicture_PartsDrawnAgain(benchmark::State& state) {
     SavedPicture picture;
-    for (auto _ : state) benchmark::DoNotOptimize(smudge::PrintQualityPicture::of(*picture.app.storage, *picture.summary));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(smudge::PrintQualityPicture::of(*picture.app.storage, *picture.summary));
 }
 BENCHMARK(BM_PrintPicture_PartsDrawnAgain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PrintPicture_JpegScaledUp(benchmark::State& state) {
     SavedPicture picture;
     smudge::PrintRenderers::remove(smudge::ScreenRegistry::CollageScreen);
-    for (auto _ : state) benchmark::DoNotOptimize(smudge::PrintQualityPicture::of(*picture.app.storage, *picture.summary));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(smudge::PrintQualityPicture::of(*picture.app.storage, *picture.summary));
 }
 BENCHMARK(BM_PrintPicture_JpegScaledUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
