@@ -124,6 +124,19 @@ def step_forward_button(w):
     return _button(w, "step_forward_button", "StepForwardButton", 60, parts)
 
 
+def print_button(w):
+    """For parents: print the picture or save it as a file, behind the gate. A printer with a
+    picture coming out of its slot."""
+    body = rrect_d(6, 20, 48, 21, 5) + " " + rrect_d(12, 32, 36, 5, 2) + " " + circle_d(46, 26, 2.5)
+    sheet = rrect_d(17, 35, 26, 18, 2) + " " + P((21, 50), (27, 42), (31, 46), (35, 41), (40, 50))
+    parts = [
+        path(rrect_d(16, 7, 28, 11, 2), fill=SKY),
+        path(body, fill=SKY, rule="evenodd"),
+        path(sheet, fill=CREAM, rule="evenodd"),
+    ]
+    return _button(w, "print_button", "PrintButton", 60, parts)
+
+
 def delete_button(w):
     can = rounded_poly([(15, 22), (41, 22), (38, 52), (18, 52)], 3)
     slots = " ".join(rrect_d(x, 27, 4, 20, 2) for x in (20.5, 26, 31.5))
@@ -339,6 +352,7 @@ def classes(w):
         "StepBackButton": step_back_button(w),
         "StepForwardButton": step_forward_button(w),
         "DeleteButton": delete_button(w),
+        "PrintButton": print_button(w),
         "ForParentsButton": for_parents_button(w),
         "CloseButton": close_button(w),
         "SoundSwitchButton": sound_switch_button(w),

@@ -1,5 +1,6 @@
 #include "smudge/canvas/BackgroundLayer.h"
 
+#include "display/ColorTransform.h"
 #include "motion/Juggler.h"
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/IPictureRecorder.h"
@@ -26,7 +27,7 @@ void BackgroundLayer::reset() { setBackgroundColor(defaultBackgroundColor_); }
 
 void BackgroundLayer::dispose() { motion::Juggler::main().killTweensOf(this); }
 
-void BackgroundLayer::setBackgroundColor(std::uint32_t color, bool record) {
+void BackgroundLayer::setBackgroundColor(std::uint32_t color, bool record, bool fade) {
     if (record) {
         // Undoing a change made after black goes back to the default colour: a black that was
         // never chosen must not come back.
@@ -39,6 +40,12 @@ void BackgroundLayer::setBackgroundColor(std::uint32_t color, bool record) {
         dispatchEvent(event);
     }
     currentBackgroundColor_ = static_cast<std::int32_t>(color);
+    if (!fade) {
+        motion::Juggler::main().killTweensOf(this);
+        setColorTransform(currentBackgroundColor_ == -1 ? display::ColorTransform{}
+                                                        : display::ColorTransform::tint(color));
+        return;
+    }
     motion::TweenVars vars;
     // The rectangle is drawn in the default colour, so no tint shows it again.
     if (currentBackgroundColor_ == -1)

@@ -24,8 +24,9 @@ public:
     void dispose() override;
 
     // Fades the background to `color` (to the default colour for the unset marker 0xFFFFFFFF).
-    // With `record`, the colour before is raised as a step so that it can be restored.
-    void setBackgroundColor(std::uint32_t color, bool record = true);
+    // With `record`, the colour before is raised as a step so that it can be restored. Without
+    // `fade` the colour is there at once (a picture drawn before any frame passes).
+    void setBackgroundColor(std::uint32_t color, bool record = true, bool fade = true);
     // The colour chosen last; -1 until one is chosen.
     std::int32_t currentBackgroundColor() const { return currentBackgroundColor_; }
     std::uint32_t defaultBackgroundColor() const { return defaultBackgroundColor_; }

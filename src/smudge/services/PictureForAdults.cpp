@@ -9,15 +9,13 @@
 #include "kestrel/dialogs/IDialogService.h"
 #include "kestrel/navigation/INavigator.h"
 #include "kestrel/utils/Log.h"
-#include "smudge/Constants.h"
-#include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/controls/AdultChoicesDialog.h"
 #include "smudge/controls/ProblemDialog.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/PictureFileExport.h"
+#include "smudge/services/PrintQualityPicture.h"
 #include "smudge/services/ParentalGate.h"
-#include "smudge/utils/BitmapDataUtil.h"
 
 #include <filesystem>
 
@@ -46,6 +44,11 @@ void PictureForAdults::start(std::shared_ptr<SnapshotSummary> summary) {
     });
 }
 
+void PictureForAdults::offerChoices(std::shared_ptr<SnapshotSummary> summary) {
+    summary_ = std::move(summary);
+    offerChoices();
+}
+
 void PictureForAdults::offerChoices() {
     auto choices = std::make_shared<AdultChoicesDialog>();
     choices->chosen.subscribeOnce([weak = weak_from_this()](const std::string& choice) {
@@ -60,10 +63,8 @@ void PictureForAdults::offerChoices() {
 }
 
 std::shared_ptr<display::BitmapData> PictureForAdults::loadPicture() const {
-    const auto record = storage_->getObject(summary_->id).record<Snapshot>();
     try {
-        if (!record) throw std::runtime_error("No stored picture under " + summary_->id);
-        return BitmapDataUtil::getFromImageFile(Constants::ContentFolder, record->picture);
+        return PrintQualityPicture::of(*storage_, *summary_);
     } catch (const std::exception& error) {
         kestrel::Log::line(std::string("Picture not read: ") + error.what());
         return nullptr;

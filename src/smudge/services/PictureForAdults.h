@@ -18,7 +18,7 @@ class SnapshotSummary;
 
 // What an adult may do with a saved picture, behind the parental gate as sharing is: print it
 // (the system's print dialog, the picture fitted to the page) or save it as a PNG file in the
-// user's Pictures folder, with a short confirmation.
+// user's Pictures folder, with a short confirmation; either at print quality.
 class PictureForAdults : public std::enable_shared_from_this<PictureForAdults> {
 public:
     static constexpr const char* SavedTitle = "Cuadro guardado";
@@ -31,12 +31,14 @@ public:
 
     // Presents the gate; once it is passed, the choice of printing or saving.
     void start(std::shared_ptr<SnapshotSummary> summary);
+    // The choice alone, for a picture whose gate has been passed already.
+    void offerChoices(std::shared_ptr<SnapshotSummary> summary);
 
 private:
     void offerChoices();
     void print();
     void saveFile();
-    // The saved picture at its full size, or null (logged) when it cannot be read.
+    // The saved picture at print quality, or null (logged) when it cannot be read.
     std::shared_ptr<display::BitmapData> loadPicture() const;
     void showProblem(const char* message);
     void tellSaved(const std::string& message);

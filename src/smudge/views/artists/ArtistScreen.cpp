@@ -2,6 +2,7 @@
 
 #include "assets/Library.h"
 #include "display/Shape.h"
+#include "host/UserFolders.h"
 #include "kestrel/Device.h"
 #include "kestrel/dialogs/Dialog.h"
 #include "kestrel/dialogs/IDialogService.h"
@@ -20,6 +21,9 @@
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
+#include "smudge/canvas/model/business/Snapshot.h"
+#include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/canvas/model/business/SnapshotSummaryList.h"
 #include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/Subset.h"
 #include "smudge/controls/ProblemDialog.h"
@@ -27,6 +31,8 @@
 #include "smudge/controls/Tool.h"
 #include "smudge/services/IStorage.h"
 #include "smudge/services/ITrackerService.h"
+#include "smudge/services/ParentalGate.h"
+#include "smudge/services/PictureForAdults.h"
 #include "smudge/utils/ShapeUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/HomeScreen.h"
@@ -43,6 +49,7 @@ constexpr const char* GalleryAction = "gallery";
 constexpr const char* HomeAction = "home";
 constexpr const char* StepBackAction = "stepBack";
 constexpr const char* StepForwardAction = "stepForward";
+constexpr const char* PrintAction = "print";
 
 // The tools' sounds by their place in the column, and the sound of a pick from a palette.
 constexpr std::pair<const char*, const char*> ToolSounds[] = {
@@ -74,6 +81,7 @@ void ArtistScreen::create() {
     ViewScreen::create();
     left_ = false;
     offer_.reset();
+    savedPicture_.reset();
     layout_ = PainterLayout::measure();
     historyStepCount_ = 0;
     lastAnimatedFaceFrame_ = 0;
@@ -86,7 +94,8 @@ void ArtistScreen::create() {
         .setBackground(library->create("NavigationToolbarBackground"))
         .addToRight(library->create("AddButton"), StartNewAction)
         .addToRight(library->create("GalleryButton"), GalleryAction)
-        .addToLeft(library->create("HomeButton"), HomeAction);
+        .addToLeft(library->create("HomeButton"), HomeAction)
+        .addToLeft(library->create("PrintButton"), PrintAction);
 
     area_ = std::make_shared<display::FitArea>(kestrel::Device::contentSize());
     area_->setFillColor(backgroundColor);
@@ -155,7 +164,12 @@ void ArtistScreen::openPicture() {
     if (!snapshotId) return;
     auto saved = GetService<IStorage>()->getObject(*snapshotId).record<Snapshot>();
     // The gallery offers only pictures it has; one that cannot be read opens as a new picture.
-    if (!saved || !reopen(*saved, false)) kestrel::Log::line("Snapshot not found: " + *snapshotId);
+    if (!saved || !reopen(*saved, false)) {
+        kestrel::Log::line("Snapshot not found: " + *snapshotId);
+        return;
+    }
+    // Until its first change, the canvas shows this stored picture: printing it needs no save.
+    savedPicture_ = snapshotId;
 }
 
 void ArtistScreen::forgetOrigin() { draft_->setOrigin(std::nullopt); }
@@ -279,7 +293,10 @@ void ArtistScreen::onNavigationToolbarAction(const std::string& itemId) {
         shouldWeSaveWork([this] { navigator()->popToRoot(); });
     } else if (itemId == StartNewAction) {
         ActionSounds::play(ActionSounds::NewPicture);
-        shouldWeSaveWork([this] { resetCanvas(); });
+        shouldWeSaveWork([this] {
+            resetCanvas();
+            savedPicture_.reset();
+        });
     } else if (itemId == GalleryAction) {
         ActionSounds::play(ActionSounds::GalleryOpen);
         shouldWeSaveWork([this] { openGallery(); });
@@ -288,12 +305,56 @@ void ArtistScreen::onNavigationToolbarAction(const std::string& itemId) {
         canvas->endPress();
         canvas->state()->stepBack();
         draft_->pictureChanged();
+        savedPicture_.reset();
     } else if (itemId == StepForwardAction) {
         ActionSounds::play(ActionSounds::StepForward);
         canvas->endPress();
         canvas->state()->stepForward();
         draft_->pictureChanged();
+        savedPicture_.reset();
+    } else if (itemId == PrintAction) {
+        ActionSounds::play(ActionSounds::PictureTap);
+        printOrSave();
     }
+}
+
+void ArtistScreen::printOrSave() {
+    canvas->endPress();
+    // A new picture with nothing on it yet has nothing to print.
+    if (!savedPicture_ && !canvas->state()->dirty()) return;
+    ParentalGate::present(dialogService, ParentalGate::Purpose::PrintOrSave,
+                          [this, weakSelf = weak_from_this()] {
+                              if (!weakSelf.expired() && canvas) onPrintGatePassed();
+                          });
+}
+
+void ArtistScreen::onPrintGatePassed() {
+    // Printing works on the saved picture, as in the gallery: a changed one is saved first.
+    const auto offer = [this] {
+        if (savedPicture_) offerPrintOrSave(*savedPicture_);
+    };
+    if (savedPicture_)
+        offer();
+    else
+        offerToSave(offer, false);
+}
+
+void ArtistScreen::offerPrintOrSave(const std::string& id) {
+    auto storage = GetService<IStorage>();
+    std::shared_ptr<SnapshotSummary> summary;
+    for (const auto& entry : SnapshotSummaryList::read(*storage))
+        if (entry->id == id) summary = entry;
+    // A list that lost the entry: the record still names the picture.
+    if (!summary) {
+        auto record = storage->getObject(id).record<Snapshot>();
+        summary = std::make_shared<SnapshotSummary>(id, record ? record->date : std::string(),
+                                                    record ? record->name : std::string(), std::string(),
+                                                    screenName_);
+    }
+    if (!forAdults_)
+        forAdults_ =
+            std::make_shared<PictureForAdults>(dialogService, storage, host::UserFolders::pictures());
+    forAdults_->offerChoices(summary);
 }
 
 void ArtistScreen::resetCanvas() {
@@ -301,23 +362,26 @@ void ArtistScreen::resetCanvas() {
     forgetOrigin();
 }
 
-void ArtistScreen::shouldWeSaveWork(std::function<void()> then) {
+void ArtistScreen::shouldWeSaveWork(std::function<void()> then) { offerToSave(std::move(then), true); }
+
+void ArtistScreen::offerToSave(std::function<void()> then, bool leaves) {
     // A flower still growing under the finger, or a part still being dragged in, is a change.
     canvas->endPress();
     if (offer_) {
         offer_->then = std::move(then);
+        offer_->leaves = leaves;
         return;
     }
     if (!canvas->state()->dirty()) {
         then();
         return;
     }
-    askToSave(std::move(then));
+    askToSave(std::move(then), leaves);
 }
 
-void ArtistScreen::askToSave(std::function<void()> then) {
+void ArtistScreen::askToSave(std::function<void()> then, bool leaves) {
     const auto id = ++offersMade_;
-    offer_ = SaveOffer{id, std::move(then)};
+    offer_ = SaveOffer{id, std::move(then), leaves};
     auto library = GetService<assets::Library>();
     auto question = std::make_shared<kestrel::Dialog>(library->createClip("SaveCanvasConfirmationAlert"),
                                                       "Ponle un nombre divertido", "Sí", "No",
@@ -340,23 +404,27 @@ std::function<bool()> ArtistScreen::offerStillOn(std::uint64_t id) {
 
 void ArtistScreen::onSaveAnswered(bool yes, const std::string& name) {
     offer_->answered = true;
-    // Answered, the question ends the draft: the picture is in the gallery, or given up.
+    // Answered, the question ends the draft: the picture is in the gallery, or given up. A "No"
+    // before a print gives nothing up: the child stays with the picture, which keeps its draft.
     if (!yes) {
-        draft_->end();
+        if (offer_->leaves) draft_->end();
         endOffer(true);
         return;
     }
     // No taps while the files are written: the answer comes a few milliseconds later.
     setMouseChildren(false);
-    saver_->save(*canvas, name,
-                 [this, weakSelf = weak_from_this(), stillOn = offerStillOn(offer_->id),
-                  draft = draft_](const WriteOutcome& outcome) {
-                     // A picture that did not reach the gallery keeps its draft.
-                     if (outcome.written()) draft->end();
-                     if (weakSelf.expired()) return;
-                     setMouseChildren(true);
-                     if (stillOn()) onPictureSaved(outcome);
-                 });
+    const auto storedAs = std::make_shared<std::optional<std::string>>();
+    *storedAs = saver_->save(*canvas, name,
+                             [this, weakSelf = weak_from_this(), stillOn = offerStillOn(offer_->id),
+                              draft = draft_, storedAs](const WriteOutcome& outcome) {
+                                 // A picture that did not reach the gallery keeps its draft.
+                                 if (outcome.written()) draft->end();
+                                 if (weakSelf.expired()) return;
+                                 setMouseChildren(true);
+                                 if (!stillOn()) return;
+                                 if (outcome.written()) savedPicture_ = *storedAs;
+                                 onPictureSaved(outcome);
+                             });
 }
 
 void ArtistScreen::onSaveQuestionClosed() {
@@ -462,6 +530,7 @@ void ArtistScreen::showStepItems() {
 }
 
 void ArtistScreen::onHistoryStep() {
+    savedPicture_.reset();
     if (++historyStepCount_ < StepsPerFace) return;
     historyStepCount_ = 0;
     // After the last face the faces begin again.
@@ -528,6 +597,8 @@ void ArtistScreen::dispose() {
         toolbarSubsetManager.reset();
     }
     dialogService.reset();
+    forAdults_.reset();
+    savedPicture_.reset();
     saver_.reset();
     offer_.reset();
     snapshotId.reset();

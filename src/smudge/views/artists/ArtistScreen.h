@@ -30,6 +30,7 @@ namespace smudge {
 class AbstractDrawingLayer;
 class Canvas;
 class PictureDraft;
+class PictureForAdults;
 class Snapshot;
 class SubsetLayout;
 class Tool;
@@ -77,7 +78,8 @@ protected:
     // or not at all; false, with nothing put back, when the picture is not of this painter or a
     // file of a draft cannot be read.
     virtual bool reopen(const Snapshot& picture, bool draft) = 0;
-    // Runs `then` at once for a clean picture; otherwise asks whether to save first. While a question
+    // Runs `then`, which leaves the picture, at once for a clean picture; otherwise asks whether
+    // to save first. While a question
     // or a save is under way, `then` only takes the place of what was to follow it.
     void shouldWeSaveWork(std::function<void()> then);
 
@@ -128,9 +130,12 @@ private:
     struct SaveOffer {
         std::uint64_t id;
         std::function<void()> then;
+        bool leaves;            // `then` leaves the picture: "No" gives it up
         bool answered = false;  // "Sí" or "No"
     };
-    void askToSave(std::function<void()> then);
+    // shouldWeSaveWork, for a `then` that leaves the picture or one that stays on it.
+    void offerToSave(std::function<void()> then, bool leaves);
+    void askToSave(std::function<void()> then, bool leaves);
     // Whether `id` is still the offer under way, on a screen that is still there.
     std::function<bool()> offerStillOn(std::uint64_t id);
     // The outcomes of an offer, each in one place.
@@ -149,6 +154,11 @@ private:
     void onHistoryStep();
     void playEntrance();
     void openGallery();
+    // Behind the parental gate, printing the picture or saving it as a file; a changed picture is
+    // saved first.
+    void printOrSave();
+    void onPrintGatePassed();
+    void offerPrintOrSave(const std::string& id);
     std::shared_ptr<display::DisplayObjectContainer> makeGalleryBackItem();
     std::shared_ptr<display::DisplayObject> toolbarView() const;
     void stopAnimations();
@@ -165,6 +175,9 @@ private:
     std::optional<SaveOffer> offer_;
     std::uint64_t offersMade_ = 0;
     bool left_ = false;  // on the way to another screen: its picture has been answered for
+    // The stored picture that holds what the canvas shows, until the next change.
+    std::optional<std::string> savedPicture_;
+    std::shared_ptr<PictureForAdults> forAdults_;  // made when an adult first asks for it
 };
 
 }  // namespace smudge

@@ -9,6 +9,7 @@
 #include "kestrel/media/SoundManager.h"
 #include "smudge/controls/ActionSounds.h"
 #include "smudge/controls/Tool.h"
+#include "smudge/services/PrintRenderers.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
 
@@ -38,7 +39,21 @@ constexpr ToolSpec Tools[] = {
 
 }  // namespace
 
-void BloomScreen::registerScreen() { ScreenRegistry::addPainter<BloomScreen>(ScreenRegistry::BloomScreen); }
+void BloomScreen::registerScreen() {
+    ScreenRegistry::addPainter<BloomScreen>(ScreenRegistry::BloomScreen);
+    PrintRenderers::add(ScreenRegistry::BloomScreen, [](const Snapshot& record, int longSide) {
+        return drawAtPrintSize(record, longSide, [](Canvas& canvas, const ShapeCanvasSnapshot& saved) {
+            auto background = std::make_shared<BloomBackgroundLayer>();
+            auto flowers = std::make_shared<BloomLayer>();
+            canvas.addLayer(background).addLayer(flowers).init();
+            placePainting(saved, {}, *background);
+            placeShapes(saved, {},
+                        [&flowers](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& flower) {
+                            plant(*flowers, spec, flower);
+                        });
+        });
+    });
+}
 
 BloomScreen::BloomScreen(std::optional<std::string> snapshotId)
     : ShapeArtistScreen(ScreenRegistry::BloomScreen, std::move(snapshotId)) {}
@@ -83,27 +98,37 @@ bool BloomScreen::reopen(const Snapshot& picture, bool) {
     // Its petals take the colours they were saved with.
     return reopenShapes(picture,
                         [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& flower) {
-                            if (auto head = flower->getChildByName(HeadName)) {
-                                head->setScaleX(spec.scale);
-                                head->setScaleY(spec.scale);
-                            }
-                            flower->setPosition(spec.x, spec.y);
-                            flowerLayer_->addRecoveredShape(flower, spec.colorList());
+                            plant(*flowerLayer_, spec, flower);
                         }) != nullptr;
 }
 
+void BloomScreen::plant(BloomLayer& flowers, const ShapeSpec& spec,
+                        const std::shared_ptr<display::MovieClip>& flower) {
+    if (auto head = flower->getChildByName(HeadName)) {
+        head->setScaleX(spec.scale);
+        head->setScaleY(spec.scale);
+    }
+    flower->setPosition(spec.x, spec.y);
+    flowers.addRecoveredShape(flower, spec.colorList());
+}
+
 void BloomScreen::placeSavedBackground(const ShapeCanvasSnapshot& saved, const Mapping& mapping) {
+    placePainting(saved, mapping, *backgroundLayer_);
+}
+
+void BloomScreen::placePainting(const ShapeCanvasSnapshot& saved, const Mapping& mapping,
+                                BloomBackgroundLayer& background) {
     display::FitArea::Placement then{};
     if (std::isfinite(saved.paintingScale) && std::isfinite(saved.paintingX) &&
         std::isfinite(saved.paintingY)) {
         then = {saved.paintingScale, saved.paintingScale, saved.paintingX, saved.paintingY};
     } else if (saved.canvasWidth > 0 && saved.canvasHeight > 0) {
-        then = backgroundLayer_->placementIn({0, 0, saved.canvasWidth, saved.canvasHeight});
+        then = background.placementIn({0, 0, saved.canvasWidth, saved.canvasHeight});
     } else {
         return;  // a record from before canvas sizes were kept: the painting of a new picture
     }
     const double scale = then.scaleX * mapping.scale;
-    backgroundLayer_->placePainting(
+    background.placePainting(
         {scale, scale, then.x * mapping.scale + mapping.dx, then.y * mapping.scale + mapping.dy});
 }
 

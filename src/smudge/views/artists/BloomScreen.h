@@ -40,6 +40,14 @@ protected:
     bool reopen(const Snapshot& picture, bool draft) override;
 
 private:
+    // A saved flower on the layer, at its place and with its head's scale and colours.
+    static void plant(BloomLayer& flowers, const ShapeSpec& spec,
+                      const std::shared_ptr<display::MovieClip>& flower);
+    // The painting where it lay in the saved picture, mapped with the flowers.
+    static void placePainting(const ShapeCanvasSnapshot& saved, const Mapping& mapping,
+                              BloomBackgroundLayer& background);
+
+private:
     std::shared_ptr<BloomBackgroundLayer> backgroundLayer_;
     std::shared_ptr<BloomLayer> flowerLayer_;
     // One flower of each kind, by the id of its tool; the layer plants copies of the chosen one.

@@ -9,6 +9,7 @@
 #include "smudge/controls/Subset.h"
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
+#include "smudge/services/PrintRenderers.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
 
@@ -38,6 +39,14 @@ const ToolSpec Tools[] = {
 
 void CollageScreen::registerScreen() {
     ScreenRegistry::addPainter<CollageScreen>(ScreenRegistry::CollageScreen);
+    PrintRenderers::add(ScreenRegistry::CollageScreen, [](const Snapshot& record, int longSide) {
+        return drawAtPrintSize(record, longSide, [](Canvas& canvas, const ShapeCanvasSnapshot& saved) {
+            auto background = std::make_shared<BackgroundLayer>();
+            auto parts = std::make_shared<CollageLayer>();
+            canvas.addLayer(background).addLayer(parts).init();
+            drawForPrint(saved, *background, *parts);
+        });
+    });
 }
 
 CollageScreen::CollageScreen(std::optional<std::string> snapshotId)
@@ -82,15 +91,30 @@ void CollageScreen::onPrimaryToolClicked(const std::shared_ptr<Tool>& tool) {
 bool CollageScreen::reopen(const Snapshot& picture, bool) {
     const auto* saved =
         reopenShapes(picture, [this](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& part) {
-            part->setScaleX(spec.scale);
-            part->setScaleY(spec.scale);
-            part->setPosition(spec.x, spec.y);
-            shapeLayer_->addRecoveredShape(part);
+            placePart(*shapeLayer_, spec, part);
         });
     if (!saved) return false;
     if (saved->backgroundColor >= 0)
         backgroundLayer_->setBackgroundColor(static_cast<std::uint32_t>(saved->backgroundColor), false);
     return true;
+}
+
+void CollageScreen::drawForPrint(const ShapeCanvasSnapshot& saved, BackgroundLayer& background,
+                                 CollageLayer& parts) {
+    placeShapes(saved, {}, [&parts](const ShapeSpec& spec, const std::shared_ptr<display::MovieClip>& part) {
+        placePart(parts, spec, part);
+    });
+    // There at once: the picture is drawn before any frame could fade the colour in.
+    if (saved.backgroundColor >= 0)
+        background.setBackgroundColor(static_cast<std::uint32_t>(saved.backgroundColor), false, false);
+}
+
+void CollageScreen::placePart(CollageLayer& parts, const ShapeSpec& spec,
+                              const std::shared_ptr<display::MovieClip>& part) {
+    part->setScaleX(spec.scale);
+    part->setScaleY(spec.scale);
+    part->setPosition(spec.x, spec.y);
+    parts.addRecoveredShape(part);
 }
 
 void CollageScreen::dispose() {

@@ -33,6 +33,13 @@ protected:
     bool reopen(const Snapshot& picture, bool draft) override;
 
 private:
+    // A saved picture on the layers of a canvas of its own size, to be drawn at once.
+    static void drawForPrint(const ShapeCanvasSnapshot& saved, BackgroundLayer& background,
+                             CollageLayer& parts);
+    static void placePart(CollageLayer& parts, const ShapeSpec& spec,
+                          const std::shared_ptr<display::MovieClip>& part);
+
+private:
     std::shared_ptr<BackgroundLayer> backgroundLayer_;
     std::shared_ptr<CollageLayer> shapeLayer_;
 };

@@ -5,6 +5,7 @@
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/CanvasState.h"
+#include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/services/ITrackerService.h"
 
 #include <stdexcept>
@@ -23,14 +24,15 @@ PictureSaver::PictureSaver(std::string screenName, std::shared_ptr<ITrackerServi
     kestrel::SoundManager::Instance().addLibrarySound("SaveCanvasSound", SaveSound);
 }
 
-void PictureSaver::save(Canvas& canvas, const std::string& name,
-                        std::function<void(const WriteOutcome&)> done) const {
+std::optional<std::string> PictureSaver::save(Canvas& canvas, const std::string& name,
+                                              std::function<void(const WriteOutcome&)> done) const {
     if (!canvas.state()->dirty()) {
         done({});
-        return;
+        return std::nullopt;
     }
-    SnapshotManager(canvas, screenName_)
-        .takeSnapshot(name)
+    SnapshotManager manager(canvas, screenName_);
+    const std::string id = manager.takeSnapshot(name).snapshot()->id;
+    manager
         .save([tracker = tracker_, done = std::move(done),
                weakCanvas =
                    std::weak_ptr<display::DisplayObject>(canvas.shared())](const WriteOutcome& outcome) {
@@ -47,6 +49,7 @@ void PictureSaver::save(Canvas& canvas, const std::string& name,
             done(outcome);
         })
         .dispose();
+    return id;
 }
 
 }  // namespace smudge

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace smudge {
@@ -25,7 +26,9 @@ public:
     // `done` runs once on the UI thread when the save has ended, possibly after the saver and the
     // canvas are gone; at once for a clean picture, which has nothing to save (nothing is stored,
     // tracked or played). The picture stays dirty either way: leaving it asks again.
-    void save(Canvas& canvas, const std::string& name, std::function<void(const WriteOutcome&)> done) const;
+    // Returns the id the picture is stored under once written; none for a clean picture.
+    std::optional<std::string> save(Canvas& canvas, const std::string& name,
+                                    std::function<void(const WriteOutcome&)> done) const;
 
 private:
     std::string screenName_;

@@ -3,11 +3,18 @@
 #include "assets/Library.h"
 #include "kestrel/media/SoundManager.h"
 #include "kestrel/navigation/INavigationToolbar.h"
+#include "kestrel/Kestrel.h"
 #include "kestrel/utils/Log.h"
+#include "display/BitmapData.h"
 #include "display/FitArea.h"
 #include "smudge/canvas/AbstractShapeLayer.h"
 #include "smudge/canvas/Canvas.h"
+#include "smudge/canvas/ICanvasLayer.h"
+#include "smudge/canvas/PainterLayout.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
+#include "smudge/services/PrintRenderers.h"
+
+#include <cmath>
 
 namespace smudge {
 namespace {
@@ -61,8 +68,14 @@ const ShapeCanvasSnapshot* ShapeArtistScreen::reopenShapes(const Snapshot& pictu
                            std::to_string(int(saved->canvasHeight)));
     }
     placeSavedBackground(*saved, mapping);
-    auto library = GetService<assets::Library>();
-    for (const auto& spec : saved->shapes) {
+    placeShapes(*saved, mapping, place);
+    return saved;
+}
+
+void ShapeArtistScreen::placeShapes(const ShapeCanvasSnapshot& saved, const Mapping& mapping,
+                                    const ShapePlacer& place) {
+    auto library = kestrel::Kestrel::locator()->GetService<assets::Library>();
+    for (const auto& spec : saved.shapes) {
         if (!spec || !library->has(spec->qualifiedName)) {
             // A shape the app no longer has is left out; the rest of the picture still opens.
             kestrel::Log::line("Shape not found: " + (spec ? spec->qualifiedName : std::string()));
@@ -74,7 +87,31 @@ const ShapeCanvasSnapshot* ShapeArtistScreen::reopenShapes(const Snapshot& pictu
         placed.y = spec->y * mapping.scale + mapping.dy;
         place(placed, library->createClip(spec->qualifiedName));
     }
-    return saved;
+}
+
+std::shared_ptr<display::BitmapData> ShapeArtistScreen::drawAtPrintSize(const Snapshot& record, int longSide,
+                                                                        const CanvasBuilder& build) {
+    const auto* saved = dynamic_cast<const ShapeCanvasSnapshot*>(&record);
+    if (!saved) return nullptr;
+    double width = saved->canvasWidth, height = saved->canvasHeight;
+    // A record from before canvas sizes were kept opens as saved on this screen's canvas; so does
+    // one whose size is damaged.
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))) {
+        const auto layout = PainterLayout::measure();
+        width = layout.canvasWidth;
+        height = layout.canvasHeight;
+    }
+    auto canvas = std::make_shared<Canvas>(width, height);
+    build(*canvas, *saved);
+    const auto size = PrintRenderers::sizeFor(width, height, longSide);
+    auto picture = std::make_shared<display::BitmapData>(size.width, size.height, false, 0xFFFFFFFF);
+    const auto matrix = display::Matrix::scaling(size.scale, size.scale);
+    picture->draw(*canvas, &matrix, nullptr, display::BlendMode::Normal, nullptr, true);
+    // Only the layers: disposing the canvas would also empty the history cache of the canvas the
+    // child may be painting on.
+    for (const auto& layer : canvas->layers()) layer->dispose();
+    canvas->removeChildren();
+    return picture;
 }
 
 ShapeArtistScreen::Mapping ShapeArtistScreen::mappingFrom(const display::Rect& saved,

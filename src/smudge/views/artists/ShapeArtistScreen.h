@@ -7,11 +7,17 @@
 #include <optional>
 #include <string>
 
+namespace display {
+class BitmapData;
+}
+
 namespace smudge {
 
 class AbstractShapeLayer;
+class Canvas;
 class ShapeCanvasSnapshot;
 class ShapeSpec;
+class Snapshot;
 
 // A painter screen whose picture is made of shapes (the Collage and Bloom modes): a delete
 // button on the toolbar while shapes are selected, which deletes them all in one step, and the
@@ -45,6 +51,17 @@ protected:
     // (the identity for a picture saved on a canvas of this size): a screen whose background
     // belongs to the picture places it the same way.
     virtual void placeSavedBackground(const ShapeCanvasSnapshot&, const Mapping&) {}
+    // Hands `place` a fresh clip for each shape of `saved` the app still has, bottom-most first,
+    // with its place and scale mapped.
+    static void placeShapes(const ShapeCanvasSnapshot& saved, const Mapping& mapping,
+                            const ShapePlacer& place);
+
+    // A saved picture of shapes drawn again at print size: `build` gives a canvas of the size the
+    // picture was saved on its painter's layers and puts the picture on them; the canvas is then
+    // drawn with its long side `longSide` pixels, on white. Null for a record of another kind.
+    using CanvasBuilder = std::function<void(Canvas&, const ShapeCanvasSnapshot&)>;
+    static std::shared_ptr<display::BitmapData> drawAtPrintSize(const Snapshot& record, int longSide,
+                                                                const CanvasBuilder& build);
 
 private:
     void onSelectionChanged(bool selected);
