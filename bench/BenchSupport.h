@@ -25,6 +25,7 @@
 #include "smudge/utils/UuidUtil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,15 @@ inline double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The `i`th point of a finger going round a circle in the middle of `bounds` (stage pixels),
+// `designPixels` a move at the design size.
+inline display::Point onCircle(const display::Rect& bounds, double i, double designPixels) {
+    const double radius = bounds.height * 0.35;
+    const double angle = i * designPixels * kestrel::Device::scaleFactor() / radius;
+    return {bounds.x + bounds.width / 2 + radius * std::cos(angle),
+            bounds.y + bounds.height / 2 + radius * std::sin(angle)};
 }
 
 // A Splatter canvas as the Splatter screen builds it, on the app's stage, with a red brush: at

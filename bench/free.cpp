@@ -87,12 +87,7 @@ void BM_Move(benchmark::State& state) {
     scene.layer->setTool(tool);
     scene.layer->setSize(tool, 2);
     const display::Rect b = scene.canvas->getBounds(scene.app.stage.get());
-    const double radius = b.height * 0.35;
-    const double step = 12 * kestrel::Device::scaleFactor() / radius;
-    auto on = [&](std::int64_t i) {
-        return display::Point{b.x + b.width / 2 + radius * std::cos(double(i) * step),
-                              b.y + b.height / 2 + radius * std::sin(double(i) * step)};
-    };
+    auto on = [&](std::int64_t i) { return bench::onCircle(b, double(i), 12); };
     for (auto _ : state) {
         scene.app.stage->pointerDown(on(0));
         scene.settle();

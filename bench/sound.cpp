@@ -56,10 +56,7 @@ struct SplatterScene {
     }
 
     display::Point onCircle(int i) const {
-        const display::Rect b = canvas->getBounds(app.stage.get());
-        const double radius = b.height * 0.35;
-        const double angle = i * 24 * kestrel::Device::scaleFactor() / radius;
-        return {b.x + b.width / 2 + radius * std::cos(angle), b.y + b.height / 2 + radius * std::sin(angle)};
+        return bench::onCircle(canvas->getBounds(app.stage.get()), i, 24);
     }
 
     // One stroke; the UI thread's seconds for all its frames, and the mixer's for their sound.

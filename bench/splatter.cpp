@@ -86,12 +86,7 @@ void BM_Move(benchmark::State& state) {
     SplatterCanvas scene(int(state.range(0)));
     const auto move = state.range(1);
     const display::Rect b = scene.canvas->getBounds(scene.app.stage.get());
-    const double radius = b.height * 0.35;
-    const double step = 12 * kestrel::Device::scaleFactor() / radius;
-    auto on = [&](std::int64_t i) {
-        return display::Point{b.x + b.width / 2 + radius * std::cos(double(i) * step),
-                              b.y + b.height / 2 + radius * std::sin(double(i) * step)};
-    };
+    auto on = [&](std::int64_t i) { return bench::onCircle(b, double(i), 12); };
     for (auto _ : state) {
         scene.app.stage->pointerDown(on(0));
         scene.pressWritten();

@@ -17,6 +17,7 @@
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
+#include "smudge/controls/Subset.h"
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
 #include "smudge/services/LocalObjectStorage.h"
@@ -200,6 +201,30 @@ public:
         return nullptr;
     }
     static std::shared_ptr<Canvas> canvasOf(const ArtistScreen& screen) { return find<Canvas>(screen); }
+    // The stage point `fx` across and `fy` down the screen's canvas, from 0 to 1.
+    static display::Point on(const ArtistScreen& screen, double fx, double fy) {
+        auto canvas = canvasOf(screen);
+        const display::Rect& b = canvas->defaultBounds();
+        return canvas->localToGlobal({b.width * fx, b.height * fy});
+    }
+    // A part pressed in the palette of `tool` and dropped at `at` of the canvas.
+    void placePart(ArtistScreen& screen, const char* tool, const char* part, display::Point at) {
+        tap(*toolOf(screen, tool));
+        advance(0.3);
+        auto palette = palettesOf(screen)->current();
+        ASSERT_TRUE(palette);
+        auto inPalette = ViewsFixture::findAsset(*palette->subset(), part);
+        ASSERT_TRUE(inPalette);
+        drag(pointOn(*inPalette), on(screen, at.x, at.y), 0.4);
+        advance(0.3);
+    }
+    // The flower of `tool` planted at `at` of the canvas.
+    void plant(ArtistScreen& screen, const char* tool, display::Point at) {
+        tap(*toolOf(screen, tool));
+        advance(0.3);
+        hold(on(screen, at.x, at.y), 0.3);
+        advance(0.3);
+    }
     // The picture as a save captures it.
     static std::vector<std::uint8_t> capture(const ArtistScreen& screen) {
         auto canvas = canvasOf(screen);

@@ -122,12 +122,6 @@ protected:
     }
 
     // A stage point at that fraction of the canvas across and down.
-    static display::Point on(const ArtistScreen& screen, double fx, double fy) {
-        auto canvas = canvasOf(screen);
-        const display::Rect& b = canvas->defaultBounds();
-        return canvas->localToGlobal({b.width * fx, b.height * fy});
-    }
-
     static Bitmap picture(const ArtistScreen& screen) {
         auto canvas = canvasOf(screen);
         const display::Rect& b = canvas->defaultBounds();
@@ -148,22 +142,6 @@ protected:
     // A stroke down from there.
     void stroke(ArtistScreen& screen, std::uint32_t colour, display::Point at) {
         strokes(screen, colour, {at, {at.x, at.y + 0.3}});
-    }
-    void placePart(ArtistScreen& screen, const char* tool, const char* part, display::Point at) {
-        tap(*toolOf(screen, tool));
-        advance(0.3);
-        auto open = palettesOf(screen)->current();
-        ASSERT_TRUE(open);
-        auto inPalette = ViewsFixture::findAsset(*open->subset(), part);
-        ASSERT_TRUE(inPalette);
-        drag(pointOn(*inPalette), on(screen, at.x, at.y), 0.4);
-        advance(0.3);
-    }
-    void plant(ArtistScreen& screen, const char* tool, display::Point at) {
-        tap(*toolOf(screen, tool));
-        advance(0.3);
-        hold(on(screen, at.x, at.y), 0.3);
-        advance(0.3);
     }
 
     static std::vector<Mode> modes() {

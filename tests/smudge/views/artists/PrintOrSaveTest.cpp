@@ -90,27 +90,6 @@ public:
         advance(2);
         return opened;
     }
-    static display::Point on(const ArtistScreen& screen, double fx, double fy) {
-        auto canvas = canvasOf(screen);
-        const display::Rect& b = canvas->defaultBounds();
-        return canvas->localToGlobal({b.width * fx, b.height * fy});
-    }
-    void placePart(ArtistScreen& screen, const char* tool, const char* part, display::Point at) {
-        tap(*toolOf(screen, tool));
-        advance(0.3);
-        auto palette = palettesOf(screen)->current();
-        ASSERT_TRUE(palette);
-        auto inPalette = ViewsFixture::findAsset(*palette->subset(), part);
-        ASSERT_TRUE(inPalette);
-        drag(pointOn(*inPalette), on(screen, at.x, at.y), 0.4);
-        advance(0.3);
-    }
-    void plant(ArtistScreen& screen, const char* tool, display::Point at) {
-        tap(*toolOf(screen, tool));
-        advance(0.3);
-        hold(on(screen, at.x, at.y), 0.3);
-        advance(0.3);
-    }
     void stroke(ArtistScreen& screen, std::uint32_t colour, display::Point from, display::Point to) {
         find<AbstractDrawingLayer>(screen)->setBrushColor(colour);
         drag(on(screen, from.x, from.y), on(screen, to.x, to.y), 0.5);
