@@ -7,6 +7,7 @@
 #include "smudge/canvas/artists/BloomLayer.h"
 #include "smudge/controls/Subset.h"
 #include "smudge/views/artists/BloomScreen.h"
+#include "smudge/views/artists/BlockDifference.h"
 #include "smudge/views/artists/PainterFixture.h"
 #include "smudge/views/artists/PosterScreen.h"
 #include "smudge/views/artists/SplatterScreen.h"
@@ -42,32 +43,6 @@ Bitmap fittedInto(const display::BitmapData& picture, const display::Rect& to) {
 // scaled picture they are compared with, by up to about 18 in a block of a part's outline.
 constexpr double Alike = 24;
 constexpr double Untouched = 6;
-
-double blockDifference(const display::BitmapData& a, const display::BitmapData& b, int bx, int by) {
-    double sum = 0;
-    for (int y = by; y < by + 8; ++y)
-        for (int x = bx; x < bx + 8; ++x)
-            for (int shift : {0, 8, 16})
-                sum += std::abs(int((a.getPixel32(x, y) >> shift) & 0xFF) -
-                                int((b.getPixel32(x, y) >> shift) & 0xFF));
-    return sum / (8 * 8 * 3);
-}
-
-// Inside `region`, cut to whole pixels and a pixel in from its edges: the worst of the mean colour
-// differences (0 to 255) of the 8 x 8 blocks of the two pictures, leaving out the blocks where
-// `unless` and `b` differ by more than scaling the same picture again does. A part cut off, or a picture
-// placed wrongly, makes some block differ by far more than scaling does.
-double worstBlock(const display::BitmapData& a, const display::BitmapData& b, const display::Rect& region,
-                  const display::BitmapData* unless = nullptr) {
-    const int left = int(std::ceil(region.x)) + 1, top = int(std::ceil(region.y)) + 1;
-    const int right = int(region.x + region.width) - 1, bottom = int(region.y + region.height) - 1;
-    double worst = 0;
-    for (int by = top; by + 8 <= bottom; by += 8)
-        for (int bx = left; bx + 8 <= right; bx += 8)
-            if (!unless || blockDifference(*unless, b, bx, by) < Untouched)
-                worst = std::max(worst, blockDifference(a, b, bx, by));
-    return worst;
-}
 
 // How many pixels inside `region` differ clearly between two pictures of the same size.
 std::size_t changedPixels(const display::BitmapData& a, const display::BitmapData& b,
@@ -226,7 +201,7 @@ TEST_F(PictureOnAnotherScreenTest, APictureContinuedOnAnotherShapeKeepsEveryPixe
                                              continuedHere.y + originalThere.y * k, originalThere.width * k,
                                              originalThere.height * k};
             const Bitmap originalAgain = fittedInto(*expectedThere, home);
-            EXPECT_LT(worstBlock(*back, *originalAgain, originalHere, allHere.get()), Alike);
+            EXPECT_LT(worstBlock(*back, *originalAgain, originalHere, allHere.get(), Untouched), Alike);
 
             // Continued on the tablet as it lies now (at its top, a margin on most), it reopens
             // there exactly as it was saved.

@@ -13,6 +13,7 @@
 #include "smudge/services/PrintRenderers.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/views/artists/BloomScreen.h"
+#include "smudge/views/artists/BlockDifference.h"
 #include "smudge/views/artists/PainterFixture.h"
 #include "smudge/views/artists/PosterScreen.h"
 #include "smudge/views/artists/SplatterScreen.h"
@@ -35,22 +36,6 @@ Bitmap scaledTo(const display::BitmapData& picture, int width, int height) {
         display::Matrix::scaling(double(width) / picture.width(), double(height) / picture.height());
     out->draw(picture, &matrix, display::BlendMode::Normal, true);
     return out;
-}
-
-// The worst mean colour difference (0 to 255) of the 8 x 8 blocks of two pictures of one size.
-double worstBlock(const display::BitmapData& a, const display::BitmapData& b) {
-    double worst = 0;
-    for (int by = 0; by + 8 <= a.height(); by += 8)
-        for (int bx = 0; bx + 8 <= a.width(); bx += 8) {
-            double sum = 0;
-            for (int y = by; y < by + 8; ++y)
-                for (int x = bx; x < bx + 8; ++x)
-                    for (int shift : {0, 8, 16})
-                        sum += std::abs(int((a.getPixel32(x, y) >> shift) & 0xFF) -
-                                        int((b.getPixel32(x, y) >> shift) & 0xFF));
-            worst = std::max(worst, sum / (8 * 8 * 3));
-        }
-    return worst;
 }
 
 class PrintOrSaveTest : public PainterFixture {
