@@ -24,8 +24,9 @@ inline double blockDifference(const display::BitmapData& a, const display::Bitma
 // differences (0 to 255) of the 8 x 8 blocks of the two pictures, leaving out the blocks where
 // `unless` and `b` differ by `untouched` or more. A part cut off, or a picture placed wrongly, makes
 // some block differ by far more than scaling the same picture again does.
-inline double worstBlock(const display::BitmapData& a, const display::BitmapData& b, const display::Rect& region,
-                         const display::BitmapData* unless = nullptr, double untouched = 0) {
+inline double worstBlock(const display::BitmapData& a, const display::BitmapData& b,
+                         const display::Rect& region, const display::BitmapData* unless = nullptr,
+                         double untouched = 0) {
     const int left = int(std::ceil(region.x)) + 1, top = int(std::ceil(region.y)) + 1;
     const int right = int(region.x + region.width) - 1, bottom = int(region.y + region.height) - 1;
     double worst = 0;
