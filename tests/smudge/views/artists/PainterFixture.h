@@ -5,6 +5,7 @@
 #include "display/BitmapData.h"
 #include "display/TextField.h"
 #include "host/UiThread.h"
+#include "host/media/HostMediaPlatform.h"
 #include "kestrel/dialogs/Dialog.h"
 #include "smudge/Constants.h"
 #include "smudge/canvas/AbstractDrawingLayer.h"
@@ -201,6 +202,14 @@ public:
         return nullptr;
     }
     static std::shared_ptr<Canvas> canvasOf(const ArtistScreen& screen) { return find<Canvas>(screen); }
+    // The Poster screen asks for the camera and the photo library: a device with neither, whose
+    // pictures a test hands over itself. Installed until the test installs nothing again.
+    static void installMediaWithoutCameraOrLibrary() {
+        host::HostMediaPlatform::Settings settings;
+        settings.syntheticCameras = std::vector<host::CameraPosition>{};
+        settings.photoLibrary = false;
+        host::IMediaPlatform::install(std::make_shared<host::HostMediaPlatform>(settings));
+    }
     // The stage point `fx` across and `fy` down the screen's canvas, from 0 to 1.
     static display::Point on(const ArtistScreen& screen, double fx, double fy) {
         auto canvas = canvasOf(screen);

@@ -20,11 +20,7 @@ class PainterScreenNamesTest : public PainterFixture {
 protected:
     void SetUp() override {
         PainterFixture::SetUp();
-        // The Poster screen asks for the camera and the photo library; this test uses neither.
-        host::HostMediaPlatform::Settings settings;
-        settings.syntheticCameras = std::vector<host::CameraPosition>{};
-        settings.photoLibrary = false;
-        host::IMediaPlatform::install(std::make_shared<host::HostMediaPlatform>(settings));
+        installMediaWithoutCameraOrLibrary();
         kestrel::Kestrel::locator()->Register<kestrel::DeviceMediaService, kestrel::IMediaService>();
     }
 

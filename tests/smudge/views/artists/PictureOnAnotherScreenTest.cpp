@@ -63,11 +63,7 @@ class PictureOnAnotherScreenTest : public PainterFixture {
 protected:
     void SetUp() override {
         PainterFixture::SetUp();
-        // The Poster screen asks for the camera and the photo library; the print is handed over here.
-        host::HostMediaPlatform::Settings settings;
-        settings.syntheticCameras = std::vector<host::CameraPosition>{};
-        settings.photoLibrary = false;
-        host::IMediaPlatform::install(std::make_shared<host::HostMediaPlatform>(settings));
+        installMediaWithoutCameraOrLibrary();
     }
     void TearDown() override {
         PainterFixture::TearDown();

@@ -42,10 +42,7 @@ class PrintOrSaveTest : public PainterFixture {
 public:
     void SetUp() override {
         PainterFixture::SetUp();
-        host::HostMediaPlatform::Settings settings;
-        settings.syntheticCameras = std::vector<host::CameraPosition>{};
-        settings.photoLibrary = false;
-        host::IMediaPlatform::install(std::make_shared<host::HostMediaPlatform>(settings));
+        installMediaWithoutCameraOrLibrary();
         kestrel::Kestrel::locator()->Register<kestrel::DeviceMediaService, kestrel::IMediaService>();
         CollageScreen::registerScreen();
         SplatterScreen::registerScreen();
