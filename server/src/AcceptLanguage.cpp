@@ -18,9 +18,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 // "*", or subtags of one to eight letters and digits joined by "-", the first of letters only.
@@ -78,7 +77,8 @@ enum class Fit { Same, Start, OtherRegion, None };
 
 Fit fitOf(std::string_view range, std::string_view ours) {
     if (sameText(range, ours)) return Fit::Same;
-    if (ours.size() > range.size() && ours[range.size()] == '-' && sameText(range, ours.substr(0, range.size())))
+    if (ours.size() > range.size() && ours[range.size()] == '-' &&
+        sameText(range, ours.substr(0, range.size())))
         return Fit::Start;
     if (sameText(primaryOf(range), primaryOf(ours))) return Fit::OtherRegion;
     return Fit::None;

@@ -12,9 +12,9 @@ namespace {
 TEST(PageLanguageTest, EveryPageLanguageHasItsWordsAndItsTerms) {
     for (const PageLanguage& language : PageLanguage::all()) {
         SCOPED_TRACE(language.tag);
-        for (const char* words : {language.terms, language.termsTitle, language.untitled, language.sharedBy,
-                                  language.notFoundTitle, language.notFoundText, language.goneTitle,
-                                  language.goneText})
+        for (const char* words :
+             {language.terms, language.termsTitle, language.untitled, language.sharedBy,
+              language.notFoundTitle, language.notFoundText, language.goneTitle, language.goneText})
             EXPECT_NE(std::string_view(words), "");
         EXPECT_NE(std::string_view(language.terms).find(std::string("<h1>") + language.termsTitle + "</h1>"),
                   std::string_view::npos);
