@@ -26,6 +26,8 @@
 #include "smudge/services/PictureUploadService.h"
 #include "smudge/services/ShareService.h"
 #include "smudge/services/SoundSetting.h"
+#include "smudge/services/SpokenLanguage.h"
+#include "smudge/services/TermsLanguage.h"
 #include "smudge/services/WebHost.h"
 #include "smudge/services/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
@@ -112,6 +114,9 @@ smudge::StoreHealth registerServices(kestrel::ILocator& locator,
     locator.RegisterConstant<smudge::ITrackerService>(tracker);
     locator.Register<kestrel::DeviceMediaService, kestrel::IMediaService>();
     locator.RegisterConstant<smudge::WebHost>(webHostInUse);
+    // The app speaks Spanish, its texts' source language.
+    locator.RegisterConstant<smudge::SpokenLanguage>(
+        std::make_shared<smudge::SpokenLanguage>([] { return std::string(smudge::TermsLanguage::Source); }));
     locator.RegisterConstant<smudge::IPictureUploadService>(upload);
     locator.RegisterSingleton<smudge::ShareService, smudge::IShareService>();
     locator.RegisterConstant<smudge::IStorage>(storage);

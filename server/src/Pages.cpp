@@ -1,12 +1,11 @@
 #include "Pages.h"
 
-#include "TermsText.h"
-
 namespace share {
 namespace {
 
-std::string page(const std::string& title, const std::string& body) {
-    return "<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n"
+std::string page(const PageLanguage& language, const std::string& title, const std::string& body) {
+    return std::string("<!DOCTYPE html>\n<html lang=\"") + language.tag +
+           "\">\n<head>\n<meta charset=\"utf-8\">\n"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
            Pages::escapeHtml(title) +
            "</title>\n<link rel=\"stylesheet\" href=\"/share.css\">\n"
@@ -44,29 +43,29 @@ std::string Pages::escapeHtml(const std::string& text) {
     return out;
 }
 
-std::string Pages::picture(const std::string& id, const std::string& name) {
-    const std::string shown = name.empty() ? "Un cuadro de Smudge" : name;
-    return page(
-        shown + " · Smudge",
-        "<main>\n<h1>" + escapeHtml(shown) + "</h1>\n<figure><img src=\"/p/" + id + ".jpg\" alt=\"" +
-            escapeHtml(shown) +
-            "\"></figure>\n<p class=\"note\">Pintado con Smudge y compartido por una persona adulta.</p>\n"
-            "<p class=\"note\"><a href=\"/Policy.html\">Condiciones de uso</a></p>\n</main>\n");
+std::string Pages::picture(const std::string& id, const std::string& name, const PageLanguage& language) {
+    const std::string shown = name.empty() ? language.untitled : name;
+    return page(language, shown + " · Smudge",
+                "<main>\n<h1>" + escapeHtml(shown) + "</h1>\n<figure><img src=\"/p/" + id + ".jpg\" alt=\"" +
+                    escapeHtml(shown) + "\"></figure>\n<p class=\"note\">" + language.sharedBy +
+                    "</p>\n<p class=\"note\"><a href=\"/Policy.html\">" + language.termsTitle +
+                    "</a></p>\n</main>\n");
 }
 
-std::string Pages::policy() { return page("Condiciones de uso · Smudge", Terms::Spanish); }
-
-std::string Pages::notFound() {
-    return page(
-        "Cuadro no encontrado · Smudge",
-        "<main>\n<h1>Cuadro no encontrado</h1>\n<p>Esta dirección no lleva a ningún cuadro.</p>\n</main>\n");
+std::string Pages::policy(const PageLanguage& language) {
+    return page(language, std::string(language.termsTitle) + " · Smudge", language.terms);
 }
 
-std::string Pages::gone() {
-    return page(
-        "Cuadro retirado · Smudge",
-        "<main>\n<h1>Cuadro retirado</h1>\n<p>Este cuadro se ha retirado a petición de quien lo compartió."
-        "</p>\n</main>\n");
+std::string Pages::notFound(const PageLanguage& language) {
+    return page(language, std::string(language.notFoundTitle) + " · Smudge",
+                std::string("<main>\n<h1>") + language.notFoundTitle + "</h1>\n<p>" + language.notFoundText +
+                    "</p>\n</main>\n");
+}
+
+std::string Pages::gone(const PageLanguage& language) {
+    return page(language, std::string(language.goneTitle) + " · Smudge",
+                std::string("<main>\n<h1>") + language.goneTitle + "</h1>\n<p>" + language.goneText +
+                    "</p>\n</main>\n");
 }
 
 const char* Pages::style() {

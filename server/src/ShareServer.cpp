@@ -4,6 +4,7 @@
 #include "DeleteToken.h"
 #include "FormDecoder.h"
 #include "JpegCheck.h"
+#include "PageLanguage.h"
 #include "Pages.h"
 #include "Storage.h"
 #include "TimedPictureStore.h"
@@ -41,11 +42,25 @@ std::string pictureId(const std::string& path, bool jpeg) {
     return isPictureId(id) ? id : std::string();
 }
 
-HttpResponse html(int status, std::string body) {
+// The reader's languages: every Accept-Language line of the request, as one list.
+std::string acceptLanguageOf(const HttpRequest& request) {
+    std::string languages;
+    for (const auto& [name, value] : request.headers) {
+        if (!sameHeaderName(name, "Accept-Language")) continue;
+        if (!languages.empty()) languages += ", ";
+        languages += value;
+    }
+    return languages;
+}
+
+// A page in the reader's language; a cache keeps one copy a language.
+HttpResponse html(int status, std::string body, const PageLanguage& language) {
     HttpResponse response;
     response.status = status;
     response.contentType = HtmlType;
     response.body = std::move(body);
+    response.headers.emplace_back("Content-Language", language.tag);
+    response.headers.emplace_back("Vary", "Accept-Language");
     return response;
 }
 
@@ -181,7 +196,13 @@ std::optional<HttpResponse> ShareServer::screen(const HttpRequest& request) cons
 
 HttpResponse ShareServer::serve(const HttpRequest& request) {
     if (request.path == UploadPath) return upload(request);
-    if (request.path == "/Policy.html") return html(200, Pages::policy());
+    if (request.path == "/Policy.html") {
+        const PageLanguage& reader = PageLanguage::forReader(acceptLanguageOf(request));
+        HttpResponse response = html(200, Pages::policy(reader), reader);
+        // The terms change only with the server's own build: an hour's copy is never far behind.
+        response.headers.emplace_back("Cache-Control", "public, max-age=3600");
+        return response;
+    }
     if (request.path == "/healthz") return health();
     if (request.path == "/share.css") {
         HttpResponse response;
@@ -191,8 +212,11 @@ HttpResponse ShareServer::serve(const HttpRequest& request) {
     }
     if (auto id = pictureId(request.path, true); !id.empty()) return picture(id);
     if (auto id = pictureId(request.path, false); !id.empty())
-        return request.method == "DELETE" ? takeDown(request, id) : page(id);
-    if (request.path.rfind("/p/", 0) == 0) return html(404, Pages::notFound());
+        return request.method == "DELETE" ? takeDown(request, id) : page(request, id);
+    if (request.path.rfind("/p/", 0) == 0) {
+        const PageLanguage& reader = PageLanguage::forReader(acceptLanguageOf(request));
+        return html(404, Pages::notFound(reader), reader);
+    }
     return HttpResponse::refusal(404, "nothing here");
 }
 
@@ -340,11 +364,12 @@ HttpResponse ShareServer::metrics(const HttpRequest& request) {
     return response;
 }
 
-HttpResponse ShareServer::page(const std::string& id) {
+HttpResponse ShareServer::page(const HttpRequest& request, const std::string& id) {
+    const PageLanguage& reader = PageLanguage::forReader(acceptLanguageOf(request));
     const Lookup found = store_->name(id);
-    if (found.presence == Presence::Deleted) return html(410, Pages::gone());
-    if (found.presence == Presence::Missing) return html(404, Pages::notFound());
-    HttpResponse response = html(200, Pages::picture(id, found.value));
+    if (found.presence == Presence::Deleted) return html(410, Pages::gone(reader), reader);
+    if (found.presence == Presence::Missing) return html(404, Pages::notFound(reader), reader);
+    HttpResponse response = html(200, Pages::picture(id, found.value, reader), reader);
     response.headers.emplace_back("Cache-Control", "no-cache");
     return response;
 }

@@ -44,6 +44,8 @@ struct ServerSettings {
 //   GET  /Policy.html             the terms of use
 //   DELETE /p/ID                  with the upload's X-Delete-Token: takes the picture down
 //   GET  /healthz                 200 while the store answers, 503 when it does not
+// The pages are in the language the request's Accept-Language asks for, Spanish when it asks for none
+// of ours.
 // Every refusal is a 4xx (or 507 when the disk is short) with its reason in one line, and stores
 // nothing. A picture taken down answers 410. The upload's answer carries the picture's delete token
 // in the header X-Delete-Token; its body is the page address alone.
@@ -75,7 +77,7 @@ private:
     std::optional<HttpResponse> screen(const HttpRequest& request) const;
     HttpResponse serve(const HttpRequest& request);
     HttpResponse upload(const HttpRequest& request);
-    HttpResponse page(const std::string& id);
+    HttpResponse page(const HttpRequest& request, const std::string& id);
     HttpResponse picture(const std::string& id);
     HttpResponse takeDown(const HttpRequest& request, const std::string& id);
     HttpResponse health();

@@ -171,8 +171,11 @@ void HttpClient::post(const std::string& url, const std::string& contentType, co
     impl_->watch(reply, std::move(done));
 }
 
-void HttpClient::get(const std::string& url, std::function<void(Response)> done) {
-    impl_->watch(impl_->manager.get(impl_->request(url)), std::move(done));
+void HttpClient::get(const std::string& url, const Fields& headers, std::function<void(Response)> done) {
+    QNetworkRequest request = impl_->request(url);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    impl_->watch(impl_->manager.get(request), std::move(done));
 }
 
 void HttpClient::deleteResource(const std::string& url, const Fields& headers,

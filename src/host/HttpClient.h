@@ -64,7 +64,8 @@ public:
     // Any other body, of the given type.
     void post(const std::string& url, const std::string& contentType, const std::string& body,
               const Fields& headers, std::function<void(Response)> done);
-    void get(const std::string& url, std::function<void(Response)> done);
+    // A header given replaces the one Qt would send of its own (Accept-Language: the system's).
+    void get(const std::string& url, const Fields& headers, std::function<void(Response)> done);
     // A DELETE of the address, with the given headers.
     void deleteResource(const std::string& url, const Fields& headers, std::function<void(Response)> done);
 

@@ -43,6 +43,10 @@ for f in usr/bin/smudge usr/share/smudge/library.json usr/share/smudge/smudge-ap
          usr/share/doc/smudge/copyright; do
     [ -e "$root/$f" ] || fail "$f is not installed"
 done
+# The terms of use in every language the app shows them in.
+for language in es en fr de it pt_BR ca; do
+    [ -s "$share/smudge/terms/$language.html" ] || fail "the terms in $language are not installed"
+done
 icon=$(sed -n 's/^Icon=//p' "$share/applications/$app_id.desktop")
 for size in 16 22 24 32 48 64 128 256 512; do
     png="$share/icons/hicolor/${size}x$size/apps/$icon.png"

@@ -9,6 +9,8 @@
 #include "host/HttpClient.h"
 #include "kestrel/Device.h"
 #include "kestrel/navigation/INavigationToolbar.h"
+#include "smudge/services/SpokenLanguage.h"
+#include "smudge/services/TermsLanguage.h"
 #include "smudge/services/WebHost.h"
 
 #include <algorithm>
@@ -64,12 +66,15 @@ void PolicyScreen::openPage() {
     pageView_ = std::make_shared<display::PageView>(area.width, area.height, zoom);
     pageView_->setPosition(area.x, area.y);
     stage->addChild(pageView_);
-    std::ifstream own(std::filesystem::path(GetService<assets::Library>()->root()) / OwnTermsFile);
+    // In the language the app speaks now, which a parent may have changed since the last time.
+    const TermsLanguage terms(GetService<SpokenLanguage>()->current());
+    std::ifstream own(terms.ownCopy(GetService<assets::Library>()->root()));
     if (own) pageView_->setHtml(std::string(std::istreambuf_iterator<char>(own), {}));
     loader_ = std::make_unique<host::HttpClient>(PageStallLimit);
-    // Without the web host's page, our own copy stays.
+    // Without the web host's page, our own copy stays. Its page is the host's own terms, so it
+    // takes the place of ours in whichever language the host answers.
     loader_->get(GetService<WebHost>()->address(WebHost::PolicyPath),
-                 [this](const host::HttpClient::Response& r) {
+                 {{"Accept-Language", terms.acceptLanguage()}}, [this](const host::HttpClient::Response& r) {
                      if (pageView_ && r.status == 200) pageView_->setHtml(r.body);
                  });
 }

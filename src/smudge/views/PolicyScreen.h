@@ -15,11 +15,11 @@ class HttpClient;
 
 namespace smudge {
 
-// The terms of use over everything the app draws in the area below the toolbar: the app's own
-// copy (the file the share server serves too) at once, replaced by the web host's page
-// "/Policy.html" when that answers, since the gate asks the adult to accept the terms even where
-// no share server can be reached. The page exists only between the end of the rising movement and
-// the start of the leaving one, so it never slides.
+// The terms of use over everything the app draws in the area below the toolbar, in the language
+// the app speaks: the app's own copy (the file the share server serves too) at once, replaced by
+// the web host's page "/Policy.html", asked for in that language, when that answers, since the gate
+// asks the adult to accept the terms even where no share server can be reached. The page exists
+// only between the end of the rising movement and the start of the leaving one, so it never slides.
 class PolicyScreen final : public kestrel::ModalViewScreen {
 public:
     static constexpr std::uint32_t ToolbarColor = 0x3E3733;
@@ -37,9 +37,6 @@ public:
     void show(const std::string& action) override;
     void hide(const std::string& action) override;
     void dispose() override;
-
-    // The app's own copy of the terms, in the asset folder.
-    static constexpr const char* OwnTermsFile = "terms/es.html";
 
     // The page while it is shown, else null.
     const std::shared_ptr<display::PageView>& pageView() const { return pageView_; }

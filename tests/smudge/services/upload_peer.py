@@ -26,7 +26,8 @@ which must never be reached. The first part of the path picks the answer:
   trickle       200 announcing 100 bytes, one byte every 0.2 s
   token...      200 and our page address, with the delete token of TOKENS in its header
 
-GET /Policy.html answers the peer's own terms page, GET /missing/Policy.html 404.
+GET /Policy.html answers the peer's own terms page, which repeats the request's Accept-Language,
+GET /missing/Policy.html 404.
 
 Each form either server receives is decoded with Python's own urllib.parse and appended as one
 JSON object a line to RECEIVED or to RECEIVED.elsewhere. The path "current" takes the mode set by
@@ -37,6 +38,7 @@ Usage: upload_peer.py RECEIVED PORTFILE OWNER_PID   (it ends by itself when its 
 """
 
 import gzip
+import html
 import http.server
 import json
 import os
@@ -106,8 +108,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if self.path.endswith("/Policy.html"):
             missing = self.path.startswith("/missing/")
-            self.answer(404 if missing else 200, "<main><h1>%s</h1></main>" % (
-                "No encontrado" if missing else "Condiciones del servidor"))
+            self.answer(404 if missing else 200, "<main><h1>%s</h1><p>%s</p></main>" % (
+                "No encontrado" if missing else "Condiciones del servidor",
+                html.escape(self.headers.get("Accept-Language", "<none>"))))
             return
         self.answer(200, "bye")
         if self.path.startswith("/mode/"):

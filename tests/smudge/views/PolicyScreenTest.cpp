@@ -74,5 +74,44 @@ TEST_F(PolicyScreenTest, TheTermsShowFromTheWebHostOrElseFromTheAppsOwnCopy) {
     }
 }
 
+// The terms come in the language the app speaks: its own copy in that language, and the web host
+// asked for its page in that language, then in Spanish.
+TEST_F(PolicyScreenTest, TheTermsAreShownAndAskedForInTheAppsLanguage) {
+    UploadPeer peer;
+    struct Case {
+        std::string language;
+        std::string heading;
+        std::string asked;
+    };
+    const Case cases[] = {
+        {"es", "Condiciones de uso", "es"},
+        {"en", "Terms of use", "en, es;q=0.5"},
+        {"fr", "Conditions d’utilisation", "fr, es;q=0.5"},
+        {"de", "Nutzungsbedingungen", "de, es;q=0.5"},
+        {"it", "Condizioni d’uso", "it, es;q=0.5"},
+        {"pt_BR", "Termos de uso", "pt-BR, es;q=0.5"},
+        {"ca", "Condicions d’ús", "ca, es;q=0.5"},
+    };
+    const auto shownWith = [this](const std::string& host) {
+        start({});
+        kestrel::Kestrel::locator()->RegisterConstant<WebHost>(std::make_shared<WebHost>(host));
+        navigator()->push<ProbeScreen>();
+        advance(1);
+        navigator()->pushModal<PolicyScreen>();
+        advance(1);
+        EXPECT_TRUE(host::UiThread::settle(std::chrono::seconds(20)));
+        advance(0.1);
+        auto page = current<PolicyScreen>()->pageView();
+        return page ? page->plainText() : std::string("<no page>");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        language = c.language;
+        const std::string own = shownWith("http://127.0.0.1:" + std::to_string(UploadPeer::refusingPort()));
+        EXPECT_EQ(own.substr(0, c.heading.size()), c.heading);
+        EXPECT_NE(shownWith(peer.origin()).find("Condiciones del servidor\n" + c.asked), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace smudge::testing

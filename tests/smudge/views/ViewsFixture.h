@@ -18,6 +18,7 @@
 #include "kestrel/navigation/ScreenProbe.h"
 #include "motion/Juggler.h"
 #include "smudge/services/SoundSetting.h"
+#include "smudge/services/SpokenLanguage.h"
 #include "smudge/views/ScreenRegistry.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,12 @@ public:
         kestrel::Kestrel::locator()->RegisterConstant<assets::Library>(appLibrary());
         kestrel::SoundManager::Instance().removeAllSounds();
         kestrel::Kestrel::locator()->RegisterConstant<SoundSetting>(makeSoundSetting());
+        kestrel::Kestrel::locator()->RegisterConstant<SpokenLanguage>(
+            std::make_shared<SpokenLanguage>([this] { return language; }));
     }
+
+    // The language the app speaks, as its screens ask for it.
+    std::string language = "es";
 
     // Sounding, from a settings file that no test writes; a test of the setting makes its own.
     virtual std::shared_ptr<SoundSetting> makeSoundSetting() {
