@@ -37,6 +37,7 @@
 #include "smudge/views/artists/PosterScreen.h"
 #include "smudge/views/artists/FreeScreen.h"
 #include "smudge/views/artists/SplatterScreen.h"
+#include "text/Translation.h"
 
 #include <chrono>
 #include <filesystem>
@@ -62,9 +63,9 @@ void purgeCache() {
 std::string storeProblem(smudge::StoreHealth health) {
     switch (health) {
         case smudge::StoreHealth::Busy:
-            return "Otro programa usa los cuadros guardados. Ciérralo y vuelve a empezar";
+            return text::tr("Otro programa usa los cuadros guardados. Ciérralo y vuelve a empezar");
         case smudge::StoreHealth::Unavailable:
-            return "No se pueden abrir los cuadros guardados. ¿Queda sitio en el disco?";
+            return text::tr("No se pueden abrir los cuadros guardados. ¿Queda sitio en el disco?");
         default:
             return {};
     }

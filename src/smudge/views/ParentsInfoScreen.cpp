@@ -12,6 +12,7 @@
 #include "smudge/services/ParentalGate.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/services/TrackingSettings.h"
+#include "text/Translation.h"
 
 namespace smudge {
 
@@ -38,9 +39,11 @@ void ParentsInfoScreen::create() {
 
     auto content = library->createClip("ParentsInfoContent");
     if (auto version = content->getChildByNameAs<display::TextField>("version"))
-        version->setText("Versión " + kestrel::Device::appVersion());
+        // TRANSLATORS: %1 is the app's version number, such as "1.4.0".
+        version->setText(text::fill(text::tr("Versión %1"), {kestrel::Device::appVersion()}));
     if (auto usage = content->getChildByNameAs<display::TextField>("usageTxt"))
-        usage->setText(TrackingSettings::fromBuild().collectorUrl.empty() ? UsageKeptText : UsageSentText);
+        usage->setText(
+            text::tr(TrackingSettings::fromBuild().collectorUrl.empty() ? UsageKeptText : UsageSentText));
     page_->setContent(content);
 }
 

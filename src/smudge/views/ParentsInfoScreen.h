@@ -2,6 +2,7 @@
 
 #include "display/FitArea.h"
 #include "kestrel/navigation/ModalViewScreen.h"
+#include "text/Translation.h"
 
 #include <memory>
 #include <string>
@@ -18,10 +19,10 @@ public:
     static constexpr std::uint32_t ToolbarColor = 0x3E3733;
     static constexpr std::uint32_t PageColor = 0x8848C5;
     // What the page says of usage data, true to the build: only a collector takes it away.
-    static constexpr const char* UsageSentText =
-        "La aplicación envía datos de uso (pantallas visitadas y errores) para poder mejorarla.";
+    static constexpr const char* UsageSentText = text::trNoop(
+        "La aplicación envía datos de uso (pantallas visitadas y errores) para poder mejorarla.");
     static constexpr const char* UsageKeptText =
-        "Esta versión no envía datos de uso: ninguno sale de este dispositivo.";
+        text::trNoop("Esta versión no envía datos de uso: ninguno sale de este dispositivo.");
 
     ParentsInfoScreen();
     ~ParentsInfoScreen() override;
