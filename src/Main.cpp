@@ -25,6 +25,7 @@
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/PictureUploadService.h"
 #include "smudge/services/ShareService.h"
+#include "smudge/services/LanguageSetting.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/services/WebHost.h"
 #include "smudge/services/RecordAliases.h"
@@ -97,11 +98,13 @@ smudge::StoreHealth registerServices(kestrel::ILocator& locator,
     // a write cut short left of one goes; while another app may be writing, nothing does.
     if (soleInstance) smudge::DraftFolder::sweep();
 
-    // What a parent or a school set for this computer: where to share, whether the app sounds.
+    // What a parent or a school set for this computer: where to share, whether the app sounds, the
+    // language (the app speaks it already: chosen at start).
     auto config = std::make_shared<host::ConfigFile>(host::ConfigFile::forApp(kestrel::Device::appId()));
     locator.RegisterConstant<host::ConfigFile>(config);
     locator.RegisterConstant<smudge::SoundSetting>(
         std::make_shared<smudge::SoundSetting>(config, soundThisRun));
+    locator.RegisterConstant<smudge::LanguageSetting>(std::make_shared<smudge::LanguageSetting>(config));
 
     auto settings = smudge::TrackingSettings::fromBuild();
     settings.analyticsLog = analyticsLog;

@@ -39,7 +39,8 @@ Catalogue::Outcome Catalogue::use(const std::string& language, const std::string
     spoken = SourceLanguage;
     if (language == SourceLanguage) return Outcome::Spoken;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(catalogueFile(language, folder), error)) return Outcome::NoCatalogue;
+    if (!std::filesystem::is_regular_file(catalogueFile(language, folder), error))
+        return Outcome::NoCatalogue;
     if (!messagesLocaleTakesCatalogues()) return Outcome::NoLocale;
     bindtextdomain(Domain, folder.c_str());
     bind_textdomain_codeset(Domain, "UTF-8");
