@@ -45,7 +45,8 @@ public:
         out.close();
         const auto mo = text::Catalogue::catalogueFile(language, path_.string());
         std::filesystem::create_directories(std::filesystem::path(mo).parent_path());
-        const std::string command = std::string(SMUDGE_MSGFMT) + " --check -o '" + mo + "' '" + po.string() + "'";
+        const std::string command =
+            std::string(SMUDGE_MSGFMT) + " --check -o '" + mo + "' '" + po.string() + "'";
         if (std::system(command.c_str()) != 0) throw std::runtime_error("msgfmt failed: " + command);
     }
 

@@ -54,9 +54,19 @@ TEST(LanguageChoiceTest, TheFlagThenTheVariableThenTheSettingsThenTheDesktopElse
         std::string source;
     };
     const std::vector<Case> cases{
-        {"every source", "fr", "it", "ca", {{"SMUDGE_LANGUAGE", "en"}, {"LANG", "de_DE.UTF-8"}}, "fr",
+        {"every source",
+         "fr",
+         "it",
+         "ca",
+         {{"SMUDGE_LANGUAGE", "en"}, {"LANG", "de_DE.UTF-8"}},
+         "fr",
          "--language"},
-        {"no flag", none, "it", "ca", {{"SMUDGE_LANGUAGE", "en"}, {"LANG", "de_DE.UTF-8"}}, "en",
+        {"no flag",
+         none,
+         "it",
+         "ca",
+         {{"SMUDGE_LANGUAGE", "en"}, {"LANG", "de_DE.UTF-8"}},
+         "en",
          "SMUDGE_LANGUAGE"},
         {"the user's file", none, "it", "ca", desktopInGerman, "it", "the user's settings"},
         {"the school's file", none, none, "ca", desktopInGerman, "ca", "the system's settings"},
@@ -107,12 +117,14 @@ TEST(LanguageChoiceTest, TheDesktopsLanguageFollowsGettextsOrder) {
 }
 
 TEST(LanguageChoiceTest, ACodeTheAppDoesNotSpeakIsPassedOverWithALogLine) {
-    const ConfigFile nothing((std::filesystem::temp_directory_path() / "smudge-no-such-dir/smudge.conf").string(), {});
+    const ConfigFile nothing(
+        (std::filesystem::temp_directory_path() / "smudge-no-such-dir/smudge.conf").string(), {});
     ::testing::internal::CaptureStderr();
     const auto choice = LanguageChoice::resolve(std::string("klingon"), nothing, environmentOf({}));
     const std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(choice.language, "es");
-    EXPECT_NE(log.find("Language klingon of --language passed over: not one the app speaks"), std::string::npos)
+    EXPECT_NE(log.find("Language klingon of --language passed over: not one the app speaks"),
+              std::string::npos)
         << log;
 }
 
