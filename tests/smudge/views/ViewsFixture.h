@@ -17,6 +17,7 @@
 #include "kestrel/navigation/Navigator.h"
 #include "kestrel/navigation/ScreenProbe.h"
 #include "motion/Juggler.h"
+#include "smudge/services/LanguageSetting.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/services/SpokenLanguage.h"
 #include "smudge/views/ScreenRegistry.h"
@@ -82,6 +83,14 @@ public:
         kestrel::Kestrel::locator()->RegisterConstant<SoundSetting>(makeSoundSetting());
         kestrel::Kestrel::locator()->RegisterConstant<SpokenLanguage>(
             std::make_shared<SpokenLanguage>([this] { return language; }));
+        kestrel::Kestrel::locator()->RegisterConstant<LanguageSetting>(makeLanguageSetting());
+    }
+
+    // Kept nowhere a test reads, unless a test of the setting makes its own.
+    virtual std::shared_ptr<LanguageSetting> makeLanguageSetting() {
+        return std::make_shared<LanguageSetting>(std::make_shared<host::ConfigFile>(
+            (std::filesystem::temp_directory_path() / "smudge-views-unwritten" / "smudge.conf").string(),
+            std::vector<std::string>{}));
     }
 
     // The language the app speaks, as its screens ask for it.
