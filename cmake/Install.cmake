@@ -1,5 +1,6 @@
 # Installs Smudge as a desktop app (GNUInstallDirs): bin/smudge, the assets under share/smudge,
-# the menu entry, the icon in the hicolor theme, the software-centre metainfo, the man pages;
+# the menu entry, the icon in the hicolor theme, the software-centre metainfo, the man pages, each
+# in every language of po/;
 # with the share server, its binary and its systemd unit. The Debian package is made from the
 # same install by CPack (scripts/package). Included once the top CMakeLists.txt is done.
 include(GNUInstallDirs)
@@ -40,27 +41,27 @@ foreach(file smudge.1 smudge-share-server.1 changelog)
 endforeach()
 add_custom_target(smudge_desktop_files ALL DEPENDS ${icon_pngs} ${gzipped})
 
-# The metainfo says whether this build sends usage data: only with an analytics collector.
-if(SMUDGE_ANALYTICS_COLLECTOR)
-    set(SMUDGE_OARS_SOCIAL_INFO moderate)
-else()
-    set(SMUDGE_OARS_SOCIAL_INFO none)
-endif()
-configure_file(${SMUDGE_PACKAGING_DIR}/${SMUDGE_APP_ID}.metainfo.xml.in
-               ${SMUDGE_STAGING_DIR}/${SMUDGE_APP_ID}.metainfo.xml @ONLY)
+include(${CMAKE_SOURCE_DIR}/cmake/TranslatedPackaging.cmake)
 
 install(TARGETS smudge RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${SMUDGE_DATA_DESTINATION} PATTERN README.md EXCLUDE)
-install(FILES ${SMUDGE_PACKAGING_DIR}/${SMUDGE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${SMUDGE_STAGING_DIR}/${SMUDGE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${SMUDGE_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${SMUDGE_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${icon_svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${SMUDGE_STAGING_DIR}/smudge.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(lang ${SMUDGE_MAN_LANGUAGES})
+    install(FILES ${SMUDGE_STAGING_DIR}/man/${lang}/smudge.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+endforeach()
 install(FILES ${SMUDGE_PACKAGING_DIR}/copyright DESTINATION ${SMUDGE_DOC_DESTINATION})
 install(FILES ${SMUDGE_STAGING_DIR}/changelog.gz DESTINATION ${SMUDGE_DOC_DESTINATION})
 
 if(TARGET smudge-share-server)
     install(TARGETS smudge-share-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES ${SMUDGE_STAGING_DIR}/smudge-share-server.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    foreach(lang ${SMUDGE_MAN_LANGUAGES})
+        install(FILES ${SMUDGE_STAGING_DIR}/man/${lang}/smudge-share-server.1.gz
+                DESTINATION ${CMAKE_INSTALL_MANDIR}/${lang}/man1)
+    endforeach()
     # The unit names the binary and the settings file by absolute paths, known only when the
     # install runs (cmake --install --prefix, or CPack's /usr): it is written then.
     install(CODE "

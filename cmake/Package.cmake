@@ -16,11 +16,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The children's font: the app falls back to another, but its letters are the ones early readers know.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika")
 # CPack puts the summary above as the synopsis and indents these lines; an empty line becomes " .".
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Smudge lets a child paint in the manner of four painters: a face built from
-cut-out parts, drip painting, a photo turned into a poster to colour in, and
-flowers around a vase. Every change can be stepped back; pictures are saved
-in a gallery and, behind a parental gate, shared on the web. The texts the
-child sees are Spanish.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Smudge lets a child paint in the manner of five painters: a face built from
+cut-out parts, drip painting, a photo turned into a poster to colour in,
+flowers around a vase, and free drawing on blank paper. Every change can be
+stepped back; pictures are saved in a gallery and, behind a parental gate,
+shared on the web. It speaks Spanish, English, French, German, Italian,
+Brazilian Portuguese and Catalan, following the desktop's language.")
 if(TARGET smudge-share-server)
     string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "
 

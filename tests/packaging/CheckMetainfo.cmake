@@ -1,10 +1,23 @@
-# The metainfo passes appstreamcli's validation, and its newest release is the version that the
-# app descriptor, and so the package, carries; so is the package changelog's newest entry.
+# The metainfo passes appstreamcli's validation, each language has its summary and as many
+# paragraphs as the English page, and its newest release is the version that the app descriptor,
+# and so the package, carries; so is the package changelog's newest entry.
 execute_process(COMMAND ${APPSTREAMCLI} validate --no-net --pedantic ${METAINFO} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "appstreamcli rejects ${METAINFO}")
 endif()
 file(READ ${METAINFO} metainfo)
+string(REGEX MATCHALL "<p>" english_paragraphs "${metainfo}")
+list(LENGTH english_paragraphs english_count)
+foreach(lang ${LANGUAGES})
+    if(NOT metainfo MATCHES "<summary xml:lang=\"${lang}\">[^<]")
+        message(FATAL_ERROR "${METAINFO} has no summary in ${lang}")
+    endif()
+    string(REGEX MATCHALL "<p xml:lang=\"${lang}\">" paragraphs "${metainfo}")
+    list(LENGTH paragraphs count)
+    if(NOT count EQUAL english_count)
+        message(FATAL_ERROR "${METAINFO} has ${count} paragraphs in ${lang}, ${english_count} in English")
+    endif()
+endforeach()
 string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
 if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
     message(FATAL_ERROR "the newest release of ${METAINFO} is '${CMAKE_MATCH_1}', the app is ${VERSION}")

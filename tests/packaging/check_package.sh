@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build tree, lints it, installs it into a fresh root with dpkg
-# and runs the installed app there, headless, on its own data.
-#   check_package.sh BUILD_DIR WORK_DIR VERSION SCRIPT
+# and runs the installed app there, headless, on its own data. The languages are those of the
+# desktop entry and metainfo, and those of the man pages.
+#   check_package.sh BUILD_DIR WORK_DIR VERSION SCRIPT "LANGUAGES" "MAN_LANGUAGES"
 set -euo pipefail
 build="$1" work="$2" version="$3" script="$4"
+read -ra languages <<<"$5"
+read -ra man_languages <<<"$6"
 app_id=com.smudgery.smudge
 
 fail() { echo "package: $*" >&2; exit 1; }
@@ -55,6 +58,21 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 desktop-file-validate "$share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" >/dev/null
+
+# The menu entry, the software centre's page and the man pages come in every language.
+for lang in "${languages[@]}"; do
+    grep -q "^Comment\[$lang\]=" "$share/applications/$app_id.desktop" || fail "the desktop entry has no Comment[$lang]"
+    grep -q "<summary xml:lang=\"$lang\">" "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo has no summary in $lang"
+done
+pages=(smudge)
+[ -e "$root/usr/bin/smudge-share-server" ] && pages+=(smudge-share-server)
+for lang in "${man_languages[@]}"; do
+    for page in "${pages[@]}"; do
+        man=$share/man/$lang/man1/$page.1.gz
+        [ -f "$man" ] || fail "no $lang man page for $page"
+        lexgrog "$man" >/dev/null || fail "the NAME section of $man does not parse"
+    done
+done
 
 # The installed app, with none of the build's settings: its assets must come from the root.
 home="$work/home"
