@@ -15,9 +15,9 @@
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
-#include "smudge/services/ITrackerService.h"
-#include "smudge/services/LocalObjectStorage.h"
-#include "smudge/services/RecordAliases.h"
+#include "smudge/model/ITrackerService.h"
+#include "smudge/storage/LocalObjectStorage.h"
+#include "smudge/storage/RecordAliases.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/views/GalleryScreen.h"
 

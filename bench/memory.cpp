@@ -16,7 +16,7 @@
 #include "kestrel/Kestrel.h"
 #include "kestrel/media/SoundManager.h"
 #include "motion/Juggler.h"
-#include "smudge/services/IStorage.h"
+#include "smudge/storage/IStorage.h"
 
 #include "BenchSupport.h"
 #include "ProcessMemory.h"

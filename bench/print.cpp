@@ -15,7 +15,7 @@
 #include "smudge/canvas/artists/CollageLayer.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
-#include "smudge/services/ITrackerService.h"
+#include "smudge/model/ITrackerService.h"
 #include "smudge/services/PrintQualityPicture.h"
 #include "smudge/services/PrintRenderers.h"
 #include "smudge/utils/BitmapDataUtil.h"

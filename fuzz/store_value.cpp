@@ -2,8 +2,8 @@
 // A value that reads must write back and read again the same way. The text is also split as a
 // stored list.
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
-#include "smudge/services/RecordAliases.h"
-#include "smudge/services/StoredValueJson.h"
+#include "smudge/storage/RecordAliases.h"
+#include "smudge/storage/StoredValueJson.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
-#include "smudge/services/RecordAliases.h"
-#include "smudge/services/StoredValueJson.h"
+#include "smudge/storage/RecordAliases.h"
+#include "smudge/storage/StoredValueJson.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/UuidUtil.h"
 

@@ -5,7 +5,7 @@
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
-#include "smudge/services/IStorage.h"
+#include "smudge/storage/IStorage.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 
 #include <utility>

@@ -11,7 +11,7 @@
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
-#include "smudge/services/IStorage.h"
+#include "smudge/storage/IStorage.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 

@@ -13,7 +13,7 @@
 #include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
-#include "smudge/services/IStorage.h"
+#include "smudge/storage/IStorage.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/ShapeUtil.h"
 

@@ -3,7 +3,7 @@
 #include "assets/Library.h"
 #include "display/MovieClip.h"
 #include "kestrel/navigation/INavigationToolbar.h"
-#include "smudge/services/SoundSetting.h"
+#include "smudge/storage/SoundSetting.h"
 
 #include <stdexcept>
 

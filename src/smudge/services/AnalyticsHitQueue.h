@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/analytics/IHitStore.h"
-#include "smudge/services/SqliteDatabase.h"
+#include "smudge/storage/SqliteDatabase.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "smudge/services/GoogleAnalyticsTrackerService.h"
 
-#include "smudge/model/UncaughtError.h"
+#include "smudge/storage/UncaughtError.h"
 #include "smudge/services/WebAnalyticsExtension.h"
 #include "smudge/services/WebAnalyticsTracker.h"
 

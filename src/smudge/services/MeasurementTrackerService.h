@@ -1,7 +1,7 @@
 #pragma once
 
 #include "smudge/services/IAnalyticsSink.h"
-#include "smudge/services/ITrackerService.h"
+#include "smudge/model/ITrackerService.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smudge/services/ITrackerService.h"
+#include "smudge/model/ITrackerService.h"
 
 #include <memory>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/controls/AdultChoicesDialog.h"
 #include "smudge/controls/ProblemDialog.h"
-#include "smudge/services/IStorage.h"
+#include "smudge/storage/IStorage.h"
 #include "smudge/services/PictureFileExport.h"
 #include "smudge/services/PrintQualityPicture.h"
 #include "smudge/services/ParentalGate.h"

@@ -8,9 +8,9 @@
 #include "kestrel/utils/Log.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/controls/ProblemDialog.h"
-#include "smudge/services/IStorage.h"
+#include "smudge/storage/IStorage.h"
 #include "smudge/services/ParentalGate.h"
-#include "smudge/services/StoredValue.h"
+#include "smudge/storage/StoredValue.h"
 #include "smudge/services/WebAddress.h"
 #include "text/Translation.h"
 

@@ -14,10 +14,10 @@
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/controls/ProblemDialog.h"
 #include "smudge/services/IPictureUploadService.h"
-#include "smudge/services/IStorage.h"
-#include "smudge/services/ITrackerService.h"
+#include "smudge/storage/IStorage.h"
+#include "smudge/model/ITrackerService.h"
 #include "smudge/services/ParentalGate.h"
-#include "smudge/services/StoredValue.h"
+#include "smudge/storage/StoredValue.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "text/Translation.h"
 

@@ -22,10 +22,10 @@
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
-#include "smudge/services/LocalObjectStorage.h"
-#include "smudge/services/RecordAliases.h"
+#include "smudge/storage/LocalObjectStorage.h"
+#include "smudge/storage/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
-#include "smudge/services/ITrackerService.h"
+#include "smudge/model/ITrackerService.h"
 
 #include <gtest/gtest.h>
 

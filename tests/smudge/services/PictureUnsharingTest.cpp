@@ -3,7 +3,7 @@
 #include "kestrel/dialogs/IDialogService.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/services/ShareFixture.h"
-#include "smudge/services/StoredValue.h"
+#include "smudge/storage/StoredValue.h"
 
 #include <chrono>
 #include <string>

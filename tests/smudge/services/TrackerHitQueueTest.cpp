@@ -1,6 +1,6 @@
 #include "smudge/services/AnalyticsHitQueue.h"
 
-#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/storage/LocalObjectStorage.h"
 #include "smudge/utils/StorageDirFixture.h"
 
 #include <gtest/gtest.h>

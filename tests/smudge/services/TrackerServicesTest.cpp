@@ -1,5 +1,5 @@
 #include "display/Sprite.h"
-#include "smudge/model/UncaughtError.h"
+#include "smudge/storage/UncaughtError.h"
 #include "smudge/services/GoogleAnalyticsTrackerService.h"
 #include "smudge/services/IAnalyticsSink.h"
 #include "smudge/services/MeasurementTrackerService.h"

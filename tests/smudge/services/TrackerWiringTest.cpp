@@ -4,9 +4,9 @@
 #include "host/UncaughtErrors.h"
 #include "kestrel/ShellFixture.h"
 #include "kestrel/navigation/ViewScreen.h"
-#include "smudge/model/UncaughtError.h"
-#include "smudge/services/ITrackerService.h"
-#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/storage/UncaughtError.h"
+#include "smudge/model/ITrackerService.h"
+#include "smudge/storage/LocalObjectStorage.h"
 #include "smudge/services/MeasurementTracker.h"
 #include "smudge/utils/UuidUtil.h"
 

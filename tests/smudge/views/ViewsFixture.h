@@ -17,8 +17,8 @@
 #include "kestrel/navigation/Navigator.h"
 #include "kestrel/navigation/ScreenProbe.h"
 #include "motion/Juggler.h"
-#include "smudge/services/LanguageSetting.h"
-#include "smudge/services/SoundSetting.h"
+#include "smudge/storage/LanguageSetting.h"
+#include "smudge/storage/SoundSetting.h"
 #include "smudge/services/SpokenLanguage.h"
 #include "smudge/views/ScreenRegistry.h"
 

@@ -7,7 +7,7 @@
 #include "smudge/canvas/Canvas.h"
 #include "smudge/canvas/model/HistoryEvent.h"
 #include "smudge/canvas/model/IStep.h"
-#include "smudge/services/ITrackerService.h"
+#include "smudge/model/ITrackerService.h"
 
 #include <filesystem>
 #include <map>

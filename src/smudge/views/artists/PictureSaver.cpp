@@ -6,7 +6,7 @@
 #include "smudge/canvas/SnapshotManager.h"
 #include "smudge/canvas/model/CanvasState.h"
 #include "smudge/canvas/model/business/Snapshot.h"
-#include "smudge/services/ITrackerService.h"
+#include "smudge/model/ITrackerService.h"
 
 #include <stdexcept>
 #include <utility>

@@ -17,7 +17,7 @@
 #include "smudge/controls/GestureLoopSound.h"
 #include "smudge/controls/SubsetLayout.h"
 #include "smudge/controls/Tool.h"
-#include "smudge/services/ITrackerService.h"
+#include "smudge/model/ITrackerService.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/ColorEffectUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"

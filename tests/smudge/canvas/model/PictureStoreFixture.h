@@ -9,7 +9,7 @@
 #include "smudge/canvas/model/business/SnapshotStoreRepair.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
 #include "smudge/canvas/model/business/SnapshotSummaryList.h"
-#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/storage/LocalObjectStorage.h"
 #include "smudge/utils/UuidUtil.h"
 
 #include <sqlite3.h>

@@ -6,8 +6,8 @@
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
-#include "smudge/services/LocalObjectStorage.h"
-#include "smudge/services/RecordAliases.h"
+#include "smudge/storage/LocalObjectStorage.h"
+#include "smudge/storage/RecordAliases.h"
 #include "smudge/utils/FileStreamAsyncWritterQueue.h"
 
 #include <cctype>

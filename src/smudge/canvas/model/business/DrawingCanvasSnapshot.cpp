@@ -1,7 +1,7 @@
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
 
 #include "smudge/Constants.h"
-#include "smudge/services/RecordFields.h"
+#include "smudge/storage/RecordFields.h"
 
 namespace smudge {
 

@@ -1,6 +1,6 @@
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 
-#include "smudge/services/RecordFields.h"
+#include "smudge/storage/RecordFields.h"
 
 namespace smudge {
 

@@ -1,6 +1,6 @@
 #include "smudge/canvas/model/business/ShapeSpec.h"
 
-#include "smudge/services/RecordFields.h"
+#include "smudge/storage/RecordFields.h"
 
 #include <cstdio>
 #include <sstream>

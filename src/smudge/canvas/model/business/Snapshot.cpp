@@ -2,7 +2,7 @@
 
 #include "kestrel/utils/Log.h"
 #include "smudge/Constants.h"
-#include "smudge/services/RecordFields.h"
+#include "smudge/storage/RecordFields.h"
 #include "smudge/utils/BitmapDataUtil.h"
 #include "smudge/utils/DateUtil.h"
 #include "smudge/utils/UuidUtil.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kestrel/IDisposable.h"
-#include "smudge/services/Record.h"
+#include "smudge/storage/Record.h"
 
 #include <filesystem>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
-#include "smudge/services/IStorage.h"
+#include "smudge/storage/IStorage.h"
 #include "smudge/utils/BitmapDataUtil.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/ShapeSpec.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
-#include "smudge/services/RecordAliases.h"
+#include "smudge/storage/RecordAliases.h"
 
 namespace smudge {
 

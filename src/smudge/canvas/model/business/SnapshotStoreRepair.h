@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smudge/services/StoreHealth.h"
+#include "smudge/storage/StoreHealth.h"
 
 namespace smudge {
 

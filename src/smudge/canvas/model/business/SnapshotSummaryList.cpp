@@ -4,8 +4,8 @@
 #include "smudge/Constants.h"
 #include "smudge/canvas/model/business/Snapshot.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
-#include "smudge/services/IStorage.h"
-#include "smudge/services/StoredValueJson.h"
+#include "smudge/storage/IStorage.h"
+#include "smudge/storage/StoredValueJson.h"
 #include "smudge/utils/DateUtil.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smudge/services/StoredListEntries.h"
+#include "smudge/storage/StoredListEntries.h"
 
 #include <cstddef>
 #include <memory>

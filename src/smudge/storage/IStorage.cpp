@@ -1,4 +1,4 @@
-#include "smudge/services/IStorage.h"
+#include "smudge/storage/IStorage.h"
 
 #include <exception>
 

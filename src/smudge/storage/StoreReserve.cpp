@@ -1,4 +1,4 @@
-#include "smudge/services/StoreReserve.h"
+#include "smudge/storage/StoreReserve.h"
 
 #include "kestrel/utils/Log.h"
 

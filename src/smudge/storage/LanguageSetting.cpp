@@ -1,4 +1,4 @@
-#include "smudge/services/LanguageSetting.h"
+#include "smudge/storage/LanguageSetting.h"
 
 #include "host/ConfigFile.h"
 #include "host/LanguageChoice.h"

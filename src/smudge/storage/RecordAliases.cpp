@@ -1,4 +1,4 @@
-#include "smudge/services/RecordAliases.h"
+#include "smudge/storage/RecordAliases.h"
 
 namespace smudge {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smudge/services/Record.h"
+#include "smudge/storage/Record.h"
 
 #include <concepts>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "smudge/services/StoredListEntries.h"
+#include "smudge/storage/StoredListEntries.h"
 
 namespace smudge {
 

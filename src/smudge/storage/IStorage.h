@@ -1,7 +1,7 @@
 #pragma once
 
-#include "smudge/services/StoredListEntries.h"
-#include "smudge/services/StoredValue.h"
+#include "smudge/storage/StoredListEntries.h"
+#include "smudge/storage/StoredValue.h"
 
 #include <string>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "smudge/services/RecordAliases.h"
-#include "smudge/services/StoredValue.h"
+#include "smudge/storage/RecordAliases.h"
+#include "smudge/storage/StoredValue.h"
 
 #include <cstddef>
 #include <optional>

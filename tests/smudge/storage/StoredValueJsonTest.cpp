@@ -1,4 +1,4 @@
-#include "smudge/services/StoredValueJson.h"
+#include "smudge/storage/StoredValueJson.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "smudge/services/StoreSalvage.h"
+#include "smudge/storage/StoreSalvage.h"
 
 #include "kestrel/utils/Log.h"
-#include "smudge/services/SqliteDatabase.h"
+#include "smudge/storage/SqliteDatabase.h"
 
 #include <cstdint>
 #include <map>

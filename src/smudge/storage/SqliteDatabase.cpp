@@ -1,4 +1,4 @@
-#include "smudge/services/SqliteDatabase.h"
+#include "smudge/storage/SqliteDatabase.h"
 
 #include <system_error>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "smudge/services/IStorage.h"
-#include "smudge/services/RecordAliases.h"
-#include "smudge/services/SqliteDatabase.h"
-#include "smudge/services/StoreHealth.h"
-#include "smudge/services/StoreReserve.h"
+#include "smudge/storage/IStorage.h"
+#include "smudge/storage/RecordAliases.h"
+#include "smudge/storage/SqliteDatabase.h"
+#include "smudge/storage/StoreHealth.h"
+#include "smudge/storage/StoreReserve.h"
 
 #include <chrono>
 #include <filesystem>

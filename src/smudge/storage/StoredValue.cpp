@@ -1,4 +1,4 @@
-#include "smudge/services/StoredValue.h"
+#include "smudge/storage/StoredValue.h"
 
 namespace smudge {
 

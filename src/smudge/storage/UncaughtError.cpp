@@ -1,6 +1,6 @@
-#include "smudge/model/UncaughtError.h"
+#include "smudge/storage/UncaughtError.h"
 
-#include "smudge/services/RecordFields.h"
+#include "smudge/storage/RecordFields.h"
 
 namespace smudge {
 

@@ -1,11 +1,11 @@
-#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/storage/LocalObjectStorage.h"
 
 #include "smudge/canvas/model/business/DrawingCanvasSnapshot.h"
 #include "smudge/canvas/model/business/ShapeCanvasSnapshot.h"
 #include "smudge/canvas/model/business/ShapeSpec.h"
 #include "smudge/canvas/model/business/SnapshotRecordAliases.h"
 #include "smudge/canvas/model/business/SnapshotSummary.h"
-#include "smudge/services/RecordFields.h"
+#include "smudge/storage/RecordFields.h"
 #include "smudge/utils/StorageDirFixture.h"
 
 #include <gtest/gtest.h>

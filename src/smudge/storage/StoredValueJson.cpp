@@ -1,6 +1,6 @@
-#include "smudge/services/StoredValueJson.h"
+#include "smudge/storage/StoredValueJson.h"
 
-#include "smudge/services/RecordFields.h"
+#include "smudge/storage/RecordFields.h"
 
 #include <cmath>
 #include <limits>

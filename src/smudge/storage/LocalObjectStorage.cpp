@@ -1,8 +1,8 @@
-#include "smudge/services/LocalObjectStorage.h"
+#include "smudge/storage/LocalObjectStorage.h"
 
 #include "kestrel/utils/Log.h"
-#include "smudge/services/StoreSalvage.h"
-#include "smudge/services/StoredValueJson.h"
+#include "smudge/storage/StoreSalvage.h"
+#include "smudge/storage/StoredValueJson.h"
 #include "smudge/utils/DateUtil.h"
 
 #include <algorithm>

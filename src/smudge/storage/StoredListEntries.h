@@ -1,7 +1,7 @@
 #pragma once
 
-#include "smudge/services/StoredValue.h"
-#include "smudge/services/StoredValueJson.h"
+#include "smudge/storage/StoredValue.h"
+#include "smudge/storage/StoredValueJson.h"
 
 #include <cstddef>
 #include <functional>

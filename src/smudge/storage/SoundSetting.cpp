@@ -1,4 +1,4 @@
-#include "smudge/services/SoundSetting.h"
+#include "smudge/storage/SoundSetting.h"
 
 #include "host/ConfigFile.h"
 #include "kestrel/media/SoundManager.h"

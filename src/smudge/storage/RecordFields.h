@@ -1,7 +1,7 @@
 #pragma once
 
-#include "smudge/services/Record.h"
-#include "smudge/services/StoredValue.h"
+#include "smudge/storage/Record.h"
+#include "smudge/storage/StoredValue.h"
 
 #include <concepts>
 #include <cstdint>
