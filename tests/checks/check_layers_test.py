@@ -18,7 +18,9 @@ smudge_layer(smudge    LIBS smudge_kestrel)
 CASES = [
     ("display/Stage.cpp", "#include <smudge/views/GalleryScreen.h>", "display may not include"),
     ("display/Stage.cpp", '#include "../smudge/views/GalleryScreen.h"', "display may not include"),
-    ("smudge/canvas/Canvas.cpp", '#include "../views/GalleryScreen.h"', "only screens include the screen"),
+    ("smudge/canvas/Canvas.cpp", '#include "../views/GalleryScreen.h"', "stands above it"),
+    ("smudge/storage/Store.cpp", '#include "smudge/canvas/Canvas.h"', "stands above it"),
+    ("smudge/canvas/Canvas.cpp", '#include "smudge/storage/Store.h"', None),
     ("kestrel/Kestrel.cpp", "#include <qstring.h>", "Qt header <qstring.h> outside"),
     ("kestrel/Kestrel.cpp", "#include <QString>", "Qt header <QString> outside"),
     ("smudge/canvas/Canvas.cpp", "#include <smudge/views/ScreenRegistry.h>", None),
@@ -31,7 +33,7 @@ CASES = [
 
 def tree(folder, file, line):
     for header in ["smudge/views/GalleryScreen.h", "smudge/views/HomeScreen.h", "smudge/views/ScreenRegistry.h",
-                   "smudge/canvas/Canvas.h", "display/Stage.h", "kestrel/Kestrel.h", "signals/Signal.h"]:
+                   "smudge/canvas/Canvas.h", "smudge/storage/Store.h", "display/Stage.h", "kestrel/Kestrel.h", "signals/Signal.h"]:
         (folder / "src" / header).parent.mkdir(parents=True, exist_ok=True)
         (folder / "src" / header).write_text("#pragma once\n")
     (folder / "CMakeLists.txt").write_text(CMAKE)
