@@ -1,7 +1,9 @@
 #include "PostgresDatabase.h"
 
+#include "ServerLog.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <libpq-fe.h>
@@ -127,8 +129,7 @@ PostgresResult PostgresDatabase::run(const char* sql, const std::vector<std::str
         // The first line alone: the detail of some errors quotes the row, and so a picture's id.
         std::string why = result.primaryError();
         if (why.empty()) why = PQerrorMessage(connection);
-        std::fprintf(stderr, "smudge-share-server: the database: %s\n",
-                     why.substr(0, why.find('\n')).c_str());
+        logLine("the database: " + why.substr(0, why.find('\n')));
     }
     giveBack(connection);
     return result;

@@ -5,10 +5,10 @@
 #include "FormDecoder.h"
 #include "JpegCheck.h"
 #include "Pages.h"
+#include "ServerLog.h"
 #include "Storage.h"
 #include "TimedPictureStore.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* UploadPath = "/UploadFromGallery.ashx";
 constexpr const char* HtmlType = "text/html; charset=utf-8";
-
-void logLine(const std::string& line) { std::fprintf(stderr, "smudge-share-server: %s\n", line.c_str()); }
 
 std::string readFile(const std::string& path, const char* what) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,7 @@
 #include "SqlitePictureStore.h"
 
+#include "ServerLog.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -148,7 +150,7 @@ fs::file_time_type SqlitePictureStore::sweep(std::optional<fs::file_time_type> s
     }
     if (swept > 0) {
         syncFolder(pictures_);
-        std::fprintf(stderr, "smudge-share-server: swept %d leftover files of interrupted writes\n", swept);
+        logLine("swept " + std::to_string(swept) + " leftover files of interrupted writes");
     }
     return oldEnough;
 }
