@@ -38,6 +38,12 @@ HttpResponse busy() {
     return response;
 }
 
+// The refusal of a body past the limit, before it is read or while it comes in.
+HttpResponse bodyTooLarge(std::size_t maxBodyBytes) {
+    return HttpResponse::refusal(
+        413, "the body is larger than " + std::to_string(maxBodyBytes / (1024 * 1024)) + " MB");
+}
+
 bool isDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -190,8 +196,7 @@ struct HttpCallbacks {
                 exchange->tooLarge = true;
                 exchange->request.body.clear();
                 exchange->request.body.shrink_to_fit();
-                const HttpResponse refusal =
-                    fits ? busy() : HttpResponse::refusal(413, "the body is larger than 10 MB");
+                const HttpResponse refusal = fits ? busy() : bodyTooLarge(server.limits_.maxBodyBytes);
                 if (server.answered_) server.answered_(exchange->request, refusal, false);
                 return refuseMidBody(connection, refusal);
             }
@@ -264,7 +269,7 @@ struct HttpCallbacks {
         else if (request.count("Content-Length") == 1 &&
                  (request.header("Content-Length").size() > 12 ||
                   std::stoull(request.header("Content-Length")) > server.limits_.maxBodyBytes))
-            refusal = HttpResponse::refusal(413, "the body is larger than 10 MB");
+            refusal = bodyTooLarge(server.limits_.maxBodyBytes);
         else
             refusal = server.gate_(request);
         // Only a length that passed the checks above is read.
