@@ -48,8 +48,8 @@ bool isDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// Why the request's framing cannot be trusted, or empty.
-std::string framingProblem(const HttpRequest& request) {
+// Why the request's framing cannot be trusted; nothing when it can.
+std::optional<std::string> framingProblem(const HttpRequest& request) {
     // "Transfer-Encoding : chunked" is a coding to a lenient proxy and no header to a strict one.
     for (const auto& header : request.headers)
         if (header.first.find_first_of(" \t") != std::string::npos) return "a header's name holds whitespace";
@@ -64,7 +64,7 @@ std::string framingProblem(const HttpRequest& request) {
         return "the only transfer coding served is chunked";
     if (request.version == "HTTP/1.1" && request.count("Host") != 1)
         return "an HTTP/1.1 request needs one Host";
-    return {};
+    return std::nullopt;
 }
 
 std::string addressText(const sockaddr* address) {
@@ -264,8 +264,8 @@ struct HttpCallbacks {
             refusal =
                 HttpResponse::refusal(431, "the headers are larger than " +
                                                std::to_string(server.limits_.maxHeaderBytes / 1024) + " KB");
-        else if (auto problem = framingProblem(request); !problem.empty())
-            refusal = HttpResponse::refusal(400, problem);
+        else if (auto problem = framingProblem(request))
+            refusal = HttpResponse::refusal(400, *problem);
         else if (request.count("Content-Length") == 1 &&
                  (request.header("Content-Length").size() > 12 ||
                   std::stoull(request.header("Content-Length")) > server.limits_.maxBodyBytes))

@@ -194,7 +194,7 @@ HttpResponse ShareServer::serve(const HttpRequest& request) {
     return HttpResponse::refusal(404, "nothing here");
 }
 
-std::string ShareServer::nameProblem(const std::string& name) {
+std::optional<std::string> ShareServer::nameProblem(const std::string& name) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < name.size();) {
         const auto lead = static_cast<unsigned char>(name[i]);
@@ -225,7 +225,7 @@ std::string ShareServer::nameProblem(const std::string& name) {
         i += length;
         if (++characters > MaxNameCharacters) return "the name is longer than 200 characters";
     }
-    return {};
+    return std::nullopt;
 }
 
 HttpResponse ShareServer::upload(const HttpRequest& request) {
@@ -243,8 +243,7 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
     const auto imageData = form->find("imageData");
     if (text == form->end() || imageData == form->end())
         return refuseUpload("bad_form", 400, "the form needs the fields text and imageData");
-    if (auto problem = nameProblem(text->second); !problem.empty())
-        return refuseUpload("bad_name", 400, problem);
+    if (auto problem = nameProblem(text->second)) return refuseUpload("bad_name", 400, *problem);
     const auto jpeg = decodeBase64(imageData->second);
     if (!jpeg || jpeg->empty()) return refuseUpload("bad_base64", 400, "imageData is not Base64");
     if (!store_->hasRoomFor(jpeg->size())) {
@@ -256,7 +255,7 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
     if (!limit_->take(limitKey)) return tooMany();
     // Its bytes go to the disk while the picture is checked; a refused one leaves nothing.
     auto draft = store_->draft(*jpeg);
-    if (auto problem = checked(*jpeg); !problem.empty()) return refuseUpload("bad_picture", 400, problem);
+    if (auto problem = checked(*jpeg)) return refuseUpload("bad_picture", 400, *problem);
     const auto token = DeleteToken::fresh();
     const std::string tokenHash = token ? DeleteToken::hash(*token) : std::string();
     const auto id =
@@ -275,7 +274,7 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
     return response;
 }
 
-std::string ShareServer::checked(const std::string& jpeg) {
+std::optional<std::string> ShareServer::checked(const std::string& jpeg) {
     struct Counted {
         std::atomic<int>& decodes;
         explicit Counted(std::atomic<int>& d) : decodes(d) { ++decodes; }

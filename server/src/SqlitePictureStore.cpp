@@ -60,12 +60,13 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-bool execute(sqlite3* db, const char* sql, std::string& why) {
+// Why SQLite could not run the statements; nothing when they ran.
+std::optional<std::string> execute(sqlite3* db, const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    why = message ? message : "unknown error";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return std::nullopt;
+    std::string why = message ? message : "unknown error";
     sqlite3_free(message);
-    return false;
+    return why;
 }
 
 }  // namespace
@@ -109,12 +110,10 @@ void SqlitePictureStore::prepareIndex(const std::string& dbPath) {
         throw std::runtime_error("cannot open " + dbPath + ": " + why);
     }
     sqlite3_busy_timeout(db_, 5000);
-    std::string why;
-    bool ok = execute(db_,
-                      "PRAGMA journal_mode=WAL;"
-                      "CREATE TABLE IF NOT EXISTS pictures (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
-                      " bytes INTEGER NOT NULL, created INTEGER NOT NULL);",
-                      why);
+    auto problem = execute(db_,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE IF NOT EXISTS pictures (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
+                           " bytes INTEGER NOT NULL, created INTEGER NOT NULL);");
     // Indexes made before pictures could be taken down, or before they had delete tokens, lack
     // the columns for it.
     const auto hasColumn = [this](const char* column) {
@@ -122,14 +121,14 @@ void SqlitePictureStore::prepareIndex(const std::string& dbPath) {
         columns.bind(1, std::string(column));
         return columns.step() == SQLITE_ROW;
     };
-    if (ok && !hasColumn("deleted"))
-        ok = execute(db_, "ALTER TABLE pictures ADD COLUMN deleted INTEGER NOT NULL DEFAULT 0", why);
-    if (ok && !hasColumn("delete_hash"))
-        ok = execute(db_, "ALTER TABLE pictures ADD COLUMN delete_hash TEXT", why);
-    if (!ok) {
+    if (!problem && !hasColumn("deleted"))
+        problem = execute(db_, "ALTER TABLE pictures ADD COLUMN deleted INTEGER NOT NULL DEFAULT 0");
+    if (!problem && !hasColumn("delete_hash"))
+        problem = execute(db_, "ALTER TABLE pictures ADD COLUMN delete_hash TEXT");
+    if (problem) {
         sqlite3_close(db_);
         db_ = nullptr;
-        throw std::runtime_error("cannot prepare " + dbPath + ": " + why);
+        throw std::runtime_error("cannot prepare " + dbPath + ": " + *problem);
     }
 }
 
@@ -280,8 +279,7 @@ void SqlitePictureStore::list(const std::vector<Row*>& rows) {
 }
 
 void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
-    std::string why;
-    if (!execute(db_, "BEGIN IMMEDIATE", why)) return;
+    if (execute(db_, "BEGIN IMMEDIATE")) return;
     Statement insert(db_,
                      "INSERT INTO pictures (id, name, bytes, created, delete_hash)"
                      " VALUES (?1, ?2, ?3, strftime('%s','now'), ?4)");
@@ -293,8 +291,8 @@ void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
         insert.bind(4, row->deleteHash);
         row->listed = insert.step() == SQLITE_DONE;
     }
-    if (!execute(db_, "COMMIT", why)) {
-        execute(db_, "ROLLBACK", why);
+    if (execute(db_, "COMMIT")) {
+        execute(db_, "ROLLBACK");
         for (Row* row : rows) row->listed = false;
     }
 }
