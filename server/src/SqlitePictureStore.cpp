@@ -271,18 +271,21 @@ void SqlitePictureStore::list(const std::vector<Row*>& rows) {
             folderSynced.set_value();
         }))
         return;
+    std::optional<std::string> problem;
     {
         std::lock_guard db(mutex_);
-        commit(named);
+        problem = commit(named);
     }
+    if (problem) logLine("could not list pictures in the index: " + *problem);
     folderSynced.get_future().wait();
 }
 
-void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
-    if (execute(db_, "BEGIN IMMEDIATE")) return;
+std::optional<std::string> SqlitePictureStore::commit(const std::vector<Row*>& rows) {
+    if (auto problem = execute(db_, "BEGIN IMMEDIATE")) return problem;
     Statement insert(db_,
                      "INSERT INTO pictures (id, name, bytes, created, delete_hash)"
                      " VALUES (?1, ?2, ?3, strftime('%s','now'), ?4)");
+    std::optional<std::string> problem;
     for (Row* row : rows) {
         insert.reset();
         insert.bind(1, row->id);
@@ -290,11 +293,14 @@ void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
         insert.bind(3, sqlite3_int64(row->bytes));
         insert.bind(4, row->deleteHash);
         row->listed = insert.step() == SQLITE_DONE;
+        if (!row->listed && !problem) problem = sqlite3_errmsg(db_);
     }
-    if (execute(db_, "COMMIT")) {
+    if (auto failed = execute(db_, "COMMIT")) {
         execute(db_, "ROLLBACK");
         for (Row* row : rows) row->listed = false;
+        return failed;
     }
+    return problem;
 }
 
 Lookup SqlitePictureStore::indexed(const std::string& id) {

@@ -56,7 +56,8 @@ private:
     struct Row;
     bool list(Row& row);
     void list(const std::vector<Row*>& rows);
-    void commit(const std::vector<Row*>& rows);  // mutex_ held
+    // SQLite's reason when some row was not listed; mutex_ held.
+    std::optional<std::string> commit(const std::vector<Row*>& rows);
     // Where the file system offers unnamed files, a picture is written as one and gets its name only
     // when its row is committed, so a killed write leaves nothing behind. Elsewhere it is written under
     // a temporary name and renamed into place. Either way the folder is synced with the rows.
