@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -24,14 +23,6 @@ namespace fs = std::filesystem;
 
 // What a killed write left behind is swept once this old; younger files may be a write under way.
 constexpr auto LeftoverAge = std::chrono::minutes(5);
-
-// Makes the rename of a file into the folder, or its removal, durable too.
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 class Statement {
 public:
@@ -148,11 +139,13 @@ fs::file_time_type SqlitePictureStore::sweep(std::optional<fs::file_time_type> s
         if ((partial || unlisted) && fs::remove(path, timeError)) ++swept;
     }
     if (swept > 0) {
-        syncFolder(pictures_);
+        syncNames();
         logLine("swept " + std::to_string(swept) + " leftover files of interrupted writes");
     }
     return oldEnough;
 }
+
+void SqlitePictureStore::syncNames() { names_.wait(names_.ask()); }
 
 std::string SqlitePictureStore::pathOf(const std::string& id) const { return pictures_ + "/" + id + ".jpg"; }
 
@@ -223,6 +216,7 @@ struct SqlitePictureStore::Row {
     std::size_t bytes;
     int unnamedFile = -1;  // written and synced, named only when its batch is listed
     bool listed = false;
+    std::uint64_t namesSynced = 0;  // the sync of the folder that makes its name durable
 };
 
 std::unique_ptr<PictureDraft> SqlitePictureStore::draft(const std::string& jpeg) {
@@ -253,6 +247,10 @@ std::optional<std::string> SqlitePictureStore::add(const std::string& name, cons
 
 bool SqlitePictureStore::list(Row& row) {
     listing_.join(row, [this](const std::vector<Row*>& rows) { list(rows); });
+    // The name and the row are made durable at once, and an upload is answered only once both are:
+    // a row whose picture a crash took before its name was durable is no picture (see name() and
+    // picture()). The next batch is listed while this one's names are synced.
+    if (row.namesSynced > 0) names_.wait(row.namesSynced);
     return row.listed;
 }
 
@@ -262,22 +260,14 @@ void SqlitePictureStore::list(const std::vector<Row*>& rows) {
     for (Row* row : rows)
         if (row->unnamedFile < 0 || linkInto(row->unnamedFile, pathOf(row->id))) named.push_back(row);
     if (named.empty()) return;
-    // The names and the rows are made durable at once, and an upload is answered only once both are:
-    // a row whose picture a crash took before its name was durable is no picture (see name()
-    // and picture()).
-    std::promise<void> folderSynced;
-    if (!folderSync_.post([this, &folderSynced] {
-            syncFolder(pictures_);
-            folderSynced.set_value();
-        }))
-        return;
+    const std::uint64_t namesSynced = names_.ask();
+    for (Row* row : named) row->namesSynced = namesSynced;
     std::optional<std::string> problem;
     {
         std::lock_guard db(mutex_);
         problem = commit(named);
     }
     if (problem) logLine("could not list pictures in the index: " + *problem);
-    folderSynced.get_future().wait();
 }
 
 std::optional<std::string> SqlitePictureStore::commit(const std::vector<Row*>& rows) {
@@ -348,7 +338,7 @@ bool SqlitePictureStore::remove(const std::string& id) {
         if (update.step() != SQLITE_DONE || sqlite3_changes(db_) != 1) return false;
     }
     std::remove(pathOf(id).c_str());
-    syncFolder(pictures_);
+    syncNames();
     return true;
 }
 
@@ -383,7 +373,7 @@ std::optional<int> SqlitePictureStore::removeOlderThan(std::int64_t seconds) {
             if (step != SQLITE_DONE) return std::nullopt;
         }
         for (const auto& id : ids) std::remove(pathOf(id).c_str());
-        if (!ids.empty()) syncFolder(pictures_);
+        if (!ids.empty()) syncNames();
         removed += int(ids.size());
         if (int(ids.size()) < Batch) return removed;
     }
