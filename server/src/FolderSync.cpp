@@ -1,5 +1,10 @@
 #include "FolderSync.h"
 
+#include "ServerLog.h"
+
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,9 +27,10 @@ std::uint64_t FolderSync::ask() {
     return ++lastTicket_;
 }
 
-void FolderSync::wait(std::uint64_t ticket) {
+bool FolderSync::wait(std::uint64_t ticket) {
     std::unique_lock lock(mutex_);
     synced_.wait(lock, [this, ticket] { return done_ >= ticket; });
+    return failedUpTo_ < ticket;
 }
 
 void FolderSync::run() {
@@ -35,11 +41,12 @@ void FolderSync::run() {
         // Every ticket given before the sync begins is served by it.
         const std::uint64_t serving = lastTicket_;
         lock.unlock();
-        if (const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (!synced) logLine("could not sync the folder " + folder_ + ": " + std::strerror(errno));
+        if (fd >= 0) ::close(fd);
         lock.lock();
+        if (!synced) failedUpTo_ = serving;
         done_ = serving;
         synced_.notify_all();
     }

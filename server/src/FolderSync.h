@@ -21,8 +21,9 @@ public:
 
     // Asks for a sync of every change made in the folder so far; returns the ticket to wait for.
     std::uint64_t ask();
-    // Returns once a sync that began after the ticket was given has ended.
-    void wait(std::uint64_t ticket);
+    // Returns once a sync that began after the ticket was given has ended: true when it made the
+    // names durable, false when it failed (or, rarely, when a later one failed).
+    bool wait(std::uint64_t ticket);
 
 private:
     void run();
@@ -33,6 +34,7 @@ private:
     std::condition_variable synced_;
     std::uint64_t lastTicket_ = 0;  // the last ticket given
     std::uint64_t done_ = 0;        // every ticket up to this one is served
+    std::uint64_t failedUpTo_ = 0;  // the last ticket that a failed sync served
     bool stopping_ = false;
     std::thread thread_;
 };

@@ -249,8 +249,9 @@ bool SqlitePictureStore::list(Row& row) {
     listing_.join(row, [this](const std::vector<Row*>& rows) { list(rows); });
     // The name and the row are made durable at once, and an upload is answered only once both are:
     // a row whose picture a crash took before its name was durable is no picture (see name() and
-    // picture()). The next batch is listed while this one's names are synced.
-    if (row.namesSynced > 0) names_.wait(row.namesSynced);
+    // picture()). The next batch is listed while this one's names are synced. A picture whose name
+    // may not have reached the disk is not answered as stored.
+    if (row.namesSynced > 0 && !names_.wait(row.namesSynced)) row.listed = false;
     return row.listed;
 }
 
