@@ -38,12 +38,18 @@ HttpResponse busy() {
     return response;
 }
 
+// The refusal of a body past the limit, before it is read or while it comes in.
+HttpResponse bodyTooLarge(std::size_t maxBodyBytes) {
+    return HttpResponse::refusal(
+        413, "the body is larger than " + std::to_string(maxBodyBytes / (1024 * 1024)) + " MB");
+}
+
 bool isDigits(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-// Why the request's framing cannot be trusted, or empty.
-std::string framingProblem(const HttpRequest& request) {
+// Why the request's framing cannot be trusted; nothing when it can.
+std::optional<std::string> framingProblem(const HttpRequest& request) {
     // "Transfer-Encoding : chunked" is a coding to a lenient proxy and no header to a strict one.
     for (const auto& header : request.headers)
         if (header.first.find_first_of(" \t") != std::string::npos) return "a header's name holds whitespace";
@@ -58,7 +64,7 @@ std::string framingProblem(const HttpRequest& request) {
         return "the only transfer coding served is chunked";
     if (request.version == "HTTP/1.1" && request.count("Host") != 1)
         return "an HTTP/1.1 request needs one Host";
-    return {};
+    return std::nullopt;
 }
 
 std::string addressText(const sockaddr* address) {
@@ -190,8 +196,7 @@ struct HttpCallbacks {
                 exchange->tooLarge = true;
                 exchange->request.body.clear();
                 exchange->request.body.shrink_to_fit();
-                const HttpResponse refusal =
-                    fits ? busy() : HttpResponse::refusal(413, "the body is larger than 10 MB");
+                const HttpResponse refusal = fits ? busy() : bodyTooLarge(server.limits_.maxBodyBytes);
                 if (server.answered_) server.answered_(exchange->request, refusal, false);
                 return refuseMidBody(connection, refusal);
             }
@@ -259,12 +264,12 @@ struct HttpCallbacks {
             refusal =
                 HttpResponse::refusal(431, "the headers are larger than " +
                                                std::to_string(server.limits_.maxHeaderBytes / 1024) + " KB");
-        else if (auto problem = framingProblem(request); !problem.empty())
-            refusal = HttpResponse::refusal(400, problem);
+        else if (auto problem = framingProblem(request))
+            refusal = HttpResponse::refusal(400, *problem);
         else if (request.count("Content-Length") == 1 &&
                  (request.header("Content-Length").size() > 12 ||
                   std::stoull(request.header("Content-Length")) > server.limits_.maxBodyBytes))
-            refusal = HttpResponse::refusal(413, "the body is larger than 10 MB");
+            refusal = bodyTooLarge(server.limits_.maxBodyBytes);
         else
             refusal = server.gate_(request);
         // Only a length that passed the checks above is read.

@@ -77,7 +77,7 @@ int JpegCheck::scans(const std::string& text) {
     return found;
 }
 
-std::string JpegCheck::problem(const std::string& bytes) {
+std::optional<std::string> JpegCheck::problem(const std::string& bytes) {
     std::unique_ptr<void, int (*)(tjhandle)> decoder(tjInitDecompress(), tjDestroy);
     if (!decoder) return "the server cannot decode pictures now";
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -101,7 +101,7 @@ std::string JpegCheck::problem(const std::string& bytes) {
                                      TJPF_RGB, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS);
     budget.giveBack(held);
     if (failed != 0) return "imageData is not a whole JPEG picture";
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace share

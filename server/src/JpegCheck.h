@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace share {
@@ -19,8 +20,8 @@ public:
     // while it decodes, up to 100 MB at the largest size. A decode that alone is over it runs alone.
     static constexpr std::size_t DecodeMemoryBytes = 400 * 1024 * 1024;
 
-    // Empty when the picture is fine, otherwise the reason in one line.
-    static std::string problem(const std::string& bytes);
+    // Why the picture is refused, in one line; nothing when it is fine.
+    static std::optional<std::string> problem(const std::string& bytes);
 
     // The start-of-scan markers in the bytes, counted up to one past MaxScans.
     static int scans(const std::string& bytes);

@@ -1,6 +1,6 @@
 #include "PictureExpiry.h"
 
-#include <cstdio>
+#include "ServerLog.h"
 
 namespace share {
 
@@ -22,9 +22,9 @@ void PictureExpiry::run() {
         lock.unlock();
         const auto removed = store_.removeOlderThan(keepSeconds_);
         if (!removed)
-            std::fprintf(stderr, "smudge-share-server: could not take down the pictures past their time\n");
+            logLine("could not take down the pictures past their time");
         else if (*removed > 0)
-            std::fprintf(stderr, "smudge-share-server: took down %d pictures past their time\n", *removed);
+            logLine("took down " + std::to_string(*removed) + " pictures past their time");
         lock.lock();
         wake_.wait_for(lock, Interval, [this] { return stopping_; });
     }

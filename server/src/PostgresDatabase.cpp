@@ -1,7 +1,9 @@
 #include "PostgresDatabase.h"
 
+#include "ServerLog.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include <libpq-fe.h>
@@ -127,8 +129,7 @@ PostgresResult PostgresDatabase::run(const char* sql, const std::vector<std::str
         // The first line alone: the detail of some errors quotes the row, and so a picture's id.
         std::string why = result.primaryError();
         if (why.empty()) why = PQerrorMessage(connection);
-        std::fprintf(stderr, "smudge-share-server: the database: %s\n",
-                     why.substr(0, why.find('\n')).c_str());
+        logLine("the database: " + why.substr(0, why.find('\n')));
     }
     giveBack(connection);
     return result;
@@ -257,15 +258,17 @@ bool PostgresUploadLimit::take(const std::string& sender) {
         " FROM upload_counts WHERE sender = $1 AND minute = floor(x) - 1), 0) AS earlier FROM t)"
         " INSERT INTO upload_counts AS c (sender, minute, uploads) SELECT $1, minute, 1 FROM w"
         " WHERE earlier < $2::integer ON CONFLICT (sender, minute) DO UPDATE SET uploads = c.uploads + 1"
-        " WHERE (SELECT earlier FROM w) + c.uploads < $2::integer RETURNING uploads";
+        " WHERE (SELECT earlier FROM w) + c.uploads < $2::integer RETURNING minute";
     const auto counted = database_->run(sql.c_str(), {sender, std::to_string(perMinute_)});
     // Without the database the limit cannot be told, and the upload fails on storing it anyway.
     if (!counted.ok()) return true;
     if (counted.rows() != 1) return false;
-    // The minutes that no longer weigh go, so the table holds two minutes of senders at most.
-    const std::string sweep =
-        std::string("DELETE FROM upload_counts WHERE minute < floor(") + Minute + ")::bigint - 1";
-    database_->run(sweep.c_str(), {});
+    // The minutes that no longer weigh go, so the table holds two minutes of senders at most: once a
+    // minute, not in a round trip and a commit of every upload.
+    const std::int64_t minute = std::stoll(counted.text(0, 0));
+    std::int64_t swept = sweptBefore_.load();
+    if (minute > swept && sweptBefore_.compare_exchange_strong(swept, minute))
+        database_->run("DELETE FROM upload_counts WHERE minute < $1::bigint - 1", {std::to_string(minute)});
     return true;
 }
 

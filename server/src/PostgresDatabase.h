@@ -3,6 +3,7 @@
 #include "IPictureStore.h"
 #include "UploadLimiter.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -109,6 +110,7 @@ public:
 private:
     std::shared_ptr<PostgresDatabase> database_;
     int perMinute_;
+    std::atomic<std::int64_t> sweptBefore_{0};  // the minute whose older counts this server last swept
 };
 
 }  // namespace share

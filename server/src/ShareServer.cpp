@@ -6,10 +6,10 @@
 #include "JpegCheck.h"
 #include "PageLanguage.h"
 #include "Pages.h"
+#include "ServerLog.h"
 #include "Storage.h"
 #include "TimedPictureStore.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* UploadPath = "/UploadFromGallery.ashx";
 constexpr const char* HtmlType = "text/html; charset=utf-8";
-
-void logLine(const std::string& line) { std::fprintf(stderr, "smudge-share-server: %s\n", line.c_str()); }
 
 std::string readFile(const std::string& path, const char* what) {
     std::ifstream in(path, std::ios::binary);
@@ -220,7 +218,7 @@ HttpResponse ShareServer::serve(const HttpRequest& request) {
     return HttpResponse::refusal(404, "nothing here");
 }
 
-std::string ShareServer::nameProblem(const std::string& name) {
+std::optional<std::string> ShareServer::nameProblem(const std::string& name) {
     std::size_t characters = 0;
     for (std::size_t i = 0; i < name.size();) {
         const auto lead = static_cast<unsigned char>(name[i]);
@@ -251,7 +249,7 @@ std::string ShareServer::nameProblem(const std::string& name) {
         i += length;
         if (++characters > MaxNameCharacters) return "the name is longer than 200 characters";
     }
-    return {};
+    return std::nullopt;
 }
 
 HttpResponse ShareServer::upload(const HttpRequest& request) {
@@ -269,8 +267,7 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
     const auto imageData = form->find("imageData");
     if (text == form->end() || imageData == form->end())
         return refuseUpload("bad_form", 400, "the form needs the fields text and imageData");
-    if (auto problem = nameProblem(text->second); !problem.empty())
-        return refuseUpload("bad_name", 400, problem);
+    if (auto problem = nameProblem(text->second)) return refuseUpload("bad_name", 400, *problem);
     const auto jpeg = decodeBase64(imageData->second);
     if (!jpeg || jpeg->empty()) return refuseUpload("bad_base64", 400, "imageData is not Base64");
     if (!store_->hasRoomFor(jpeg->size())) {
@@ -282,7 +279,7 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
     if (!limit_->take(limitKey)) return tooMany();
     // Its bytes go to the disk while the picture is checked; a refused one leaves nothing.
     auto draft = store_->draft(*jpeg);
-    if (auto problem = checked(*jpeg); !problem.empty()) return refuseUpload("bad_picture", 400, problem);
+    if (auto problem = checked(*jpeg)) return refuseUpload("bad_picture", 400, *problem);
     const auto token = DeleteToken::fresh();
     const std::string tokenHash = token ? DeleteToken::hash(*token) : std::string();
     const auto id =
@@ -301,7 +298,7 @@ HttpResponse ShareServer::upload(const HttpRequest& request) {
     return response;
 }
 
-std::string ShareServer::checked(const std::string& jpeg) {
+std::optional<std::string> ShareServer::checked(const std::string& jpeg) {
     struct Counted {
         std::atomic<int>& decodes;
         explicit Counted(std::atomic<int>& d) : decodes(d) { ++decodes; }

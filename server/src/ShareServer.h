@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,8 @@ public:
     // From any thread.
     void stop();
 
-    // Why a name cannot be a picture's name, or empty when it can.
-    static std::string nameProblem(const std::string& name);
+    // Why a name cannot be a picture's name; nothing when it can.
+    static std::optional<std::string> nameProblem(const std::string& name);
 
 private:
     std::optional<HttpResponse> screen(const HttpRequest& request) const;
@@ -82,7 +83,7 @@ private:
     HttpResponse takeDown(const HttpRequest& request, const std::string& id);
     HttpResponse health();
     // JpegCheck::problem, counted among the decodes under way.
-    std::string checked(const std::string& jpeg);
+    std::optional<std::string> checked(const std::string& jpeg);
     HttpResponse refuseUpload(const char* reason, int status, const std::string& why);
     void answered(const HttpRequest& request, const HttpResponse& response, bool handled);
     HttpResponse metrics(const HttpRequest& request);

@@ -1,10 +1,11 @@
 #include "SqlitePictureStore.h"
 
+#include "ServerLog.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -22,14 +23,6 @@ namespace fs = std::filesystem;
 
 // What a killed write left behind is swept once this old; younger files may be a write under way.
 constexpr auto LeftoverAge = std::chrono::minutes(5);
-
-// Makes the rename of a file into the folder, or its removal, durable too.
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 class Statement {
 public:
@@ -58,12 +51,13 @@ private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
-bool execute(sqlite3* db, const char* sql, std::string& why) {
+// Why SQLite could not run the statements; nothing when they ran.
+std::optional<std::string> execute(sqlite3* db, const char* sql) {
     char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-    why = message ? message : "unknown error";
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return std::nullopt;
+    std::string why = message ? message : "unknown error";
     sqlite3_free(message);
-    return false;
+    return why;
 }
 
 }  // namespace
@@ -107,12 +101,10 @@ void SqlitePictureStore::prepareIndex(const std::string& dbPath) {
         throw std::runtime_error("cannot open " + dbPath + ": " + why);
     }
     sqlite3_busy_timeout(db_, 5000);
-    std::string why;
-    bool ok = execute(db_,
-                      "PRAGMA journal_mode=WAL;"
-                      "CREATE TABLE IF NOT EXISTS pictures (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
-                      " bytes INTEGER NOT NULL, created INTEGER NOT NULL);",
-                      why);
+    auto problem = execute(db_,
+                           "PRAGMA journal_mode=WAL;"
+                           "CREATE TABLE IF NOT EXISTS pictures (id TEXT PRIMARY KEY, name TEXT NOT NULL,"
+                           " bytes INTEGER NOT NULL, created INTEGER NOT NULL);");
     // Indexes made before pictures could be taken down, or before they had delete tokens, lack
     // the columns for it.
     const auto hasColumn = [this](const char* column) {
@@ -120,14 +112,14 @@ void SqlitePictureStore::prepareIndex(const std::string& dbPath) {
         columns.bind(1, std::string(column));
         return columns.step() == SQLITE_ROW;
     };
-    if (ok && !hasColumn("deleted"))
-        ok = execute(db_, "ALTER TABLE pictures ADD COLUMN deleted INTEGER NOT NULL DEFAULT 0", why);
-    if (ok && !hasColumn("delete_hash"))
-        ok = execute(db_, "ALTER TABLE pictures ADD COLUMN delete_hash TEXT", why);
-    if (!ok) {
+    if (!problem && !hasColumn("deleted"))
+        problem = execute(db_, "ALTER TABLE pictures ADD COLUMN deleted INTEGER NOT NULL DEFAULT 0");
+    if (!problem && !hasColumn("delete_hash"))
+        problem = execute(db_, "ALTER TABLE pictures ADD COLUMN delete_hash TEXT");
+    if (problem) {
         sqlite3_close(db_);
         db_ = nullptr;
-        throw std::runtime_error("cannot prepare " + dbPath + ": " + why);
+        throw std::runtime_error("cannot prepare " + dbPath + ": " + *problem);
     }
 }
 
@@ -147,11 +139,13 @@ fs::file_time_type SqlitePictureStore::sweep(std::optional<fs::file_time_type> s
         if ((partial || unlisted) && fs::remove(path, timeError)) ++swept;
     }
     if (swept > 0) {
-        syncFolder(pictures_);
-        std::fprintf(stderr, "smudge-share-server: swept %d leftover files of interrupted writes\n", swept);
+        syncNames();
+        logLine("swept " + std::to_string(swept) + " leftover files of interrupted writes");
     }
     return oldEnough;
 }
+
+void SqlitePictureStore::syncNames() { names_.wait(names_.ask()); }
 
 std::string SqlitePictureStore::pathOf(const std::string& id) const { return pictures_ + "/" + id + ".jpg"; }
 
@@ -222,6 +216,7 @@ struct SqlitePictureStore::Row {
     std::size_t bytes;
     int unnamedFile = -1;  // written and synced, named only when its batch is listed
     bool listed = false;
+    std::uint64_t namesSynced = 0;  // the sync of the folder that makes its name durable
 };
 
 std::unique_ptr<PictureDraft> SqlitePictureStore::draft(const std::string& jpeg) {
@@ -252,6 +247,11 @@ std::optional<std::string> SqlitePictureStore::add(const std::string& name, cons
 
 bool SqlitePictureStore::list(Row& row) {
     listing_.join(row, [this](const std::vector<Row*>& rows) { list(rows); });
+    // The name and the row are made durable at once, and an upload is answered only once both are:
+    // a row whose picture a crash took before its name was durable is no picture (see name() and
+    // picture()). The next batch is listed while this one's names are synced. A picture whose name
+    // may not have reached the disk is not answered as stored.
+    if (row.namesSynced > 0 && !names_.wait(row.namesSynced)) row.listed = false;
     return row.listed;
 }
 
@@ -261,28 +261,22 @@ void SqlitePictureStore::list(const std::vector<Row*>& rows) {
     for (Row* row : rows)
         if (row->unnamedFile < 0 || linkInto(row->unnamedFile, pathOf(row->id))) named.push_back(row);
     if (named.empty()) return;
-    // The names and the rows are made durable at once, and an upload is answered only once both are:
-    // a row whose picture a crash took before its name was durable is no picture (see name()
-    // and picture()).
-    std::promise<void> folderSynced;
-    if (!folderSync_.post([this, &folderSynced] {
-            syncFolder(pictures_);
-            folderSynced.set_value();
-        }))
-        return;
+    const std::uint64_t namesSynced = names_.ask();
+    for (Row* row : named) row->namesSynced = namesSynced;
+    std::optional<std::string> problem;
     {
         std::lock_guard db(mutex_);
-        commit(named);
+        problem = commit(named);
     }
-    folderSynced.get_future().wait();
+    if (problem) logLine("could not list pictures in the index: " + *problem);
 }
 
-void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
-    std::string why;
-    if (!execute(db_, "BEGIN IMMEDIATE", why)) return;
+std::optional<std::string> SqlitePictureStore::commit(const std::vector<Row*>& rows) {
+    if (auto problem = execute(db_, "BEGIN IMMEDIATE")) return problem;
     Statement insert(db_,
                      "INSERT INTO pictures (id, name, bytes, created, delete_hash)"
                      " VALUES (?1, ?2, ?3, strftime('%s','now'), ?4)");
+    std::optional<std::string> problem;
     for (Row* row : rows) {
         insert.reset();
         insert.bind(1, row->id);
@@ -290,11 +284,14 @@ void SqlitePictureStore::commit(const std::vector<Row*>& rows) {
         insert.bind(3, sqlite3_int64(row->bytes));
         insert.bind(4, row->deleteHash);
         row->listed = insert.step() == SQLITE_DONE;
+        if (!row->listed && !problem) problem = sqlite3_errmsg(db_);
     }
-    if (!execute(db_, "COMMIT", why)) {
-        execute(db_, "ROLLBACK", why);
+    if (auto failed = execute(db_, "COMMIT")) {
+        execute(db_, "ROLLBACK");
         for (Row* row : rows) row->listed = false;
+        return failed;
     }
+    return problem;
 }
 
 Lookup SqlitePictureStore::indexed(const std::string& id) {
@@ -342,7 +339,7 @@ bool SqlitePictureStore::remove(const std::string& id) {
         if (update.step() != SQLITE_DONE || sqlite3_changes(db_) != 1) return false;
     }
     std::remove(pathOf(id).c_str());
-    syncFolder(pictures_);
+    syncNames();
     return true;
 }
 
@@ -377,7 +374,7 @@ std::optional<int> SqlitePictureStore::removeOlderThan(std::int64_t seconds) {
             if (step != SQLITE_DONE) return std::nullopt;
         }
         for (const auto& id : ids) std::remove(pathOf(id).c_str());
-        if (!ids.empty()) syncFolder(pictures_);
+        if (!ids.empty()) syncNames();
         removed += int(ids.size());
         if (int(ids.size()) < Batch) return removed;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "FolderSync.h"
 #include "GroupCommit.h"
 #include "IPictureStore.h"
-#include "WorkerPool.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -56,7 +56,8 @@ private:
     struct Row;
     bool list(Row& row);
     void list(const std::vector<Row*>& rows);
-    void commit(const std::vector<Row*>& rows);  // mutex_ held
+    // SQLite's reason when some row was not listed; mutex_ held.
+    std::optional<std::string> commit(const std::vector<Row*>& rows);
     // Where the file system offers unnamed files, a picture is written as one and gets its name only
     // when its row is committed, so a killed write leaves nothing behind. Elsewhere it is written under
     // a temporary name and renamed into place. Either way the folder is synced with the rows.
@@ -65,16 +66,19 @@ private:
     int writeUnnamed(const std::string& bytes) const;
     bool writeFile(const std::string& path, const std::string& bytes);
     std::string pathOf(const std::string& id) const;
+    // Makes the names in the folder durable as they stand now.
+    void syncNames();
 
     std::string pictures_;
+    FolderSync names_{pictures_};
     std::uint64_t minFreeBytes_;
     bool unnamedFiles_ = false;
     std::mutex mutex_;  // guards db_
     sqlite3* db_ = nullptr;
     // Uploads that arrive while a batch is being listed go together in the next batch, so many share
-    // one sync of the folder and one of the index, which run side by side.
+    // one commit of the index; and one sync of the folder, which its own thread runs beside the
+    // commits, so the next batch is listed while the names of the one before reach the disk.
     GroupCommit<Row> listing_;
-    WorkerPool folderSync_{1};
     std::mutex sweeperMutex_;  // guards closing_
     std::condition_variable sweeperWake_;
     bool closing_ = false;

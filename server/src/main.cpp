@@ -1,5 +1,6 @@
 // The share server's process: reads the flags, opens the store, serves until SIGINT or SIGTERM; or
 // takes one picture down ("delete ID") and ends.
+#include "ServerLog.h"
 #include "ServerOptions.h"
 #include "ShareServer.h"
 #include "Storage.h"
@@ -26,7 +27,7 @@ int takeDown(const share::ServerOptions& options) {
     const auto& s = options.settings;
     auto storage = share::Storage::open(s.dataDir, s.database, 0, 0, 1);
     if (!share::isPictureId(options.deleteId) || !storage.pictures->remove(options.deleteId)) {
-        std::cerr << "smudge-share-server: no picture " << options.deleteId << " is listed\n";
+        share::logLine("no picture " + options.deleteId + " is listed");
         return 1;
     }
     std::cout << "deleted " << options.deleteId << "\n";
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     try {
         options = share::ServerOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument& e) {
-        std::cerr << "smudge-share-server: " << e.what() << "\n";
+        share::logLine(e.what());
         return 2;
     }
     if (options.help) {
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
         sigwait(&stopSignals, &signal);
         server.stop();
     } catch (const std::exception& e) {
-        std::cerr << "smudge-share-server: " << e.what() << "\n";
+        share::logLine(e.what());
         return 1;
     }
     return 0;

@@ -81,8 +81,11 @@ class TwoServersTest(unittest.TestCase):
         servers = self.servers("--uploads-per-minute", "4")
         try:
             self.database.query("DELETE FROM upload_counts")
+            # A count of long ago no longer weighs and goes.
+            self.database.query("INSERT INTO upload_counts VALUES ('192.0.2.1', 1, 5)")
             statuses = [python_post(servers[i % 2].upload_url, upload_body())[0] for i in range(6)]
             self.assertEqual(statuses, [200, 200, 200, 200, 429, 429])
+            self.assertEqual(self.database.query("SELECT count(*) FROM upload_counts WHERE minute = 1"), [["0"]])
             address = python_post(servers[0].upload_url, upload_body(), headers={"X-Forwarded-For": "1.2.3.4"})
             self.assertEqual(address[0], 429, "an untrusted X-Forwarded-For changed the sender")
             picture_id = self.database.query("SELECT id FROM pictures WHERE NOT deleted LIMIT 1")[0][0]

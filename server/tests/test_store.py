@@ -211,6 +211,19 @@ class KeepingTest(unittest.TestCase):
         finally:
             shutil.rmtree(data, ignore_errors=True)
 
+    def test_an_index_locked_past_its_wait_stores_nothing_and_the_log_says_why(self):
+        with Server("--uploads-per-minute", "0") as server:
+            index = sqlite3.connect(os.path.join(server.data, "share.db"), isolation_level=None)
+            index.execute("BEGIN IMMEDIATE")
+            try:
+                status, text = upload(server)
+            finally:
+                index.execute("ROLLBACK")
+                index.close()
+            self.assertEqual((status, text), (500, "the picture could not be stored\n"))
+            self.assertEqual(server.stored(), [])
+            self.assertIn("could not list pictures in the index: database is locked", server.log())
+
     def test_a_picture_taken_down_answers_410(self):
         with Server() as server:
             address = upload(server, "para borrar")[1]
