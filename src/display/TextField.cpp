@@ -24,8 +24,6 @@ QString leftAtCharacterBoundary(const QString& text, int units) {
     return text.left(std::max(0, int(finder.position())));
 }
 
-constexpr double Gutter = 2;  // space between the box and the text, as editors lay it out
-
 QFont fontFor(const TextFormat& f) {
     QFont font(QString::fromStdString(f.font.value_or(defaultFontFamily())));
     font.setPixelSize(std::max(1, int(std::lround(f.size.value_or(12)))));
@@ -202,21 +200,21 @@ const TextField::Layout& TextField::layout() const {
                                                       : Qt::AlignLeft);
     option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     l->text->setTextOption(option);
-    double lineWidth = std::max(1.0, boxWidth_ - 2 * Gutter);
+    double lineWidth = std::max(1.0, boxWidth_ - 2 * TextGutter);
     double leading = defaultFormat_.leading.value_or(0);
     l->text->beginLayout();
-    double y = Gutter;
+    double y = TextGutter;
     for (;;) {
         QTextLine line = l->text->createLine();
         if (!line.isValid()) break;
         line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(Gutter, y));
+        line.setPosition(QPointF(TextGutter, y));
         y += line.height() + leading;
         l->textWidth = std::max(l->textWidth, line.naturalTextWidth());
         ++l->lines;
     }
     l->text->endLayout();
-    l->textHeight = std::max(0.0, y - Gutter - leading);
+    l->textHeight = std::max(0.0, y - TextGutter - leading);
     if (l->lines == 0) l->textHeight = QFontMetricsF(fontFor(defaultFormat_)).height();
     layout_ = std::move(l);
     return *layout_;
@@ -283,7 +281,7 @@ void TextField::render(Renderer& renderer) const {
         l.text->draw(&p, QPointF(0, 0), ranges);
     }
     if (type_ == TextFieldType::Input && hasFocus()) {
-        QPointF caretTop(Gutter, Gutter);
+        QPointF caretTop(TextGutter, TextGutter);
         double caretHeight = QFontMetricsF(fontFor(defaultFormat_)).height();
         if (l.lines > 0) {
             QTextLine line = l.text->lineForTextPosition(std::min(caret_, int(l.string.size())));
@@ -293,7 +291,7 @@ void TextField::render(Renderer& renderer) const {
         } else {
             TextAlign align = defaultFormat_.align.value_or(TextAlign::Left);
             if (align == TextAlign::Center) caretTop.setX(boxWidth_ / 2);
-            if (align == TextAlign::Right) caretTop.setX(boxWidth_ - Gutter);
+            if (align == TextAlign::Right) caretTop.setX(boxWidth_ - TextGutter);
         }
         p.fillRect(QRectF(caretTop.x(), caretTop.y(), 2, caretHeight),
                    renderer.color(defaultFormat_.color.value_or(0), 1));

@@ -8,6 +8,9 @@
 
 namespace display {
 
+// Space between a field's box and its text on every side, as editors lay it out.
+constexpr double TextGutter = 2;
+
 struct TextField::Layout {
     std::unique_ptr<QTextLayout> text;
     QString string;

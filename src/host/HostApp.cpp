@@ -1,6 +1,7 @@
 #include "host/HostApp.h"
 
 #include "display/LogLine.h"
+#include "display/TextFitCheck.h"
 #include "host/AppDescriptor.h"
 #include "host/StageWindow.h"
 
@@ -57,6 +58,7 @@ std::string HostApp::defaultStorageDir(const std::string& appId) {
 
 int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hooks, InstanceLock& lock) {
     stage.setCheckRedraw(options.checkRedraw);
+    if (options.checkTextFit) stage.setTextCheck(display::TextFitCheck::misfit);
     if (options.headless) {
         if (!options.script) {
             std::cerr << "--headless needs --script FILE\n";
