@@ -3,13 +3,16 @@
 #include "Main.h"
 #include "assets/ContactSheet.h"
 #include "assets/Library.h"
+#include "display/LogLine.h"
 #include "display/Stage.h"
 #include "host/Browser.h"
+#include "host/ConfigFile.h"
 #include "host/DeviceFacts.h"
 #include "host/AppDescriptor.h"
 #include "host/audio/AudioOutput.h"
 #include "host/HostApp.h"
 #include "host/InstanceLock.h"
+#include "host/LanguageChoice.h"
 #include "host/Options.h"
 #include "host/PicturePrinter.h"
 #include "host/TerminationSignal.h"
@@ -18,6 +21,7 @@
 #include "kestrel/media/SoundManager.h"
 #include "motion/Juggler.h"
 #include "motion/Random.h"
+#include "text/Catalogue.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +78,11 @@ int main(int argc, char** argv) {
         std::cerr << "smudge: " << e.what() << "\n";
         return 1;
     }
+    const auto language = host::LanguageChoice::resolve(
+        options.language, host::ConfigFile::forApp(host::DeviceFacts::current().appId));
+    if (host::LanguageChoice::apply(language.language) &&
+        language.language != text::Catalogue::SourceLanguage)
+        display::LogLine::of("Language ", language.language, " from ", language.source);
     if (options.assetSheet) {
         assets::Library library;
         if (!assets::renderContactSheet(library, *options.assetSheet)) {

@@ -25,6 +25,7 @@
 #include "smudge/services/LocalObjectStorage.h"
 #include "smudge/services/PictureUploadService.h"
 #include "smudge/services/ShareService.h"
+#include "smudge/services/LanguageSetting.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/services/WebHost.h"
 #include "smudge/services/RecordAliases.h"
@@ -37,6 +38,7 @@
 #include "smudge/views/artists/PosterScreen.h"
 #include "smudge/views/artists/FreeScreen.h"
 #include "smudge/views/artists/SplatterScreen.h"
+#include "text/Translation.h"
 
 #include <chrono>
 #include <filesystem>
@@ -62,9 +64,9 @@ void purgeCache() {
 std::string storeProblem(smudge::StoreHealth health) {
     switch (health) {
         case smudge::StoreHealth::Busy:
-            return "Otro programa usa los cuadros guardados. Ciérralo y vuelve a empezar";
+            return text::tr("Otro programa usa los cuadros guardados. Ciérralo y vuelve a empezar");
         case smudge::StoreHealth::Unavailable:
-            return "No se pueden abrir los cuadros guardados. ¿Queda sitio en el disco?";
+            return text::tr("No se pueden abrir los cuadros guardados. ¿Queda sitio en el disco?");
         default:
             return {};
     }
@@ -96,11 +98,13 @@ smudge::StoreHealth registerServices(kestrel::ILocator& locator,
     // a write cut short left of one goes; while another app may be writing, nothing does.
     if (soleInstance) smudge::DraftFolder::sweep();
 
-    // What a parent or a school set for this computer: where to share, whether the app sounds.
+    // What a parent or a school set for this computer: where to share, whether the app sounds, the
+    // language (the app speaks it already: chosen at start).
     auto config = std::make_shared<host::ConfigFile>(host::ConfigFile::forApp(kestrel::Device::appId()));
     locator.RegisterConstant<host::ConfigFile>(config);
     locator.RegisterConstant<smudge::SoundSetting>(
         std::make_shared<smudge::SoundSetting>(config, soundThisRun));
+    locator.RegisterConstant<smudge::LanguageSetting>(std::make_shared<smudge::LanguageSetting>(config));
 
     auto settings = smudge::TrackingSettings::fromBuild();
     settings.analyticsLog = analyticsLog;

@@ -460,10 +460,24 @@ def parents_info(w):
         # The app says here whether usage data leaves the device: that depends on the build.
         txt([left, cy + 558, width, 40], PARENTS_TEXT_DATA, size=19, color=SOFT, align="left", name="usageTxt",
             multiline=True, wrap=True),
-        txt([cx + cw - 360, cy + ch - 54, 320, 34], "Versión", size=19, color=SOFT, align="right",
+        # Where the app lists the languages it speaks, each by its own name (LanguageName).
+        txt([left, cy + ch - 54, width - 170, 34], size=19, color=SOFT, align="left", name="languages"),
+        txt([cx + cw - 200, cy + ch - 54, 160, 34], "Versión", size=19, color=SOFT, align="right",
             name="version"),
     ]
     return {"ParentsInfoContent": {"kind": "panel", "children": children}}
+
+
+def language_name(w):
+    """A language of the parents' page by its own name; the one spoken is marked with a dot."""
+    dot = w.svg(f"{ART}/pages/language_chosen.svg", Box(0, 0, 12, 34), [circle(6, 17, 5, fill=PURPLE)],
+                "LanguageNameChosen")
+    return {
+        "LanguageName": {"kind": "clip", "children": [
+            txt([0, 0, 240, 34], size=19, color=SOFT, align="left", name="nameTxt")]},
+        "LanguageNameChosen": {"kind": "clip", "children": [
+            dot, txt([16, 0, 240, 34], size=19, color=PURPLE, bold=True, align="left", name="nameTxt")]},
+    }
 
 
 def classes(w):
@@ -472,4 +486,5 @@ def classes(w):
         out.update(make(w))
     out.update(artist_info(w))
     out.update(parents_info(w))
+    out.update(language_name(w))
     return out

@@ -8,6 +8,7 @@
 #include "display/Sprite.h"
 #include "display/TextField.h"
 #include "display/VectorDrawing.h"
+#include "text/Translation.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -91,7 +92,8 @@ std::shared_ptr<display::TextField> buildText(const TextSpec& spec) {
     field->setMaxChars(spec.maxChars);
     field->setSelectable(spec.type != display::TextFieldType::Static);
     field->setBox(spec.box.width, spec.box.height);
-    field->setText(spec.value);
+    // The manifest's texts are the source texts, spoken in the app's language.
+    field->setText(text::tr(spec.value));
     return field;
 }
 

@@ -4,6 +4,7 @@
 #include "display/TextFitCheck.h"
 #include "host/AppDescriptor.h"
 #include "host/StageWindow.h"
+#include "text/Translation.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -95,8 +96,10 @@ int HostApp::refuseSecondStart(const Options& options, const InstanceLock& lock,
         return 3;
     }
     if (lock.askHolderToRaise()) return 0;
-    QMessageBox::information(nullptr, QString::fromStdString(device.appName),
-                             QString::fromStdString(device.appName + " ya está abierto."));
+    QMessageBox::information(
+        nullptr, QString::fromStdString(device.appName),
+        // TRANSLATORS: %1 is the app's name.
+        QString::fromStdString(text::fill(text::tr("%1 ya está abierto."), {device.appName})));
     return 3;
 }
 

@@ -94,6 +94,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.webHost = value();
             if (o.webHost->rfind("http://", 0) != 0 && o.webHost->rfind("https://", 0) != 0)
                 throw std::invalid_argument("--web-host takes an http or https address, not " + *o.webHost);
+        } else if (a == "--language") {
+            o.language = value();
         } else if (a == "--browser-log") {
             o.browserLog = value();
         } else if (a == "--print-to") {
@@ -143,6 +145,9 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "else\n"
            "                        share/web_host in smudge.conf, the user's or the system's, else the\n"
            "                        build's setting)\n"
+           "  --language CODE       the language the app speaks: es, en, fr, de, it, pt_BR or ca (else\n"
+           "                        $SMUDGE_LANGUAGE, else ui/language in smudge.conf, the user's or the\n"
+           "                        system's, else the desktop's language, else es)\n"
            "  --browser-log FILE    append each address the app would open in the browser to FILE, instead\n"
            "                        of opening it (headless runs never open a browser)\n"
            "  --print-to FILE.pdf   print pictures into FILE.pdf instead of showing the print dialog "

@@ -26,6 +26,7 @@ struct Options {
     bool photoLibrary = true;                            // false with --no-photo-library
     bool sound = true;                                   // false with --no-sound
     std::optional<std::string> webHost;                  // --web-host URL
+    std::optional<std::string> language;                 // --language CODE
     std::optional<std::string> browserLog;               // --browser-log FILE
     std::optional<std::string> printTo;                  // --print-to FILE.pdf
     bool checkRedraw = false;                            // --check-redraw

@@ -2,6 +2,7 @@
 
 #include "display/BitmapData.h"
 #include "display/LogLine.h"
+#include "text/Translation.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -56,7 +57,7 @@ PicturePrinter::Outcome PicturePrinter::print(const display::BitmapData& picture
     printer.setDocName(QString::fromStdString(title));
     orientFor(printer, picture.image());
     QPrintDialog dialog(&printer);
-    dialog.setWindowTitle(QString::fromUtf8("Imprimir el cuadro"));
+    dialog.setWindowTitle(QString::fromUtf8(text::tr("Imprimir el cuadro")));
     if (dialog.exec() != QDialog::Accepted) return Outcome::Cancelled;
     return paint(printer, picture.image()) ? Outcome::Printed : Outcome::Failed;
 }

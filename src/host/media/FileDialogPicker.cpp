@@ -1,4 +1,5 @@
 #include "host/media/FileDialogPicker.h"
+#include "text/Translation.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -19,14 +20,15 @@ FileDialogPicker::~FileDialogPicker() {
 
 void FileDialogPicker::open() {
     dialog_ = std::make_unique<QFileDialog>();
-    dialog_->setWindowTitle(QStringLiteral("Elige una foto"));
+    dialog_->setWindowTitle(QString::fromUtf8(text::tr("Elige una foto")));
     dialog_->setFileMode(QFileDialog::ExistingFile);
     dialog_->setAcceptMode(QFileDialog::AcceptOpen);
     // Every picture type at once, so the child's parent does not have to choose a format first.
     QStringList patterns;
     for (const auto& suffix : QImageReader::supportedImageFormats())
         patterns << "*." + QString::fromLatin1(suffix);
-    dialog_->setNameFilter(QStringLiteral("Fotos (%1)").arg(patterns.join(' ')));
+    // TRANSLATORS: %1 is the list of picture file patterns, such as "*.jpg *.png".
+    dialog_->setNameFilter(QString::fromUtf8(text::tr("Fotos (%1)")).arg(patterns.join(' ')));
     // Where a desktop keeps its photos, or the home folder on one that has no Pictures folder.
     QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     dialog_->setDirectory(QDir(pictures).exists() ? pictures : QDir::homePath());

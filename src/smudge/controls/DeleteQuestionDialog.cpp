@@ -7,6 +7,7 @@
 #include "display/MovieClip.h"
 #include "kestrel/Kestrel.h"
 #include "smudge/utils/ShapeUtil.h"
+#include "text/Translation.h"
 
 namespace smudge {
 
@@ -32,7 +33,7 @@ void showPictureInPlace(display::DisplayObjectContainer& panel,
 
 DeleteQuestionDialog::DeleteQuestionDialog(std::shared_ptr<display::BitmapData> thumbnail)
     : Dialog(kestrel::Kestrel::locator()->GetService<assets::Library>()->createClip("DeletePictureQuestion"),
-             std::nullopt, "Sí", "No", "¿Borramos este cuadro?") {
+             std::nullopt, text::tr("Sí"), text::tr("No"), text::tr("¿Borramos este cuadro?")) {
     showPictureInPlace(*view(), std::move(thumbnail));
 }
 

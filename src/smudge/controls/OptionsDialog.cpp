@@ -7,12 +7,13 @@
 #include "display/TextField.h"
 #include "kestrel/Kestrel.h"
 #include "smudge/controls/DeleteQuestionDialog.h"
+#include "text/Translation.h"
 
 namespace smudge {
 namespace {
 
-constexpr const char* SaveText = "Guardar";
-constexpr const char* CancelText = "Cancelar";
+constexpr const char* SaveText = text::trNoop("Guardar");
+constexpr const char* CancelText = text::trNoop("Cancelar");
 constexpr const char* ButtonSuffix = "Button";
 
 std::shared_ptr<display::DisplayObjectContainer> makeView() {
@@ -22,13 +23,14 @@ std::shared_ptr<display::DisplayObjectContainer> makeView() {
 }  // namespace
 
 OptionsDialog::OptionsDialog(const std::string& name, std::shared_ptr<display::BitmapData> thumbnail)
-    : Dialog(makeView(), std::nullopt, CancelText), initialName_(name) {
+    : Dialog(makeView(), std::nullopt, text::tr(CancelText)), initialName_(name) {
     nameField_ = view()->getChildByNameAs<display::TextField>("titleInput");
     if (nameField_) {
         nameField_->setText(name);
         nameListener_ = nameField_->addEventListener(display::EventType::Change, [this](display::Event&) {
             // Once edited it stays "Guardar", even when the name is typed back as it was.
-            if (auto label = view()->getChildByNameAs<display::TextField>("okTxt")) label->setText(SaveText);
+            if (auto label = view()->getChildByNameAs<display::TextField>("okTxt"))
+                label->setText(text::tr(SaveText));
         });
     }
     showPictureInPlace(*view(), std::move(thumbnail));

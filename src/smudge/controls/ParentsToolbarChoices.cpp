@@ -21,6 +21,12 @@ void ParentsToolbarChoices::addTo(kestrel::INavigationToolbar& toolbar, assets::
     showSound(toolbar);
 }
 
+void ParentsToolbarChoices::renew(kestrel::INavigationToolbar& toolbar, assets::Library& library) {
+    toolbar.removeItem(QuitItem);
+    toolbar.removeItem(SoundItem);
+    addTo(toolbar, library);
+}
+
 bool ParentsToolbarChoices::handle(const std::string& itemId, kestrel::INavigationToolbar& toolbar) {
     if (itemId == QuitItem) {
         quit_();

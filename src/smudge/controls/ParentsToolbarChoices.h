@@ -28,6 +28,8 @@ public:
 
     // Puts the switch and the quit button at the left of the toolbar.
     void addTo(kestrel::INavigationToolbar& toolbar, assets::Library& library);
+    // Puts them there afresh, with their words in the language spoken now.
+    void renew(kestrel::INavigationToolbar& toolbar, assets::Library& library);
     // Acts on a toolbar item of its own and says so; other items are the page's.
     bool handle(const std::string& itemId, kestrel::INavigationToolbar& toolbar);
 

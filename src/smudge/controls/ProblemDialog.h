@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kestrel/dialogs/Dialog.h"
+#include "text/Translation.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +16,8 @@ namespace smudge {
 class ProblemDialog final {
 public:
     // A picture whose files cannot be read: trying again cannot help, saving it again can.
-    static constexpr const char* UnreadablePicture =
-        "No se puede leer este cuadro. Ábrelo desde la galería, guárdalo otra vez y vuelve a intentarlo.";
+    static constexpr const char* UnreadablePicture = text::trNoop(
+        "No se puede leer este cuadro. Ábrelo desde la galería, guárdalo otra vez y vuelve a intentarlo.");
 
     static std::shared_ptr<kestrel::Dialog> create(assets::Library& library, const std::string& message);
 };

@@ -5,6 +5,7 @@
 #include "kestrel/navigation/INavigator.h"
 #include "smudge/controls/ParentalControlDialog.h"
 #include "smudge/views/ScreenRegistry.h"
+#include "text/Translation.h"
 
 #include <optional>
 #include <stdexcept>
@@ -49,7 +50,7 @@ const char* captionOf(ParentalGate::Purpose purpose) {
 void ParentalGate::present(const std::shared_ptr<kestrel::IDialogService>& dialogs, Purpose purpose,
                            std::function<void()> passed) {
     const bool termsAsked = purpose == Purpose::Share || purpose == Purpose::PrintOrSave;
-    auto gate = std::make_shared<ParentalControlDialog>(captionOf(purpose), termsAsked);
+    auto gate = std::make_shared<ParentalControlDialog>(text::tr(captionOf(purpose)), termsAsked);
     gate->openPolicyRequested.subscribe(
         [weak = std::weak_ptr<kestrel::IDialogService>(dialogs)] { openTermsOver(weak.lock()); });
     dialogs

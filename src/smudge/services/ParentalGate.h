@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Translation.h"
+
 #include <functional>
 #include <memory>
 
@@ -17,12 +19,13 @@ public:
     enum class Purpose { Share, PrintOrSave, Unshare, Quit };
 
     static constexpr const char* ShareCaption =
-        "Para compartir el cuadro, resuelve la suma y acepta las condiciones de uso.";
+        text::trNoop("Para compartir el cuadro, resuelve la suma y acepta las condiciones de uso.");
     static constexpr const char* PrintOrSaveCaption =
-        "Para imprimir o guardar el cuadro, resuelve la suma y acepta las condiciones de uso.";
+        text::trNoop("Para imprimir o guardar el cuadro, resuelve la suma y acepta las condiciones de uso.");
     // Nothing leaves the device: the terms are not asked.
-    static constexpr const char* UnshareCaption = "Para dejar de compartir el cuadro, resuelve la suma.";
-    static constexpr const char* QuitCaption = "Para salir de Smudge, resuelve la suma.";
+    static constexpr const char* UnshareCaption =
+        text::trNoop("Para dejar de compartir el cuadro, resuelve la suma.");
+    static constexpr const char* QuitCaption = text::trNoop("Para salir de Smudge, resuelve la suma.");
 
     ParentalGate() = delete;
 

@@ -16,6 +16,7 @@
 #include "smudge/services/PictureFileExport.h"
 #include "smudge/services/PrintQualityPicture.h"
 #include "smudge/services/ParentalGate.h"
+#include "text/Translation.h"
 
 #include <filesystem>
 
@@ -88,18 +89,19 @@ void PictureForAdults::saveFile() {
         return;
     }
     kestrel::Log::line("Picture saved as " + *saved.file);
-    tellSaved("En la carpeta Imágenes, como «" + std::filesystem::path(*saved.file).filename().string() +
-              "»");
+    // TRANSLATORS: %1 is the saved file's name, such as "Mi cara 2026-12-25.png".
+    tellSaved(text::fill(text::tr("En la carpeta Imágenes, como «%1»"),
+                         {std::filesystem::path(*saved.file).filename().string()}));
 }
 
 void PictureForAdults::showProblem(const char* message) {
-    dialogs_->presentDialog(
-        ProblemDialog::create(*kestrel::Kestrel::locator()->GetService<assets::Library>(), message));
+    dialogs_->presentDialog(ProblemDialog::create(*kestrel::Kestrel::locator()->GetService<assets::Library>(),
+                                                  text::tr(message)));
 }
 
 void PictureForAdults::tellSaved(const std::string& message) {
-    dialogs_->presentDialog(
-        std::make_shared<kestrel::Dialog>(panel("BasicAlert"), message, "Ok", std::nullopt, SavedTitle));
+    dialogs_->presentDialog(std::make_shared<kestrel::Dialog>(panel("BasicAlert"), message, text::tr("Ok"),
+                                                              std::nullopt, text::tr(SavedTitle)));
 }
 
 }  // namespace smudge

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/Translation.h"
+
 #include <memory>
 #include <string>
 
@@ -21,9 +23,11 @@ class SnapshotSummary;
 // user's Pictures folder, with a short confirmation; either at print quality.
 class PictureForAdults : public std::enable_shared_from_this<PictureForAdults> {
 public:
-    static constexpr const char* SavedTitle = "Cuadro guardado";
-    static constexpr const char* FileProblem = "No se pudo guardar el archivo. Inténtalo de nuevo por favor";
-    static constexpr const char* PrintProblem = "No se pudo imprimir el cuadro. Inténtalo de nuevo por favor";
+    static constexpr const char* SavedTitle = text::trNoop("Cuadro guardado");
+    static constexpr const char* FileProblem =
+        text::trNoop("No se pudo guardar el archivo. Inténtalo de nuevo por favor");
+    static constexpr const char* PrintProblem =
+        text::trNoop("No se pudo imprimir el cuadro. Inténtalo de nuevo por favor");
 
     // picturesFolder: where files go, the user's Pictures folder in the app.
     PictureForAdults(std::shared_ptr<kestrel::IDialogService> dialogs, std::shared_ptr<IStorage> storage,

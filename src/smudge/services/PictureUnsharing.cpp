@@ -12,6 +12,7 @@
 #include "smudge/services/ParentalGate.h"
 #include "smudge/services/StoredValue.h"
 #include "smudge/services/WebAddress.h"
+#include "text/Translation.h"
 
 #include <chrono>
 
@@ -52,7 +53,7 @@ void PictureUnsharing::takeDown() {
     next_ = 0;
     if (record) pages_ = record->sharedPageList();
     auto loading = std::make_shared<kestrel::Dialog>(library()->createClip("LoadingDialog"), std::nullopt,
-                                                     "Ok", std::nullopt, LoadingTitle);
+                                                     text::tr("Ok"), std::nullopt, text::tr(LoadingTitle));
     dialogs_->presentDialog(loading, 0x000000, Backdrop, true, LoadingHeightPercent, false);
     loading_ = loading;
     sendNext();
@@ -99,11 +100,12 @@ void PictureUnsharing::finish() {
     // Pages taken down but still listed answer 410 on the next try, which counts as done.
     if (!saved) kestrel::Log::line("Unshare: the picture's record could not be updated");
     if (!kept_.empty()) {
-        dialogs_->presentDialog(ProblemDialog::create(*library(), Problem));
+        dialogs_->presentDialog(ProblemDialog::create(*library(), text::tr(Problem)));
         return;
     }
     dialogs_->presentDialog(std::make_shared<kestrel::Dialog>(library()->createClip("BasicAlert"),
-                                                              DoneMessage, "Ok", std::nullopt, DoneTitle));
+                                                              text::tr(DoneMessage), text::tr("Ok"),
+                                                              std::nullopt, text::tr(DoneTitle)));
 }
 
 }  // namespace smudge

@@ -2,6 +2,7 @@
 
 #include "host/HttpClient.h"
 #include "smudge/canvas/model/business/Snapshot.h"
+#include "text/Translation.h"
 
 #include <cstddef>
 #include <memory>
@@ -24,11 +25,11 @@ class SnapshotSummary;
 // that trying again reaches it.
 class PictureUnsharing : public std::enable_shared_from_this<PictureUnsharing> {
 public:
-    static constexpr const char* LoadingTitle = "Dejando de compartir...";
-    static constexpr const char* DoneTitle = "Cuadro retirado";
-    static constexpr const char* DoneMessage = "Su página ya no se puede ver en internet";
+    static constexpr const char* LoadingTitle = text::trNoop("Dejando de compartir...");
+    static constexpr const char* DoneTitle = text::trNoop("Cuadro retirado");
+    static constexpr const char* DoneMessage = text::trNoop("Su página ya no se puede ver en internet");
     static constexpr const char* Problem =
-        "No se pudo dejar de compartir el cuadro. Inténtalo de nuevo por favor";
+        text::trNoop("No se pudo dejar de compartir el cuadro. Inténtalo de nuevo por favor");
 
     PictureUnsharing(std::shared_ptr<kestrel::IDialogService> dialogs, std::shared_ptr<IStorage> storage);
 

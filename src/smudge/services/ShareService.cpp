@@ -19,6 +19,7 @@
 #include "smudge/services/ParentalGate.h"
 #include "smudge/services/StoredValue.h"
 #include "smudge/utils/BitmapDataUtil.h"
+#include "text/Translation.h"
 
 #include <stdexcept>
 
@@ -69,7 +70,7 @@ void ShareService::onGatePassed() {
         kestrel::Log::line(std::string("Share not started: ") + problem);
         tracker_->trackException(std::runtime_error(problem), false);
         dialogService_->presentDialog(
-            ProblemDialog::create(*service<assets::Library>(), ProblemDialog::UnreadablePicture));
+            ProblemDialog::create(*service<assets::Library>(), text::tr(ProblemDialog::UnreadablePicture)));
         return;
     }
     upload();
@@ -88,8 +89,8 @@ const char* ShareService::readPicture() {
 }
 
 void ShareService::upload() {
-    auto loading = std::make_shared<kestrel::Dialog>(view("LoadingDialog"), std::nullopt, "Ok", std::nullopt,
-                                                     LoadingTitle);
+    auto loading = std::make_shared<kestrel::Dialog>(view("LoadingDialog"), std::nullopt, text::tr("Ok"),
+                                                     std::nullopt, text::tr(LoadingTitle));
     dialogService_->presentDialog(loading, 0x000000, Backdrop, true, LoadingHeightPercent, false);
     loading_ = loading;
     // Closed by anyone but this service (the back key): the adult has given up on this share.
@@ -120,8 +121,9 @@ void ShareService::onFailed(const std::string& kind) {
     if (kind == IPictureUploadService::NetworkError) message = NetworkMessage;
     if (kind == IPictureUploadService::NotSetUpError) message = NotSetUpMessage;
     dialogService_
-        ->presentDialog(std::make_shared<kestrel::Dialog>(view("ConfirmationAlert"), message, "Reintentar",
-                                                          "Cancelar", "Problema"))
+        ->presentDialog(std::make_shared<kestrel::Dialog>(view("ConfirmationAlert"), text::tr(message),
+                                                          text::tr("Reintentar"), text::tr("Cancelar"),
+                                                          text::tr("Problema")))
         ->onResult()
         .subscribeOnce([this](bool retry, const std::optional<std::string>&) {
             if (retry) upload();

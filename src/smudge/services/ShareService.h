@@ -1,6 +1,7 @@
 #pragma once
 
 #include "smudge/services/IShareService.h"
+#include "text/Translation.h"
 
 #include <memory>
 #include <string>
@@ -25,14 +26,14 @@ class SnapshotSummary;
 class ShareService final : public IShareService {
 public:
     // Texts the adult sees.
-    static constexpr const char* LoadingTitle = "Compartiendo cuadro...";
-    static constexpr const char* NetworkMessage =
-        "Hubo un problema con tu conexión a internet. Inténtalo de nuevo cuando recuperes la conexión";
+    static constexpr const char* LoadingTitle = text::trNoop("Compartiendo cuadro...");
+    static constexpr const char* NetworkMessage = text::trNoop(
+        "Hubo un problema con tu conexión a internet. Inténtalo de nuevo cuando recuperes la conexión");
     static constexpr const char* GeneralMessage =
-        "Hubo un problema al compartir tu cuadro. Inténtalo de nuevo por favor";
-    static constexpr const char* NotSetUpMessage =
+        text::trNoop("Hubo un problema al compartir tu cuadro. Inténtalo de nuevo por favor");
+    static constexpr const char* NotSetUpMessage = text::trNoop(
         "Compartir cuadros no está configurado en este ordenador. Inténtalo de nuevo cuando el servidor "
-        "para compartir esté en marcha";
+        "para compartir esté en marcha");
 
     ShareService();
 

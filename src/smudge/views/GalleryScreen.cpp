@@ -31,6 +31,7 @@
 #include "smudge/services/PictureUnsharing.h"
 #include "smudge/views/HomeScreen.h"
 #include "smudge/views/ScreenRegistry.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -300,7 +301,7 @@ bool GalleryScreen::changeName(const std::string& name) {
     if (saved || name == before) return true;
     summary->name = before;
     selectedItem_->showName();
-    showProblem("No se pudo cambiar el nombre del cuadro. Inténtalo de nuevo por favor");
+    showProblem(text::tr("No se pudo cambiar el nombre del cuadro. Inténtalo de nuevo por favor"));
     return false;
 }
 
@@ -343,7 +344,7 @@ void GalleryScreen::deletePicture() {
     if (!SnapshotDeletion::remove(*storage_, *summary, summaries)) {
         // Still listed on the disk: its files must stay.
         summaries.insert(summaries.begin() + index, summary);
-        showProblem("No se pudo borrar el cuadro. Inténtalo de nuevo por favor");
+        showProblem(text::tr("No se pudo borrar el cuadro. Inténtalo de nuevo por favor"));
         return;
     }
 

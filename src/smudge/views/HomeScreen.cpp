@@ -12,7 +12,9 @@
 #include "smudge/views/IntroScreen.h"
 #include "smudge/views/ParentsInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
+#include "text/Catalogue.h"
 
+#include <algorithm>
 #include <array>
 
 namespace smudge {
@@ -61,26 +63,43 @@ void HomeScreen::create() {
         .addToRight(library->create("ForParentsButton"), "parents")
         .addToRight(library->create("GalleryButton"), "gallery");
 
-    const auto& content = kestrel::Device::contentSize();
-    HomeMenuItem::ItemWidth = content.width * 0.5;
-    HomeMenuItem::ItemHeight = content.height * 0.5;
-    for (const auto& tile : Tiles) {
-        auto item =
-            std::make_shared<HomeMenuItem>(tile.color, tile.screenName, library->createClip(tile.clip),
-                                           content.width * tile.width, content.height * tile.height);
-        addChild(item);
-        // Unscaled in its place: the tiles fill the content area exactly.
-        item->setPosition(content.x + content.width * tile.left, content.y + content.height * tile.top);
-        items_.push_back(item);
-        itemsByScreen_[tile.screenName] = item;
-        listenTo(*item);
-    }
+    addTiles(*library, numChildren());
 
     // Building the screen again keeps the sounds as they are: the first registration of a key wins.
     auto& sounds = kestrel::SoundManager::Instance();
     sounds.addLibrarySound("HomeMusic", MusicSound, kestrel::SoundManager::MusicGroup);
     sounds.addLibrarySound("SelectArtistSound", SelectArtistSound);
     sounds.addLibrarySound("PopupSound", PopupSound);
+}
+
+void HomeScreen::addTiles(assets::Library& library, int index) {
+    tilesLanguage_ = text::Catalogue::language();
+    const auto& content = kestrel::Device::contentSize();
+    HomeMenuItem::ItemWidth = content.width * 0.5;
+    HomeMenuItem::ItemHeight = content.height * 0.5;
+    for (const auto& tile : Tiles) {
+        auto item = std::make_shared<HomeMenuItem>(tile.color, tile.screenName, library.createClip(tile.clip),
+                                                   content.width * tile.width, content.height * tile.height);
+        addChildAt(item, index++);
+        // Unscaled in its place: the tiles fill the content area exactly.
+        item->setPosition(content.x + content.width * tile.left, content.y + content.height * tile.top);
+        items_.push_back(item);
+        itemsByScreen_[tile.screenName] = item;
+        listenTo(*item);
+    }
+}
+
+int HomeScreen::removeTiles() {
+    int first = numChildren();
+    for (auto& item : items_) {
+        if (item->parent() == this) first = std::min(first, getChildIndex(*item));
+        motion::Juggler::main().killTweensOf(item.get());
+        if (item->parent() == this) removeChild(*item);
+        item->dispose();
+    }
+    items_.clear();
+    itemsByScreen_.clear();
+    return first;
 }
 
 void HomeScreen::listenTo(HomeMenuItem& item) {
@@ -138,7 +157,14 @@ void HomeScreen::hide(const std::string& action) {
     kestrel::SoundManager::Instance().fadeSound(MusicSound, 0, MusicFadeSeconds);
 }
 
-void HomeScreen::onResume() { kestrel::SoundManager::Instance().fadeSound(MusicSound, 1, MusicFadeSeconds); }
+void HomeScreen::onResume() {
+    // A parent may have chosen another language on the page that covered the tiles.
+    if (tilesLanguage_ != text::Catalogue::language()) {
+        const int index = removeTiles();
+        addTiles(*GetService<assets::Library>(), index);
+    }
+    kestrel::SoundManager::Instance().fadeSound(MusicSound, 1, MusicFadeSeconds);
+}
 
 void HomeScreen::onMenuItemClicked(const std::string& screenName) {
     auto found = itemsByScreen_.find(screenName);

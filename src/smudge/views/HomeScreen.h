@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace assets {
+class Library;
+}
 namespace display {
 class DisplayObject;
 }
@@ -40,6 +43,10 @@ protected:
     void onNavigationToolbarAction(const std::string& itemId) override;
 
 private:
+    // The painter tiles, their words in the language spoken now, from child `index` on.
+    void addTiles(assets::Library& library, int index);
+    // Takes them away and says where the first one was.
+    int removeTiles();
     void listenTo(HomeMenuItem& item);
     void onMenuItemClicked(const std::string& screenName);
     std::shared_ptr<display::DisplayObject> toolbarView() const;
@@ -48,6 +55,7 @@ private:
     std::map<std::string, std::shared_ptr<HomeMenuItem>> itemsByScreen_;
     // A tile has been chosen and grows towards its screen: nothing else may navigate now.
     bool leaving_ = false;
+    std::string tilesLanguage_;  // the language the tiles were built in
 };
 
 }  // namespace smudge

@@ -7,11 +7,16 @@
 #include "kestrel/Device.h"
 #include "kestrel/dialogs/IDialogService.h"
 #include "kestrel/navigation/INavigationToolbar.h"
+#include "motion/Juggler.h"
 #include "smudge/controls/ActionSounds.h"
+#include "smudge/controls/LanguageList.h"
 #include "smudge/controls/ParentsToolbarChoices.h"
+#include "smudge/services/LanguageSetting.h"
 #include "smudge/services/ParentalGate.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/services/TrackingSettings.h"
+#include "text/Catalogue.h"
+#include "text/Translation.h"
 
 namespace smudge {
 
@@ -36,12 +41,40 @@ void ParentsInfoScreen::create() {
     page_->setFillColor(PageColor);
     addChild(page_);
 
+    showContent();
+}
+
+void ParentsInfoScreen::showContent() {
+    auto library = GetService<assets::Library>();
     auto content = library->createClip("ParentsInfoContent");
     if (auto version = content->getChildByNameAs<display::TextField>("version"))
-        version->setText("Versión " + kestrel::Device::appVersion());
+        // TRANSLATORS: %1 is the app's version number, such as "1.4.0".
+        version->setText(text::fill(text::tr("Versión %1"), {kestrel::Device::appVersion()}));
     if (auto usage = content->getChildByNameAs<display::TextField>("usageTxt"))
-        usage->setText(TrackingSettings::fromBuild().collectorUrl.empty() ? UsageKeptText : UsageSentText);
+        usage->setText(
+            text::tr(TrackingSettings::fromBuild().collectorUrl.empty() ? UsageKeptText : UsageSentText));
+    if (languages_) languages_->dispose();
+    languages_.reset();
+    if (auto place = content->getChildByNameAs<display::TextField>("languages")) {
+        languages_ = std::make_shared<LanguageList>(*library, text::Catalogue::language(), place->boxWidth());
+        languages_->setPosition(place->x(), place->y());
+        content->addChild(languages_);
+        languages_->chosen.subscribe([this](const std::string& language) { onLanguageChosen(language); });
+    }
     page_->setContent(content);
+}
+
+void ParentsInfoScreen::onLanguageChosen(const std::string& language) {
+    ActionSounds::play(ActionSounds::PictureTap);
+    GetService<LanguageSetting>()->choose(language);
+    // The page is built again in the new language once the tap that chose it is over: the list
+    // that took the tap goes with the old page.
+    if (renewal_) renewal_->kill();
+    renewal_ = motion::Juggler::main().delayedCall(0, [this] {
+        renewal_.reset();
+        choices_->renew(*navigationToolbar(), *GetService<assets::Library>());
+        showContent();
+    });
 }
 
 void ParentsInfoScreen::onNavigationToolbarAction(const std::string& itemId) {
@@ -51,6 +84,10 @@ void ParentsInfoScreen::onNavigationToolbarAction(const std::string& itemId) {
 }
 
 void ParentsInfoScreen::dispose() {
+    if (renewal_) renewal_->kill();
+    renewal_.reset();
+    if (languages_) languages_->dispose();
+    languages_.reset();
     ViewScreen::dispose();
     page_.reset();
     choices_.reset();

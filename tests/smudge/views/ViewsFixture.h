@@ -17,6 +17,7 @@
 #include "kestrel/navigation/Navigator.h"
 #include "kestrel/navigation/ScreenProbe.h"
 #include "motion/Juggler.h"
+#include "smudge/services/LanguageSetting.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/views/ScreenRegistry.h"
 
@@ -79,6 +80,14 @@ public:
         kestrel::Kestrel::locator()->RegisterConstant<assets::Library>(appLibrary());
         kestrel::SoundManager::Instance().removeAllSounds();
         kestrel::Kestrel::locator()->RegisterConstant<SoundSetting>(makeSoundSetting());
+        kestrel::Kestrel::locator()->RegisterConstant<LanguageSetting>(makeLanguageSetting());
+    }
+
+    // Kept nowhere a test reads, unless a test of the setting makes its own.
+    virtual std::shared_ptr<LanguageSetting> makeLanguageSetting() {
+        return std::make_shared<LanguageSetting>(std::make_shared<host::ConfigFile>(
+            (std::filesystem::temp_directory_path() / "smudge-views-unwritten" / "smudge.conf").string(),
+            std::vector<std::string>{}));
     }
 
     // Sounding, from a settings file that no test writes; a test of the setting makes its own.

@@ -37,6 +37,7 @@
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/HomeScreen.h"
 #include "smudge/views/ScreenRegistry.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <utility>
@@ -383,9 +384,9 @@ void ArtistScreen::askToSave(std::function<void()> then, bool leaves) {
     const auto id = ++offersMade_;
     offer_ = SaveOffer{id, std::move(then), leaves};
     auto library = GetService<assets::Library>();
-    auto question = std::make_shared<kestrel::Dialog>(library->createClip("SaveCanvasConfirmationAlert"),
-                                                      "Ponle un nombre divertido", "Sí", "No",
-                                                      "¿Quieres guardar este cuadro?");
+    auto question = std::make_shared<kestrel::Dialog>(
+        library->createClip("SaveCanvasConfirmationAlert"), text::tr("Ponle un nombre divertido"),
+        text::tr("Sí"), text::tr("No"), text::tr("¿Quieres guardar este cuadro?"));
     // The answer may come after the screen has gone, or from a question that was dropped.
     const auto stillOn = offerStillOn(id);
     question->onResult().subscribeOnce([this, stillOn](bool ok, const std::optional<std::string>& name) {
@@ -476,13 +477,14 @@ std::shared_ptr<kestrel::Dialog> ArtistScreen::saveOutcomeDialog(const WriteOutc
     switch (outcome.kind) {
         case WriteOutcome::Kind::Written:
             return std::make_shared<kestrel::Dialog>(GetService<assets::Library>()->createClip("BasicAlert"),
-                                                     "Cuadro guardado correctamente", "Ok");
+                                                     text::tr("Cuadro guardado correctamente"),
+                                                     text::tr("Ok"));
         // Whatever the disk refused, the child can only try again.
         case WriteOutcome::Kind::DiskFull:
         case WriteOutcome::Kind::IoError:
             break;
     }
-    return problemDialog("No se pudo guardar el cuadro. Inténtalo de nuevo por favor");
+    return problemDialog(text::tr("No se pudo guardar el cuadro. Inténtalo de nuevo por favor"));
 }
 
 std::shared_ptr<kestrel::Dialog> ArtistScreen::problemDialog(const std::string& message) {

@@ -22,6 +22,7 @@
 #include "smudge/utils/ColorEffectUtil.h"
 #include "smudge/views/ArtistInfoScreen.h"
 #include "smudge/views/ScreenRegistry.h"
+#include "text/Translation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,7 +228,7 @@ void PosterScreen::restoreTools() {
 }
 
 void PosterScreen::showProblem(const std::string& message) {
-    dialogService->presentDialog(problemDialog(message));
+    dialogService->presentDialog(problemDialog(text::tr(message)));
     tracker_->trackException(std::runtime_error(message), false);
 }
 

@@ -4,6 +4,7 @@
 #include "kestrel/media/IMediaService.h"
 #include "signals/Signal.h"
 #include "smudge/views/artists/ArtistScreen.h"
+#include "text/Translation.h"
 
 #include <memory>
 #include <optional>
@@ -25,11 +26,11 @@ class PosterLayer;
 class PosterScreen final : public ArtistScreen {
 public:
     static inline const std::string CameraNotAvailable =
-        "La cámara de fotos no está disponible en este dispositivo";
+        text::trNoop("La cámara de fotos no está disponible en este dispositivo");
     static inline const std::string GalleryNotAvailable =
-        "La galería de fotos no está disponible en este dispositivo";
+        text::trNoop("La galería de fotos no está disponible en este dispositivo");
     static inline const std::string ImageCouldNotBeRetreived =
-        "No se pudo recuperar la imagen. Inténtalo de nuevo por favor";
+        text::trNoop("No se pudo recuperar la imagen. Inténtalo de nuevo por favor");
 
     // The screens that open a Poster picture find it here by name.
     static void registerScreen();
