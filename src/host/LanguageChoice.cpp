@@ -41,11 +41,15 @@ std::optional<std::string> LanguageChoice::desktopLanguage(const Environment& en
     return text::offeredLanguage(*locale);
 }
 
-LanguageChoice::Choice LanguageChoice::resolve(const std::optional<std::string>& flag, const ConfigFile& config,
-                                               const Environment& environment) {
+LanguageChoice::Choice LanguageChoice::resolve(const std::optional<std::string>& flag,
+                                               const ConfigFile& config, const Environment& environment) {
     std::optional<Choice> chosen;
     auto consider = [&chosen](const char* source, const std::optional<std::string>& value) {
         if (chosen || !value) return;
+        if (*value == text::PseudoLanguage) {
+            chosen = Choice{*value, source};
+            return;
+        }
         if (const auto offered = text::offeredLanguage(*value)) {
             chosen = Choice{*offered, source};
             return;
@@ -72,8 +76,8 @@ std::string LanguageChoice::catalogueFolder() {
         // the system's folder of catalogues holds other programs' too, so one of ours must be there.
         const auto installed = (exe.parent_path() / SMUDGE_INSTALLED_LOCALE).lexically_normal();
         for (const auto& language : text::Languages)
-            if (std::filesystem::is_regular_file(text::Catalogue::catalogueFile(language.code, installed.string()),
-                                                 error))
+            if (std::filesystem::is_regular_file(
+                    text::Catalogue::catalogueFile(language.code, installed.string()), error))
                 return installed.string();
     }
     return SMUDGE_BUILD_LOCALE;
@@ -89,7 +93,8 @@ bool LanguageChoice::apply(const std::string& language) {
                                  text::Catalogue::catalogueFile(language, folder));
             return false;
         case text::Catalogue::Outcome::NoLocale:
-            display::LogLine::of("Language ", language, " not spoken: no C.UTF-8 locale to read catalogues in");
+            display::LogLine::of("Language ", language,
+                                 " not spoken: no C.UTF-8 locale to read catalogues in");
             return false;
     }
     return false;

@@ -104,6 +104,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.checkRedraw = true;
         } else if (a == "--check-text-fit") {
             o.checkTextFit = true;
+        } else if (a == "--check-translated") {
+            o.checkTranslated = true;
         } else if (a == "--show-redraw") {
             o.showRedraw = true;
         } else if (a == "--script-scale") {
@@ -158,6 +160,8 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "  --check-text-fit      stop at the first text shown that does not fit its box, naming its "
            "field\n"
            "                        (exit status 1)\n"
+           "  --check-translated    stop at the first text shown in Spanish that the language spoken\n"
+           "                        translates, naming its field (exit status 1)\n"
            "  --show-redraw         outline the rectangles each frame draws again, over the picture and in\n"
            "                        shots\n"
            "  --script-scale F      with --script: multiply the script's X Y points by F (a script written\n"

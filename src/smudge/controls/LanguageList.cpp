@@ -25,7 +25,8 @@ LanguageList::LanguageList(assets::Library& library, const std::string& spoken, 
         addChild(item);
         if (code == spoken) continue;
         taps_.push_back(std::make_unique<display::PointerBinding>(
-            *item, display::EventType::Click, [this, code](display::PointerEvent&) { chosen.dispatch(code); }));
+            *item, display::EventType::Click,
+            [this, code](display::PointerEvent&) { chosen.dispatch(code); }));
     }
     const double width = x - Gap;
     if (width > maxWidth && width > 0) setScale(maxWidth / width);
