@@ -295,6 +295,14 @@ const TextField::Layout& TextField::layout() const {
             }
         }
         if (!best) best = layOut(fits / size);
+        // The smaller text stands where the middle of the text at its own size would, within the
+        // box: a label stays on the middle of its button, a caption on its band.
+        const double drawnHeight = std::min(l->textHeight, boxHeight_ - 2 * TextGutter);
+        const double down = std::max(0.0, (drawnHeight - best->textHeight) / 2);
+        for (int i = 0; i < best->text->lineCount(); ++i) {
+            QTextLine line = best->text->lineAt(i);
+            line.setPosition(line.position() + QPointF(0, down));
+        }
         // Measured as the text is formatted, so a caller sizing a box to the text sees its own sizes.
         best->textWidth = l->textWidth;
         best->textHeight = l->textHeight;

@@ -146,3 +146,13 @@ TEST(TextField, ATextTooLongForItsBoxIsDrawnSmallerUntilItFits) {
         }
     }
 }
+
+TEST(TextField, ATextDrawnSmallerStaysOnTheMiddleOfItsBox) {
+    // A label whose box holds its line at its own size, as a button's does.
+    auto label = field("Caras locas y muy divertidas", 400, 100, 38, false);
+    label->setBox(400, label->textHeight() + 4);
+    const auto& layout = label->layout();
+    ASSERT_LT(layout.fontScale, 1);
+    const QTextLine line = layout.text->lineAt(0);
+    EXPECT_NEAR(line.y() + line.height() / 2, label->boxHeight() / 2, 0.5);
+}

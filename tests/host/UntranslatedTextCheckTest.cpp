@@ -29,11 +29,14 @@ struct UntranslatedTextCheck : ::testing::Test {
                "msgid \"Caras locas\"\nmsgstr \"Çáářááš ľööçááš\"\n\n"
                "msgid \"Ok\"\nmsgstr \"Ok\"\n";
         const int status = QProcess::execute(
-            "msgfmt", {"--output-file", QString::fromStdString(messages + "/smudge.mo"), folder.path() + "/qps.po"});
+            "msgfmt",
+            {"--output-file", QString::fromStdString(messages + "/smudge.mo"), folder.path() + "/qps.po"});
         ASSERT_EQ(status, 0) << "msgfmt could not make the catalogue";
         ASSERT_EQ(text::Catalogue::use("qps", folder.path().toStdString()), text::Catalogue::Outcome::Spoken);
     }
-    void TearDown() override { text::Catalogue::use(text::Catalogue::SourceLanguage, folder.path().toStdString()); }
+    void TearDown() override {
+        text::Catalogue::use(text::Catalogue::SourceLanguage, folder.path().toStdString());
+    }
 };
 
 std::shared_ptr<display::TextField> shown(const std::string& text, display::TextFieldType type) {
@@ -71,9 +74,10 @@ TEST_F(UntranslatedTextCheck, ASourceTextShownUntranslatedIsFound) {
         tile->removeChild(*c.field);
     }
     tile->addChild(cases[0].field);
-    EXPECT_EQ(host::UntranslatedTextCheck::find(*cases[0].field),
-              "text field name=text,under=Collage shows the source text \"Caras locas\" untranslated; in qps it "
-              "reads \"Çáářááš ľööçááš\"");
+    EXPECT_EQ(
+        host::UntranslatedTextCheck::find(*cases[0].field),
+        "text field name=text,under=Collage shows the source text \"Caras locas\" untranslated; in qps it "
+        "reads \"Çáářááš ľööçááš\"");
 }
 
 TEST_F(UntranslatedTextCheck, SpanishShowsItsOwnTexts) {
