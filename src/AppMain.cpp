@@ -35,6 +35,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    text::Catalogue::prepareProcess();
     host::Options options;
     try {
         options = host::Options::parse(std::vector<std::string>(argv + 1, argv + argc));

@@ -69,6 +69,7 @@ LanguageChoice::Choice LanguageChoice::resolve(const std::optional<std::string>&
 }
 
 std::string LanguageChoice::catalogueFolder() {
+    if (const auto overridden = processEnvironment(CatalogueFolderVariable)) return *overridden;
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {

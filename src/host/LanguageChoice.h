@@ -17,6 +17,8 @@ class LanguageChoice final {
 public:
     static constexpr const char* EnvironmentVariable = "SMUDGE_LANGUAGE";
     static constexpr const char* ConfigKey = "ui/language";
+    // Names the folder of catalogues instead of the installed or the build tree's one.
+    static constexpr const char* CatalogueFolderVariable = "SMUDGE_LOCALE_DIR";
 
     // A variable of the environment, none when unset or empty.
     using Environment = std::function<std::optional<std::string>(const char* name)>;
@@ -33,7 +35,8 @@ public:
     // then the locale of messages.
     static std::optional<std::string> desktopLanguage(const Environment& environment);
 
-    // Where the catalogues are: beside the installed executable, else the build tree's.
+    // Where the catalogues are: $SMUDGE_LOCALE_DIR, else beside the installed executable, else the
+    // build tree's.
     static std::string catalogueFolder();
     // Speaks the language from the next text on; without its catalogue the app speaks Spanish
     // and the log says why. True when the language is spoken.

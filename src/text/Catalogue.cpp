@@ -34,6 +34,8 @@ std::string Catalogue::catalogueFile(const std::string& language, const std::str
     return folder + "/" + language + "/LC_MESSAGES/" + Domain + ".mo";
 }
 
+void Catalogue::prepareProcess() { setenv("LANGUAGE", "", 0); }
+
 Catalogue::Outcome Catalogue::use(const std::string& language, const std::string& folder) {
     translating = false;
     spoken = SourceLanguage;

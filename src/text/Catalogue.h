@@ -12,6 +12,11 @@ public:
     static constexpr const char* Domain = "smudge";
     static constexpr const char* SourceLanguage = "es";
 
+    // Called first in main, while the process has a single thread. gettext takes the language from
+    // the environment (LANGUAGE); put there now, a later change replaces its value in place
+    // instead of growing the environment under the feet of threads that read it.
+    static void prepareProcess();
+
     enum class Outcome { Spoken, NoCatalogue, NoLocale };
     // Speaks `language` (a catalogue's name: "de", "pt_BR") from the next text on. Anything but
     // Spoken leaves the app speaking Spanish.

@@ -2,16 +2,13 @@
 
 #include "text/Catalogue.h"
 
-#include <vector>
-
 namespace text {
 
 const char* tr(const char* source) { return Catalogue::translate(source); }
 
 std::string tr(const std::string& source) { return Catalogue::translate(source.c_str()); }
 
-std::string fill(const std::string& pattern, std::initializer_list<std::string> values) {
-    const std::vector<std::string> parts(values);
+std::string fill(const std::string& pattern, const std::vector<std::string>& parts) {
     std::string out;
     out.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size(); ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace text {
 
@@ -17,6 +17,6 @@ constexpr const char* trNoop(const char* source) { return source; }
 
 // The pattern with %1, %2 ... replaced by the values in order: one sentence with its parts in
 // the place each language puts them ("%1 ya está abierto.").
-std::string fill(const std::string& pattern, std::initializer_list<std::string> values);
+std::string fill(const std::string& pattern, const std::vector<std::string>& values);
 
 }  // namespace text

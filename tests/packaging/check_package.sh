@@ -56,7 +56,7 @@ appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" >/dev/null
 home="$work/home"
 mkdir -p "$home"
 run() {
-    env -u SMUDGE_ASSETS HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen "$root/usr/bin/smudge" "$@"
+    env -u SMUDGE_ASSETS -u SMUDGE_LOCALE_DIR -u SMUDGE_LANGUAGE HOME="$home" XDG_DATA_HOME="$home/data" QT_QPA_PLATFORM=offscreen "$root/usr/bin/smudge" "$@"
 }
 [ "$(run --version)" = "Smudge $version" ] || fail "--version says '$(run --version)'"
 run --help | grep -qF "$home/data/$app_id" || fail "--help does not name the data directory $home/data/$app_id"
@@ -64,6 +64,15 @@ run --help | grep -qF "$home/data/$app_id" || fail "--help does not name the dat
 # Without --data-dir a headless run works in a temporary folder: the user's gallery stays untouched.
 [ ! -e "$home/data/$app_id" ] || fail "the headless run wrote into the user's gallery $home/data/$app_id"
 [ -s "$work/installed_collage.png" ] || fail "the installed app took no screenshot"
+
+# Each language's catalogue is installed, and the installed app speaks it from there.
+printf 'quit\n' > "$work/quit.txt"
+for language in $(sed 's/#.*//' "$(dirname "$0")/../../po/LINGUAS"); do
+    [ -f "$share/locale/$language/LC_MESSAGES/smudge.mo" ] || fail "no catalogue for $language"
+    said=$(cd "$work" && run --headless --language "$language" --script quit.txt 2>&1) ||
+        fail "the installed app failed in $language"
+    grep -q "^Language $language from --language" <<<"$said" || fail "the installed app does not speak $language"
+done
 
 # The installed descriptor is the one read: changing it changes what the app reports.
 sed -i "s|<versionNumber>.*</versionNumber>|<versionNumber>0.0.1</versionNumber>|" "$share/smudge/smudge-app.xml"

@@ -3,19 +3,25 @@
 #include "display/MovieClip.h"
 #include "display/TextField.h"
 #include "host/AppExit.h"
+#include "TestCatalogue.h"
 #include "host/ConfigFile.h"
+#include "host/LanguageChoice.h"
 #include "smudge/controls/ParentsToolbarChoices.h"
+#include "smudge/services/LanguageSetting.h"
 #include "smudge/services/ParentalGate.h"
 #include "smudge/services/SoundSetting.h"
 #include "smudge/utils/UuidUtil.h"
 #include "smudge/views/HomeScreen.h"
 #include "smudge/views/IntroScreen.h"
 #include "smudge/views/ViewsFixture.h"
+#include "text/Catalogue.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace smudge::testing {
 namespace {
@@ -23,6 +29,8 @@ namespace {
 class ParentsInfoScreenTest : public ViewsFixture {
 public:
     void TearDown() override {
+        text::Catalogue::use(text::Catalogue::SourceLanguage, "");
+        unsetenv(host::LanguageChoice::CatalogueFolderVariable);
         std::filesystem::remove_all(configFolder);
         sounds().setOn(true);
         ViewsFixture::TearDown();
@@ -36,6 +44,33 @@ public:
 
     std::shared_ptr<SoundSetting> makeSoundSetting() override {
         return std::make_shared<SoundSetting>(config(), soundThisRun);
+    }
+    std::shared_ptr<LanguageSetting> makeLanguageSetting() override {
+        return std::make_shared<LanguageSetting>(config());
+    }
+
+    // Every text shown under the object, in drawing order.
+    static std::vector<std::string> texts(const display::DisplayObject& under) {
+        std::vector<std::string> found;
+        if (auto field = dynamic_cast<const display::TextField*>(&under)) found.push_back(field->text());
+        if (auto container = dynamic_cast<const display::DisplayObjectContainer*>(&under))
+            for (const auto& child : container->children())
+                for (auto& text : texts(*child)) found.push_back(std::move(text));
+        return found;
+    }
+    static bool shows(const display::DisplayObject& under, const std::string& text) {
+        const auto all = texts(under);
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+    static std::shared_ptr<display::DisplayObject> languageItem(const ParentsInfoScreen& page,
+                                                                const std::string& language) {
+        auto content =
+            std::dynamic_pointer_cast<display::DisplayObjectContainer>(findAsset(page, "ParentsInfoContent"));
+        for (const auto& child :
+             content ? content->children() : std::vector<std::shared_ptr<display::DisplayObject>>{})
+            if (auto list = std::dynamic_pointer_cast<display::DisplayObjectContainer>(child))
+                if (auto item = list->getChildByName("language_" + language)) return item;
+        return nullptr;
     }
 
     // The page as the parents' button of the home screen opens it.
@@ -191,6 +226,51 @@ TEST_F(ParentsInfoScreenTest, TheUsageLineSaysWhetherThisBuildSendsUsageData) {
         EXPECT_EQ(usage->text(), c.line);
     }
     saved ? setenv("SMUDGE_ANALYTICS_COLLECTOR", saved->c_str(), 1) : unsetenv("SMUDGE_ANALYTICS_COLLECTOR");
+}
+
+// A tap on a language shows the page in it at once and keeps it for the next runs; the home screen
+// beneath follows when the page goes, and Spanish reads as before.
+TEST_F(ParentsInfoScreenTest, ALanguageTappedIsSpokenAtOnceAndKeptForTheNextRuns) {
+    text::testing::CatalogueFolder catalogues;
+    catalogues.add("de", {{"Información para padres y madres", "Informationen für Eltern"},
+                          {"Salir", "Beenden"},
+                          {"Caras locas", "Verrückte Gesichter"},
+                          {"Versión %1", "Version %1"}});
+    setenv(host::LanguageChoice::CatalogueFolderVariable, catalogues.path().c_str(), 1);
+    start({});
+    auto page = openFromHome();
+    ASSERT_TRUE(shows(*page, "Información para padres y madres"));
+    ASSERT_TRUE(languageItem(*page, "es"));
+    EXPECT_EQ(languageItem(*page, "es")->assetClass(), "LanguageNameChosen");
+    EXPECT_TRUE(shows(*languageItem(*page, "pt_BR"), "Português (Brasil)"));
+
+    tap(*languageItem(*page, "de"));
+    frames(2);
+    EXPECT_EQ(config()->value(host::LanguageChoice::ConfigKey), "de");
+    EXPECT_EQ(current<ParentsInfoScreen>(), page);
+    EXPECT_TRUE(shows(*page, "Informationen für Eltern"));
+    EXPECT_TRUE(shows(*page, "Version 1.0.0"));
+    EXPECT_TRUE(shows(*page->navigationToolbar()->getItem(ParentsToolbarChoices::QuitItem), "Beenden"));
+    EXPECT_TRUE(page->navigationToolbar()->hasItem(ParentsToolbarChoices::SoundItem));
+    EXPECT_EQ(languageItem(*page, "de")->assetClass(), "LanguageNameChosen");
+    EXPECT_EQ(languageItem(*page, "es")->assetClass(), "LanguageName");
+    EXPECT_TRUE(shows(*home, "Caras locas"));
+
+    tapToolbarItem(page, "close");
+    advance(0.5);
+    EXPECT_EQ(navigator()->currentScreen(), home);
+    EXPECT_TRUE(shows(*home, "Verrückte Gesichter"));
+    EXPECT_FALSE(shows(*home, "Caras locas"));
+
+    tapToolbarItem(home, "parents");
+    advance(0.5);
+    page = current<ParentsInfoScreen>();
+    ASSERT_TRUE(page);
+    tap(*languageItem(*page, "es"));
+    frames(2);
+    EXPECT_EQ(config()->value(host::LanguageChoice::ConfigKey), "es");
+    EXPECT_TRUE(shows(*page, "Información para padres y madres"));
+    EXPECT_TRUE(shows(*page, "Versión 1.0.0"));
 }
 
 }  // namespace
