@@ -62,6 +62,7 @@ std::optional<TextMisfit> findTextMisfit(const TextField::Layout& layout, double
     // The margins at the sides are the text's room. Downwards a line ends where its letters do: a
     // font's line height keeps room for marks few texts use, and the box clips only at its edge.
     const double room = std::max(1.0, boxWidth - 2 * TextGutter);
+    std::optional<QTextBoundaryFinder> breaks;  // made once, for a text of several lines
     for (int i = 0; i < text.lineCount(); ++i) {
         const QTextLine line = text.lineAt(i);
         const double over = line.naturalTextWidth() - room;
@@ -72,9 +73,9 @@ std::optional<TextMisfit> findTextMisfit(const TextField::Layout& layout, double
         }
         const int end = line.textStart() + line.textLength();
         if (i + 1 < text.lineCount() && end < layout.string.size()) {
-            QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, layout.string);
-            breaks.setPosition(end);
-            if (!breaks.isAtBoundary()) return TextMisfit{TextMisfit::Kind::BrokenWord, i, 0, end};
+            if (!breaks) breaks.emplace(QTextBoundaryFinder::Line, layout.string);
+            breaks->setPosition(end);
+            if (!breaks->isAtBoundary()) return TextMisfit{TextMisfit::Kind::BrokenWord, i, 0, end};
         }
     }
     return std::nullopt;
