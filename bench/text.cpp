@@ -50,7 +50,9 @@ void layOut(benchmark::State& state, const std::string& text, double width, doub
 }
 
 void BM_StoryFits(benchmark::State& state) { layOut(state, Story, 440, 530, 24, true); }
-void BM_StoryShrinks(benchmark::State& state) { layOut(state, longer(Story) + " " + Story, 440, 530, 24, true); }
+void BM_StoryShrinks(benchmark::State& state) {
+    layOut(state, longer(Story) + " " + Story, 440, 530, 24, true);
+}
 void BM_LabelFits(benchmark::State& state) { layOut(state, Label, 266, 42, 27, false); }
 void BM_LabelShrinks(benchmark::State& state) { layOut(state, longer(Label) + " ya", 266, 42, 27, false); }
 
