@@ -230,7 +230,7 @@ def adults_button(w):
     return {"kind": "button", "children": [
         pill_svg(w, "option_adults", PURPLE, "GalleryAdultsButton", width=width, height=height),
         w.svg(f"{ART}/option_adults_printer.svg", Box(0, 0, 70, height), printer, "GalleryAdultsButton printer"),
-        txt([62, 19, width - 74, 40], "Imprimir o guardar", size=27, color=WHITE, bold=True, kind="static",
+        txt([62, 19, width - 74, 42], "Imprimir o guardar", size=27, color=WHITE, bold=True, kind="static",
             mouseEnabled=False)]}
 
 
@@ -243,7 +243,7 @@ def unshare_button(w):
     return {"kind": "button", "children": [
         pill_svg(w, "option_unshare", COLLAGE, "GalleryUnshareButton", width=width, height=height),
         w.svg(f"{ART}/option_unshare_arrow.svg", Box(0, 0, 70, height), arrow, "GalleryUnshareButton arrow"),
-        txt([62, 19, width - 74, 40], "Dejar de compartir", size=27, color=WHITE, bold=True, kind="static",
+        txt([62, 19, width - 74, 42], "Dejar de compartir", size=27, color=WHITE, bold=True, kind="static",
             mouseEnabled=False)]}
 
 
@@ -337,7 +337,7 @@ def parental_control(w, terms=True):
     name, file = ("ParentalControl", "parental_control") if terms else ("ParentalControlSum", "parental_control_sum")
     children = [
         card(w, file, W, H, name),
-        txt([36, 44, W - 72, 46], "Solo para personas adultas", size=32, color=INK, bold=True, kind="static"),
+        txt([36, 44, W - 72, 50], "Solo para personas adultas", size=32, color=INK, bold=True, kind="static"),
         txt([70, 92, W - 140, 76], "Para compartir el cuadro, resuelve la suma y acepta las condiciones de uso.",
             size=22, color=SOFT, multiline=True, wrap=True, name="captionTxt"),
         dict(input_box_plain(w), x=(W - 320) / 2, y=172),

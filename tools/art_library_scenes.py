@@ -165,7 +165,8 @@ def tile_background(w, key, colour):
 
 
 def caption(value):
-    return txt([0, TILE_H - 62, TILE_W, 54], value, size=38, color=WHITE, bold=True, name="text")
+    # Tall enough for the descenders of the children's font (a p, a j) at this size.
+    return txt([0, TILE_H - 62, TILE_W, 60], value, size=38, color=WHITE, bold=True, name="text")
 
 
 def tile_clip(parts, pose, length):

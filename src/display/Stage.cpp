@@ -288,6 +288,7 @@ const QImage& Stage::render() {
         ++framesDrawn_;
     }
     if (checkRedraw_ && !redrawFailure_) checkAgainstFullRedraw();
+    if (textCheck_ && !textFailure_ && !redrawn_.empty()) checkTexts(*this);
     RasterBudget::shared().drawn();
     return *frame_;
 }
@@ -319,6 +320,21 @@ void Stage::checkAgainstFullRedraw() {
         wholeFrame_ = std::make_unique<QImage>(frame_->size(), frame_->format());
     draw(*wholeFrame_, {QRect(0, 0, width_, height_)});
     redrawFailure_ = RedrawCheck::compare(*frame_, *wholeFrame_, *this);
+}
+
+void Stage::checkTexts(const DisplayObject& object) {
+    if (!object.visible() || object.alpha() <= 0 || textFailure_) return;
+    if (auto* field = dynamic_cast<const TextField*>(&object)) {
+        if (!field->text().empty()) textFailure_ = textCheck_(*field);
+        return;
+    }
+    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&object))
+        for (auto& child : container->children()) checkTexts(*child);
+}
+
+void Stage::setTextCheck(TextCheck check) {
+    textCheck_ = std::move(check);
+    textFailure_.reset();
 }
 
 void Stage::setCheckRedraw(bool check) {

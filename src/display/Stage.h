@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,15 @@ public:
     // that changed without marking itself dirty). The first failure stays.
     void setCheckRedraw(bool check);
     const std::optional<std::string>& redrawFailure() const { return redrawFailure_; }
+    // With a text check, every frame that draws hands it each visible text field that holds text
+    // (one whose ancestors are all visible and not transparent); its first failure stays.
+    using TextCheck = std::function<std::optional<std::string>(const TextField&)>;
+    void setTextCheck(TextCheck check);
+    const std::optional<std::string>& textFailure() const { return textFailure_; }
+    // The first failure of either check, or nothing.
+    const std::optional<std::string>& checkFailure() const {
+        return redrawFailure_ ? redrawFailure_ : textFailure_;
+    }
 
     // Dragging, as started by Sprite::startDrag.
     void beginDrag(Sprite& sprite, bool lockCenter, std::optional<Rect> bounds);
@@ -102,6 +112,7 @@ private:
     void collectPending();
     void draw(QImage& target, const std::vector<QRect>& rects);
     void checkAgainstFullRedraw();
+    void checkTexts(const DisplayObject& object);
     void dispatchPointer(const char* type, DisplayObject* target, Point p);
     void followDrag();
 
@@ -134,6 +145,8 @@ private:
     std::vector<QRect> redrawn_;
     bool checkRedraw_ = false;
     std::optional<std::string> redrawFailure_;
+    TextCheck textCheck_;
+    std::optional<std::string> textFailure_;
 };
 
 }  // namespace display

@@ -6,6 +6,8 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -24,17 +26,60 @@ QString leftAtCharacterBoundary(const QString& text, int units) {
     return text.left(std::max(0, int(finder.position())));
 }
 
-constexpr double Gutter = 2;  // space between the box and the text, as editors lay it out
+// A text that does not fit its box is set smaller down to this part of its size, and never below
+// MinShrunkSize pixels by shrinking (a text drawn smaller than that stays as drawn).
+constexpr double MinShrinkScale = 0.6;
+constexpr double MinShrunkSize = 12;
 
-QFont fontFor(const TextFormat& f) {
+QFont fontFor(const TextFormat& f, double scale = 1) {
     QFont font(QString::fromStdString(f.font.value_or(defaultFontFamily())));
-    font.setPixelSize(std::max(1, int(std::lround(f.size.value_or(12)))));
+    font.setPixelSize(std::max(1, int(std::lround(f.size.value_or(12) * scale))));
     font.setBold(f.bold.value_or(false));
     font.setItalic(f.italic.value_or(false));
     return font;
 }
 
+// Metrics are fractional: a line this close to its limit still reads whole.
+constexpr double FitTolerance = 0.5;
+
+// Where the letters of a laid-out line end downwards, in the field's space.
+double inkBottom(const QTextLine& line) {
+    double bottom = line.y();
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            bottom = std::max(bottom, font.boundingRect(glyphs[i]).translated(positions[i]).bottom());
+    }
+    return bottom;
+}
+
 }  // namespace
+
+std::optional<TextMisfit> findTextMisfit(const TextField::Layout& layout, double boxWidth, double boxHeight) {
+    const QTextLayout& text = *layout.text;
+    // The margins at the sides are the text's room. Downwards a line ends where its letters do: a
+    // font's line height keeps room for marks few texts use, and the box clips only at its edge.
+    const double room = std::max(1.0, boxWidth - 2 * TextGutter);
+    std::optional<QTextBoundaryFinder> breaks;  // made once, for a text of several lines
+    for (int i = 0; i < text.lineCount(); ++i) {
+        const QTextLine line = text.lineAt(i);
+        const double over = line.naturalTextWidth() - room;
+        if (over > FitTolerance) return TextMisfit{TextMisfit::Kind::TooWide, i, over};
+        if (line.y() + line.height() - boxHeight > FitTolerance) {
+            const double below = inkBottom(line) - boxHeight;
+            if (below > FitTolerance) return TextMisfit{TextMisfit::Kind::BelowBox, i, below};
+        }
+        const int end = line.textStart() + line.textLength();
+        if (i + 1 < text.lineCount() && end < layout.string.size()) {
+            if (!breaks) breaks.emplace(QTextBoundaryFinder::Line, layout.string);
+            breaks->setPosition(end);
+            if (!breaks->isAtBoundary()) return TextMisfit{TextMisfit::Kind::BrokenWord, i, 0, end};
+        }
+    }
+    return std::nullopt;
+}
 
 TextFormat TextFormat::merged(const TextFormat& o) const {
     TextFormat r = *this;
@@ -166,14 +211,14 @@ void TextField::setBox(double w, double h) {
     changed();
 }
 
-const TextField::Layout& TextField::layout() const {
-    if (layout_) return *layout_;
+std::unique_ptr<TextField::Layout> TextField::layOut(double scale) const {
     auto l = std::make_unique<Layout>();
+    l->fontScale = scale;
     QString s = QString::fromStdString(text_);
     s.replace(QChar('\r'), QChar('\n'));
     s.replace(QChar('\n'), QChar::LineSeparator);
     l->string = s;
-    l->text = std::make_unique<QTextLayout>(s, fontFor(defaultFormat_));
+    l->text = std::make_unique<QTextLayout>(s, fontFor(defaultFormat_, scale));
     QList<QTextLayout::FormatRange> ranges;
     for (int i = 0; i < s.size();) {
         TextFormat f = getTextFormat(i);
@@ -188,7 +233,7 @@ const TextField::Layout& TextField::layout() const {
         QTextLayout::FormatRange range;
         range.start = i;
         range.length = j - i;
-        range.format.setFont(fontFor(f));
+        range.format.setFont(fontFor(f, scale));
         range.format.setForeground(QColor::fromRgb(f.color.value_or(0)));
         ranges.append(range);
         i = j;
@@ -202,22 +247,68 @@ const TextField::Layout& TextField::layout() const {
                                                       : Qt::AlignLeft);
     option.setWrapMode(wordWrap_ ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     l->text->setTextOption(option);
-    double lineWidth = std::max(1.0, boxWidth_ - 2 * Gutter);
-    double leading = defaultFormat_.leading.value_or(0);
+    double lineWidth = std::max(1.0, boxWidth_ - 2 * TextGutter);
+    double leading = defaultFormat_.leading.value_or(0) * scale;
     l->text->beginLayout();
-    double y = Gutter;
+    double y = TextGutter;
     for (;;) {
         QTextLine line = l->text->createLine();
         if (!line.isValid()) break;
         line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(Gutter, y));
+        line.setPosition(QPointF(TextGutter, y));
         y += line.height() + leading;
         l->textWidth = std::max(l->textWidth, line.naturalTextWidth());
         ++l->lines;
     }
     l->text->endLayout();
-    l->textHeight = std::max(0.0, y - Gutter - leading);
-    if (l->lines == 0) l->textHeight = QFontMetricsF(fontFor(defaultFormat_)).height();
+    l->textHeight = std::max(0.0, y - TextGutter - leading);
+    if (l->lines == 0) l->textHeight = QFontMetricsF(fontFor(defaultFormat_, scale)).height();
+    return l;
+}
+
+double TextField::largestSize() const {
+    double largest = defaultFormat_.size.value_or(12);
+    for (auto& r : runs_)
+        if (r.format.size) largest = std::max(largest, *r.format.size);
+    return largest;
+}
+
+const TextField::Layout& TextField::layout() const {
+    if (layout_) return *layout_;
+    auto l = layOut(1);
+    // A text too long for its box (a translation longer than the words the box was drawn for)
+    // is set smaller, as little as makes it fit and no smaller than the floor; a text that fits
+    // keeps its sizes. What the child types keeps its size.
+    const double size = largestSize();
+    const int floor = int(std::lround(std::max(std::min(size, MinShrunkSize), size * MinShrinkScale)));
+    if (type_ != TextFieldType::Input && floor < size && findTextMisfit(*l, boxWidth_, boxHeight_)) {
+        // Sizes are whole pixels: the largest whole size below this one that fits, by halving.
+        int fits = floor, tooLarge = int(std::ceil(size));
+        std::unique_ptr<Layout> best;
+        while (tooLarge - fits > 1) {
+            const int middle = (fits + tooLarge) / 2;
+            auto tried = layOut(middle / size);
+            if (findTextMisfit(*tried, boxWidth_, boxHeight_)) {
+                tooLarge = middle;
+            } else {
+                fits = middle;
+                best = std::move(tried);
+            }
+        }
+        if (!best) best = layOut(fits / size);
+        // The smaller text stands where the middle of the text at its own size would, within the
+        // box: a label stays on the middle of its button, a caption on its band.
+        const double drawnHeight = std::min(l->textHeight, boxHeight_ - 2 * TextGutter);
+        const double down = std::max(0.0, (drawnHeight - best->textHeight) / 2);
+        for (int i = 0; i < best->text->lineCount(); ++i) {
+            QTextLine line = best->text->lineAt(i);
+            line.setPosition(line.position() + QPointF(0, down));
+        }
+        // Measured as the text is formatted, so a caller sizing a box to the text sees its own sizes.
+        best->textWidth = l->textWidth;
+        best->textHeight = l->textHeight;
+        l = std::move(best);
+    }
     layout_ = std::move(l);
     return *layout_;
 }
@@ -283,7 +374,7 @@ void TextField::render(Renderer& renderer) const {
         l.text->draw(&p, QPointF(0, 0), ranges);
     }
     if (type_ == TextFieldType::Input && hasFocus()) {
-        QPointF caretTop(Gutter, Gutter);
+        QPointF caretTop(TextGutter, TextGutter);
         double caretHeight = QFontMetricsF(fontFor(defaultFormat_)).height();
         if (l.lines > 0) {
             QTextLine line = l.text->lineForTextPosition(std::min(caret_, int(l.string.size())));
@@ -293,7 +384,7 @@ void TextField::render(Renderer& renderer) const {
         } else {
             TextAlign align = defaultFormat_.align.value_or(TextAlign::Left);
             if (align == TextAlign::Center) caretTop.setX(boxWidth_ / 2);
-            if (align == TextAlign::Right) caretTop.setX(boxWidth_ - Gutter);
+            if (align == TextAlign::Right) caretTop.setX(boxWidth_ - TextGutter);
         }
         p.fillRect(QRectF(caretTop.x(), caretTop.y(), 2, caretHeight),
                    renderer.color(defaultFormat_.color.value_or(0), 1));

@@ -70,9 +70,11 @@ public:
     double boxWidth() const { return boxWidth_; }
     double boxHeight() const { return boxHeight_; }
     void setBox(double w, double h);
+    // The text's size at its own formats. A static or dynamic text too long for its box is drawn
+    // smaller, down to a floor, until it fits; these still measure it as formatted.
     double textWidth() const;
     double textHeight() const;
-    int numLines() const;
+    int numLines() const;  // as drawn
 
     bool hasFocus() const;
     void setSelection(int begin, int end);
@@ -96,6 +98,9 @@ private:
     };
     void changed();
     void clampRuns();
+    // The text laid out in the box with every size multiplied by `scale`.
+    std::unique_ptr<Layout> layOut(double scale) const;
+    double largestSize() const;  // of all the text's formats
 
     std::string text_;
     TextFieldType type_ = TextFieldType::Dynamic;

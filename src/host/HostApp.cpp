@@ -1,8 +1,10 @@
 #include "host/HostApp.h"
 
 #include "display/LogLine.h"
+#include "display/TextFitCheck.h"
 #include "host/AppDescriptor.h"
 #include "host/StageWindow.h"
+#include "host/UntranslatedTextCheck.h"
 #include "text/Translation.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <vector>
 
 namespace host {
 
@@ -58,6 +61,15 @@ std::string HostApp::defaultStorageDir(const std::string& appId) {
 
 int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hooks, InstanceLock& lock) {
     stage.setCheckRedraw(options.checkRedraw);
+    std::vector<display::Stage::TextCheck> textChecks;
+    if (options.checkTextFit) textChecks.emplace_back(display::TextFitCheck::misfit);
+    if (options.checkTranslated) textChecks.emplace_back(UntranslatedTextCheck::find);
+    if (!textChecks.empty())
+        stage.setTextCheck([textChecks](const display::TextField& field) -> std::optional<std::string> {
+            for (const auto& check : textChecks)
+                if (auto failure = check(field)) return failure;
+            return std::nullopt;
+        });
     if (options.headless) {
         if (!options.script) {
             std::cerr << "--headless needs --script FILE\n";

@@ -46,6 +46,10 @@ LanguageChoice::Choice LanguageChoice::resolve(const std::optional<std::string>&
     std::optional<Choice> chosen;
     auto consider = [&chosen](const char* source, const std::optional<std::string>& value) {
         if (chosen || !value) return;
+        if (*value == text::PseudoLanguage) {
+            chosen = Choice{*value, source};
+            return;
+        }
         if (const auto offered = text::offeredLanguage(*value)) {
             chosen = Choice{*offered, source};
             return;

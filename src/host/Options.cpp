@@ -102,6 +102,10 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.printTo = value();
         } else if (a == "--check-redraw") {
             o.checkRedraw = true;
+        } else if (a == "--check-text-fit") {
+            o.checkTextFit = true;
+        } else if (a == "--check-translated") {
+            o.checkTranslated = true;
         } else if (a == "--show-redraw") {
             o.showRedraw = true;
         } else if (a == "--script-scale") {
@@ -153,6 +157,11 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "                        runs print nothing without it)\n"
            "  --check-redraw        render every frame both where it changed and whole, and stop at the\n"
            "                        first pixel that differs, naming the object drawn there (exit status 1)\n"
+           "  --check-text-fit      stop at the first text shown that does not fit its box, naming its "
+           "field\n"
+           "                        (exit status 1)\n"
+           "  --check-translated    stop at the first text shown in Spanish that the language spoken\n"
+           "                        translates, naming its field (exit status 1)\n"
            "  --show-redraw         outline the rectangles each frame draws again, over the picture and in\n"
            "                        shots\n"
            "  --script-scale F      with --script: multiply the script's X Y points by F (a script written\n"

@@ -30,6 +30,8 @@ struct Options {
     std::optional<std::string> browserLog;               // --browser-log FILE
     std::optional<std::string> printTo;                  // --print-to FILE.pdf
     bool checkRedraw = false;                            // --check-redraw
+    bool checkTextFit = false;                           // --check-text-fit
+    bool checkTranslated = false;                        // --check-translated
     bool showRedraw = false;                             // --show-redraw
     double scriptScale = 1;                              // --script-scale F
     bool help = false;

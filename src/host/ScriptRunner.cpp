@@ -407,9 +407,9 @@ ScriptRunner::Result ScriptRunner::run(std::istream& script) {
             // A failure of the script, not of the app: no crash record is kept for it.
             reason = std::string("error: ") + e.what();
         }
-        if (ok && stage_.redrawFailure()) {
+        if (ok && stage_.checkFailure()) {
             ok = false;
-            reason = *stage_.redrawFailure();
+            reason = *stage_.checkFailure();
         }
         if (!ok) {
             r.ok = false;

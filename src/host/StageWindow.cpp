@@ -100,7 +100,7 @@ void StageWindow::tick() {
 bool StageWindow::present() {
     if (!stage_.needsRender()) return true;
     stage_.render();
-    if (const auto& failure = stage_.redrawFailure()) {
+    if (const auto& failure = stage_.checkFailure()) {
         display::LogLine::of("smudge: ", *failure);
         QCoreApplication::exit(1);
         return false;

@@ -23,6 +23,10 @@ inline constexpr std::array<Language, 7> Languages{{
     {"ca", "Català"},
 }};
 
+// The pseudo-language of the tests: every text longer, its letters accented. A run may speak it
+// (--language qps); no parent is offered it. ISO 639 keeps qaa to qtz for private use.
+inline constexpr const char* PseudoLanguage = "qps";
+
 // The language of Languages that a locale or language code asks for ("de_AT.UTF-8" -> "de",
 // "pt-PT" -> "pt_BR", "EN" -> "en"): the same language and region, else the same language
 // without a region, else the same language in another region. None for C, POSIX, an empty code

@@ -77,6 +77,7 @@ TEST(LanguageChoiceTest, TheFlagThenTheVariableThenTheSettingsThenTheDesktopElse
         {"an unknown flag passed over", "xx", "it", none, {}, "it", "the user's settings"},
         {"an unknown code alone", "tlh", none, none, {}, "es", "the source texts"},
         {"a slip in the user's file", none, "deutsch", "ca", {}, "ca", "the system's settings"},
+        {"the tests' pseudo-language by the flag", "qps", "it", none, desktopInGerman, "qps", "--language"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

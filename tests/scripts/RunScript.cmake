@@ -4,6 +4,7 @@
 # leave in the work folder. A script line "# screen views: A, B, C"
 # names the screens whose views the first property must have received, in that order; a line
 # "# flags: --cameras front,back" adds flags to the app's command line, and so does the list EXTRA.
+# With LANGUAGE the run must speak it (EXTRA asks for it): a run that falls back to Spanish fails.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} flags ENCODING UTF-8 REGEX "^# flags:")
@@ -14,9 +15,13 @@ separate_arguments(flags UNIX_COMMAND "${flags}")
 file(WRITE ${WORK}/config/user-dirs.dirs "XDG_PICTURES_DIR=\"${WORK}/pictures\"\n")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${APP} --headless --script ${SCRIPT} --data-dir ${WORK}/data --analytics-log ${WORK}/hits.jsonl
                         ${flags} ${EXTRA}
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result)
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result
+                ERROR_VARIABLE log ECHO_ERROR_VARIABLE)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${SCRIPT} failed (${result})")
+endif()
+if(LANGUAGE AND NOT log MATCHES "Language ${LANGUAGE} from --language")
+    message(FATAL_ERROR "${SCRIPT}: the app did not speak ${LANGUAGE}")
 endif()
 
 file(STRINGS ${SCRIPT} files ENCODING UTF-8 REGEX "^# files:")
