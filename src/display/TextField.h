@@ -2,6 +2,8 @@
 
 #include "display/DisplayObject.h"
 
+class QPainter;
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -96,6 +98,12 @@ private:
     };
     void changed();
     void clampRuns();
+    void releaseRasters() const override;
+    // Draws the text itself, its format colours through `colors`.
+    void drawText(QPainter& painter, const ColorTransform& colors) const;
+    // Draws the kept raster of the text, rasterising it first when it does not fit this draw;
+    // false when the text is better drawn directly.
+    bool drawRaster(Renderer& renderer) const;
 
     std::string text_;
     TextFieldType type_ = TextFieldType::Dynamic;
