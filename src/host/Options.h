@@ -30,6 +30,7 @@ struct Options {
     std::optional<std::string> printTo;                  // --print-to FILE.pdf
     bool checkRedraw = false;                            // --check-redraw
     bool showRedraw = false;                             // --show-redraw
+    bool logLatency = false;                             // --log-latency
     double scriptScale = 1;                              // --script-scale F
     bool help = false;
     bool version = false;  // --version
