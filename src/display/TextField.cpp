@@ -291,6 +291,19 @@ void TextField::drawText(QPainter& p, const ColorTransform& colors) const {
     p.restore();
 }
 
+QRectF TextField::inkedArea() const {
+    const Layout& l = layout();
+    QRectF inked;
+    for (int i = 0; i < l.lines; ++i) {
+        const QTextLine line = l.text->lineAt(i);
+        // Glyphs may reach past their advances and the line's ascent (a slanted letter, an accent):
+        // the margin leaves them room.
+        const double margin = line.height() / 2;
+        inked |= line.naturalTextRect().adjusted(-margin, -margin, margin, margin);
+    }
+    return inked.intersected(QRectF(0, 0, boxWidth_, boxHeight_));
+}
+
 bool TextField::drawRaster(Renderer& renderer) const {
     layout();
     Layout& l = *layout_;
@@ -313,7 +326,7 @@ bool TextField::drawRaster(Renderer& renderer) const {
         // same pixels as one at rest.
         const QPointF fraction(origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y()));
         const QTransform placed = linear * QTransform::fromTranslate(fraction.x(), fraction.y());
-        const QRect area = placed.mapRect(QRectF(0, 0, boxWidth_, boxHeight_)).toAlignedRect();
+        const QRect area = placed.mapRect(inkedArea()).toAlignedRect();
         if (area.isEmpty() || area.width() > 8192 || area.height() > 8192) return false;
         image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);

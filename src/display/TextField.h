@@ -3,6 +3,7 @@
 #include "display/DisplayObject.h"
 
 class QPainter;
+class QRectF;
 
 #include <cstdint>
 #include <memory>
@@ -101,6 +102,8 @@ private:
     void releaseRasters() const override;
     // Draws the text itself, its format colours through `colors`.
     void drawText(QPainter& painter, const ColorTransform& colors) const;
+    // Where the text can put a pixel, in the box's space.
+    QRectF inkedArea() const;
     // Draws the kept raster of the text, rasterising it first when it does not fit this draw;
     // false when the text is better drawn directly.
     bool drawRaster(Renderer& renderer) const;
