@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -137,13 +138,35 @@ void applyColorTransformToImage(QImage& image, const ColorTransform& ct) {
     if (ct.isIdentity()) return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Each channel goes through the transform on its own: a table a channel gives what apply()
+    // would, without its arithmetic at every pixel. Drawings are mostly flat colour, so a pixel
+    // like the one before takes that one's result.
+    std::array<std::array<std::uint8_t, 256>, 4> table;  // alpha, red, green, blue
+    for (std::uint32_t v = 0; v < 256; ++v) {
+        const std::uint32_t out = ct.apply(v * 0x01010101u);
+        for (int channel = 0; channel < 4; ++channel)
+            table[std::size_t(channel)][v] = std::uint8_t(out >> (24 - 8 * channel));
+    }
+    const bool clearStaysClear = ct.alphaOffset <= 0;
+    QRgb lastIn = 0;
+    QRgb lastOut =
+        clearStaysClear ? 0 : qPremultiply(qRgba(table[1][0], table[2][0], table[3][0], table[0][0]));
     for (int y = 0; y < image.height(); ++y) {
         auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            QRgb c = qUnpremultiply(px[x]);
-            if (qAlpha(c) == 0 && ct.alphaOffset <= 0) continue;
-            std::uint32_t out = ct.apply((std::uint32_t(qAlpha(c)) << 24) | (c & 0xFFFFFF));
-            px[x] = qPremultiply(out);
+            if (px[x] == lastIn) {
+                px[x] = lastOut;
+                continue;
+            }
+            lastIn = px[x];
+            const QRgb c = qUnpremultiply(px[x]);
+            if (qAlpha(c) == 0 && clearStaysClear) {
+                lastOut = px[x];
+                continue;
+            }
+            lastOut = qPremultiply(
+                qRgba(table[1][qRed(c)], table[2][qGreen(c)], table[3][qBlue(c)], table[0][qAlpha(c)]));
+            px[x] = lastOut;
         }
     }
 }

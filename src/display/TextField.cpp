@@ -5,6 +5,8 @@
 #include "display/TextFieldLayout.h"
 
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -12,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace display {
 namespace {
@@ -356,39 +359,116 @@ Rect TextField::localBounds() const { return {0, 0, boxWidth_, boxHeight_}; }
 
 bool TextField::hitsOwnContent(Point local) const { return localBounds().contains(local.x, local.y); }
 
-void TextField::render(Renderer& renderer) const {
+void TextField::releaseRasters() const {
+    DisplayObject::releaseRasters();
+    if (layout_) layout_->raster.clear();
+}
+
+void TextField::drawText(QPainter& p, const ColorTransform& colors) const {
     const Layout& l = layout();
-    QPainter& p = renderer.painter();
     p.save();
     p.setClipRect(QRectF(0, 0, boxWidth_, boxHeight_), Qt::IntersectClip);
-    const ColorTransform& ct = renderer.colorTransform();
-    if (ct.isIdentity()) {
+    if (colors.isIdentity()) {
         l.text->draw(&p, QPointF(0, 0));
     } else {
         // Colours go through the colour transform: draw with transformed format colours.
         QList<QTextLayout::FormatRange> ranges = l.text->formats();
         for (auto& r : ranges) {
             QColor c = r.format.foreground().color();
-            r.format.setForeground(renderer.color(c.rgb() & 0xFFFFFF, 1));
+            r.format.setForeground(QColor::fromRgba(colors.apply(0xFF000000 | (c.rgb() & 0xFFFFFF))));
         }
         l.text->draw(&p, QPointF(0, 0), ranges);
     }
-    if (type_ == TextFieldType::Input && hasFocus()) {
-        QPointF caretTop(TextGutter, TextGutter);
-        double caretHeight = QFontMetricsF(fontFor(defaultFormat_)).height();
-        if (l.lines > 0) {
-            QTextLine line = l.text->lineForTextPosition(std::min(caret_, int(l.string.size())));
-            if (!line.isValid()) line = l.text->lineAt(l.lines - 1);
-            caretTop = QPointF(line.cursorToX(caret_), line.y());
-            caretHeight = line.height();
-        } else {
-            TextAlign align = defaultFormat_.align.value_or(TextAlign::Left);
-            if (align == TextAlign::Center) caretTop.setX(boxWidth_ / 2);
-            if (align == TextAlign::Right) caretTop.setX(boxWidth_ - TextGutter);
-        }
-        p.fillRect(QRectF(caretTop.x(), caretTop.y(), 2, caretHeight),
-                   renderer.color(defaultFormat_.color.value_or(0), 1));
+    p.restore();
+}
+
+QRectF TextField::inkedArea() const {
+    const Layout& l = layout();
+    QRectF inked;
+    for (int i = 0; i < l.lines; ++i) {
+        const QTextLine line = l.text->lineAt(i);
+        // Glyphs may reach past their advances and the line's ascent (a slanted letter, an accent):
+        // the margin leaves them room.
+        const double margin = line.height() / 2;
+        inked |= line.naturalTextRect().adjusted(-margin, -margin, margin, margin);
     }
+    return inked.intersected(QRectF(0, 0, boxWidth_, boxHeight_));
+}
+
+bool TextField::drawRaster(Renderer& renderer) const {
+    layout();
+    Layout& l = *layout_;
+    QPainter& p = renderer.painter();
+    const QTransform t = p.worldTransform();
+    const QTransform linear(t.m11(), t.m12(), t.m21(), t.m22(), 0, 0);
+    const bool moving = l.lastLinear && *l.lastLinear != linear;
+    l.lastLinear = linear;
+    if (moving) l.raster.clear();
+    // Fading goes through the opacity the raster is drawn with, not into its pixels.
+    const ColorTransform& ct = renderer.colorTransform();
+    ColorTransform inner = ct;
+    inner.alphaMultiplier = 1;
+    const QPointF origin(t.dx(), t.dy());
+    QImage image = l.raster.image();
+    QPointF offset = l.rasterOffset;
+    if (l.raster.empty() || l.rasterLinear != linear || !(l.rasterColors == inner) ||
+        l.rasterHighQuality != renderer.highQuality()) {
+        // Drawn through an image even when it is not kept, so that a text on the move shows the
+        // same pixels as one at rest.
+        const QPointF fraction(origin.x() - std::floor(origin.x()), origin.y() - std::floor(origin.y()));
+        const QTransform placed = linear * QTransform::fromTranslate(fraction.x(), fraction.y());
+        const QRect area = placed.mapRect(inkedArea()).toAlignedRect();
+        if (area.isEmpty() || area.width() > 8192 || area.height() > 8192) return false;
+        image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter ip(&image);
+        ip.setRenderHints(p.renderHints());
+        ip.setWorldTransform(placed * QTransform::fromTranslate(-area.x(), -area.y()));
+        drawText(ip, inner);
+        ip.end();
+        offset = QPointF(area.topLeft()) - fraction;
+        if (!moving && l.raster.keep(image)) {
+            l.rasterOffset = offset;
+            l.rasterLinear = linear;
+            l.rasterColors = inner;
+            l.rasterHighQuality = renderer.highQuality();
+        }
+    }
+    l.raster.touch();
+    const double opacity = p.opacity();
+    p.resetTransform();
+    p.setOpacity(opacity * ct.alphaMultiplier);
+    const QPointF at = origin + offset;
+    p.drawImage(QPointF(std::round(at.x()), std::round(at.y())), image);
+    p.setOpacity(opacity);
+    p.setWorldTransform(t);
+    return true;
+}
+
+void TextField::render(Renderer& renderer) const {
+    // A focused input field shows its caret over text that changes as it is typed.
+    const bool editing = type_ == TextFieldType::Input && hasFocus();
+    if (!editing && drawRaster(renderer)) return;
+    drawText(renderer.painter(), renderer.colorTransform());
+    if (!editing) return;
+    const Layout& l = layout();
+    QPointF caretTop(TextGutter, TextGutter);
+    double caretHeight = QFontMetricsF(fontFor(defaultFormat_)).height();
+    if (l.lines > 0) {
+        QTextLine line = l.text->lineForTextPosition(std::min(caret_, int(l.string.size())));
+        if (!line.isValid()) line = l.text->lineAt(l.lines - 1);
+        caretTop = QPointF(line.cursorToX(caret_), line.y());
+        caretHeight = line.height();
+    } else {
+        TextAlign align = defaultFormat_.align.value_or(TextAlign::Left);
+        if (align == TextAlign::Center) caretTop.setX(boxWidth_ / 2);
+        if (align == TextAlign::Right) caretTop.setX(boxWidth_ - TextGutter);
+    }
+    QPainter& p = renderer.painter();
+    p.save();
+    p.setClipRect(QRectF(0, 0, boxWidth_, boxHeight_), Qt::IntersectClip);
+    p.fillRect(QRectF(caretTop.x(), caretTop.y(), 2, caretHeight),
+               renderer.color(defaultFormat_.color.value_or(0), 1));
     p.restore();
 }
 

@@ -2,6 +2,9 @@
 
 #include "display/DisplayObject.h"
 
+class QPainter;
+class QRectF;
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -101,6 +104,14 @@ private:
     // The text laid out in the box with every size multiplied by `scale`.
     std::unique_ptr<Layout> layOut(double scale) const;
     double largestSize() const;  // of all the text's formats
+    void releaseRasters() const override;
+    // Draws the text itself, its format colours through `colors`.
+    void drawText(QPainter& painter, const ColorTransform& colors) const;
+    // Where the text can put a pixel, in the box's space.
+    QRectF inkedArea() const;
+    // Draws the kept raster of the text, rasterising it first when it does not fit this draw;
+    // false when the text is better drawn directly.
+    bool drawRaster(Renderer& renderer) const;
 
     std::string text_;
     TextFieldType type_ = TextFieldType::Dynamic;

@@ -18,9 +18,21 @@
 
 namespace display {
 
+namespace {
+
+// Where an element paints, drawn without antialiasing: a pixel is set where its centre is inside.
+struct HitMask {
+    QImage alpha;
+    double scale = 1;  // mask pixels a document unit
+    QPointF topLeft;   // of the painted bounds, in document units
+};
+
+}  // namespace
+
 struct SvgDocument::Impl {
     QSvgRenderer renderer;
     std::map<std::string, Rect> painted;  // measured once an element
+    std::map<std::string, HitMask> hitMasks;
     std::map<Look, std::weak_ptr<DisplayObject::RenderCache>> rasters;
 };
 
@@ -119,6 +131,39 @@ Rect SvgDocument::paintedBounds(const std::string& id) const {
     return measured;
 }
 
+bool SvgDocument::paints(const std::string& id, Point document) const {
+    // Fine enough for a finger: at least half a document unit, and a few kilobytes an element.
+    constexpr double MostPixelsPerUnit = 2;
+    constexpr double LongestSide = 256;
+    auto& masks = impl_->hitMasks;
+    auto found = masks.find(id);
+    if (found == masks.end()) {
+        const Rect bounds = paintedBounds(id);
+        HitMask mask;
+        const double longest = std::max(bounds.width, bounds.height);
+        mask.scale = longest > 0 ? std::min(MostPixelsPerUnit, LongestSide / longest) : 1;
+        mask.topLeft = QPointF(bounds.x, bounds.y);
+        mask.alpha = QImage(std::max(1, int(std::ceil(bounds.width * mask.scale))),
+                            std::max(1, int(std::ceil(bounds.height * mask.scale))), QImage::Format_Alpha8);
+        mask.alpha.fill(0);
+        QPainter p(&mask.alpha);
+        p.scale(mask.scale, mask.scale);
+        p.translate(-bounds.x, -bounds.y);
+        const QRectF drawnInto = documentRect(impl_->renderer, id);
+        if (id.empty())
+            impl_->renderer.render(&p, drawnInto);
+        else
+            impl_->renderer.render(&p, QString::fromStdString(id), drawnInto);
+        p.end();
+        found = masks.emplace(id, std::move(mask)).first;
+    }
+    const HitMask& mask = found->second;
+    const int x = int(std::floor((document.x - mask.topLeft.x()) * mask.scale));
+    const int y = int(std::floor((document.y - mask.topLeft.y()) * mask.scale));
+    if (x < 0 || y < 0 || x >= mask.alpha.width() || y >= mask.alpha.height()) return false;
+    return mask.alpha.constScanLine(y)[x] > 16;
+}
+
 VectorDrawing::VectorDrawing(std::shared_ptr<SvgDocument> document, std::string elementId, Point origin)
     : document_(std::move(document)), elementId_(std::move(elementId)), origin_(origin) {
     if (!document_->hasElement(elementId_))
@@ -144,13 +189,7 @@ void paintElement(QPainter& p, SvgDocument& doc, const std::string& id, const Re
 
 bool VectorDrawing::hitsOwnContent(Point local) const {
     if (!bounds_.contains(local.x, local.y)) return false;
-    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
-    probe.fill(Qt::transparent);
-    QPainter p(&probe);
-    p.translate(-local.x + 0.5, -local.y + 0.5);
-    paintElement(p, *document_, elementId_, placed_);
-    p.end();
-    return qAlpha(probe.pixel(0, 0)) > 16;
+    return document_->paints(elementId_, {local.x + origin_.x, local.y + origin_.y});
 }
 
 void VectorDrawing::releaseRasters() const {

@@ -26,6 +26,9 @@ public:
     // Every pixel the element paints, in document units: its bounds grown where a join or a cap
     // of a stroke reaches past them. The whole document is clipped to its view box.
     Rect paintedBounds(const std::string& id) const;
+    // Whether the element paints at a point in document units, read from a mask of it drawn the
+    // first time it is asked (a finger dragging a part over others asks at every move).
+    bool paints(const std::string& id, Point document) const;
 
     struct Impl;
     Impl& impl() const { return *impl_; }

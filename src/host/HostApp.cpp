@@ -85,7 +85,7 @@ int HostApp::run(const Options& options, display::Stage& stage, ScriptHooks hook
         }
         return 0;
     }
-    StageWindow window(stage, std::move(hooks), options.showRedraw);
+    StageWindow window(stage, std::move(hooks), options.showRedraw, options.logLatency);
     lock.listenForRaise([&window] {
         if (window.windowStates() & Qt::WindowMinimized)
             window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);

@@ -108,6 +108,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.checkTranslated = true;
         } else if (a == "--show-redraw") {
             o.showRedraw = true;
+        } else if (a == "--log-latency") {
+            o.logLatency = true;
         } else if (a == "--script-scale") {
             o.scriptScale = number();
             if (!(o.scriptScale > 0) || o.scriptScale > 16)
@@ -164,6 +166,8 @@ std::string Options::usage(const std::string& defaultDataDir) {
            "                        translates, naming its field (exit status 1)\n"
            "  --show-redraw         outline the rectangles each frame draws again, over the picture and in\n"
            "                        shots\n"
+           "  --log-latency         in a window: log, for each pointer event that changes the picture, the\n"
+           "                        milliseconds from the event's timestamp to the frame that shows it\n"
            "  --script-scale F      with --script: multiply the script's X Y points by F (a script written\n"
            "                        for 1024x768 run on --screen 2048x1536 takes 2)\n"
            "  --version             the app's name and version\n"

@@ -33,6 +33,7 @@ struct Options {
     bool checkTextFit = false;                           // --check-text-fit
     bool checkTranslated = false;                        // --check-translated
     bool showRedraw = false;                             // --show-redraw
+    bool logLatency = false;                             // --log-latency
     double scriptScale = 1;                              // --script-scale F
     bool help = false;
     bool version = false;  // --version

@@ -28,8 +28,8 @@ constexpr int MostRestMs = 250;
 
 }  // namespace
 
-StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedraw)
-    : stage_(stage), hooks_(std::move(hooks)), showRedraw_(showRedraw) {
+StageWindow::StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedraw, bool logLatency)
+    : stage_(stage), hooks_(std::move(hooks)), showRedraw_(showRedraw), logLatency_(logLatency) {
     resize(stage.stageWidth(), stage.stageHeight());
     setTitle("Smudge");
     clock_.start();
@@ -122,6 +122,23 @@ void StageWindow::presentSoon() {
     requestUpdate();
 }
 
+void StageWindow::notePointer(const QInputEvent& event) {
+    if (logLatency_ && stage_.needsRender())
+        pointersWaiting_.push_back({event.timestamp(), stage_.framesDrawn()});
+}
+
+void StageWindow::logShownPointers() {
+    if (pointersWaiting_.empty()) return;
+    // Input timestamps count milliseconds on the monotonic clock, as the elapsed timer does.
+    const qint64 now = clock_.msecsSinceReference() + clock_.elapsed();
+    std::erase_if(pointersWaiting_, [&](const WaitingPointer& pointer) {
+        if (stage_.framesDrawn() <= pointer.framesDrawnBefore) return false;
+        display::LogLine::of("latency: ", now - qint64(pointer.timestamp),
+                             " ms from a pointer event to its frame");
+        return true;
+    });
+}
+
 void StageWindow::updateSoftKeyboard() {
     auto field = stage_.focus();
     bool wanted = field && field->type() == display::TextFieldType::Input;
@@ -171,17 +188,20 @@ void StageWindow::mousePressEvent(QMouseEvent* e) {
     UncaughtErrors::guard("host::StageWindow::mousePressEvent", [&] {
         if (e->button() == Qt::LeftButton) stage_.pointerDown(toStage(e->position()));
     });
+    notePointer(*e);
     presentSoon();
 }
 void StageWindow::mouseMoveEvent(QMouseEvent* e) {
     UncaughtErrors::guard("host::StageWindow::mouseMoveEvent",
                           [&] { stage_.pointerMove(toStage(e->position())); });
+    notePointer(*e);
     presentSoon();
 }
 void StageWindow::mouseReleaseEvent(QMouseEvent* e) {
     UncaughtErrors::guard("host::StageWindow::mouseReleaseEvent", [&] {
         if (e->button() == Qt::LeftButton) stage_.pointerUp(toStage(e->position()));
     });
+    notePointer(*e);
     presentSoon();
 }
 
@@ -205,6 +225,7 @@ void StageWindow::touchEvent(QTouchEvent* e) {
                 break;
         }
     });
+    notePointer(*e);
     presentSoon();
     e->accept();
 }
@@ -272,7 +293,10 @@ bool StageWindow::event(QEvent* e) {
         im->accept();
         return true;
     }
-    return QRasterWindow::event(e);
+    const bool handled = QRasterWindow::event(e);
+    // The window's handling of a refresh paints and sends the frame to the screen.
+    if (e->type() == QEvent::UpdateRequest && logLatency_) logShownPointers();
+    return handled;
 }
 
 }  // namespace host

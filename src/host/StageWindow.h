@@ -4,9 +4,13 @@
 #include "host/ScriptRunner.h"
 
 #include <QElapsedTimer>
+#include <QInputEvent>
 #include <QRegion>
 #include <QRasterWindow>
 #include <QTimer>
+
+#include <cstdint>
+#include <vector>
 
 namespace host {
 
@@ -15,10 +19,11 @@ namespace host {
 // drew again is painted and sent to the screen; with `showRedraw` it is outlined. What the pointer
 // changes is drawn at the display's next refresh, without waiting for the next frame of the clock.
 // With nothing to move or draw the frames rest: the window wakes for the clock's next work, for
-// input, or for a change on the stage, so an idle app neither draws nor ticks.
+// input, or for a change on the stage, so an idle app neither draws nor ticks. With `logLatency`
+// each pointer event that changes the picture gets a log line once the frame showing it is out.
 class StageWindow final : public QRasterWindow {
 public:
-    StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedraw = false);
+    StageWindow(display::Stage& stage, ScriptHooks hooks, bool showRedraw = false, bool logLatency = false);
     ~StageWindow() override;
 
 protected:
@@ -45,6 +50,10 @@ private:
     bool present();
     // The pointer changed something: it is drawn at the next refresh.
     void presentSoon();
+    // A pointer event was handled: with latency logging, it waits for a frame drawn after it.
+    void notePointer(const QInputEvent& event);
+    // A frame went to the screen: the pointer events drawn in it are logged.
+    void logShownPointers();
     display::Point toStage(QPointF p) const;
     void updateSoftKeyboard();
     // The window's pixels that show these stage rectangles.
@@ -62,6 +71,12 @@ private:
     std::function<void()> unwatchClock_;
     bool showRedraw_;
     std::vector<QRect> outlined_;  // the rectangles outlined on the screen now
+    bool logLatency_;
+    struct WaitingPointer {
+        quint64 timestamp;                // the event's, in ms of the monotonic clock
+        std::uint64_t framesDrawnBefore;  // the stage's count when it was handled
+    };
+    std::vector<WaitingPointer> pointersWaiting_;
 };
 
 }  // namespace host

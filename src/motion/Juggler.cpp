@@ -43,6 +43,7 @@ void Juggler::advance(double ms) {
     }
     moveTo(end);
     purge();
+    advanced.dispatch();
 }
 
 std::shared_ptr<Tween> Juggler::to(const std::shared_ptr<display::DisplayObject>& target, double seconds,

@@ -47,6 +47,9 @@ public:
     // Work came onto the clock (a tween, a delayed call, a started timer, a resume): a host that
     // lets the clock rest advances it again.
     signals::Signal<> workAdded;
+    // Every advance, once everything due in it has run: for what follows the clock's time without
+    // putting work on it, so that the clock may still rest (a silent sound output).
+    signals::Signal<> advanced;
 
     // Moves the object from where it stands (when the tween starts, after its delay) to `vars`.
     std::shared_ptr<Tween> to(const std::shared_ptr<display::DisplayObject>& target, double seconds,

@@ -1,11 +1,16 @@
 #include "display/MovieClip.h"
+#include "display/RasterBudget.h"
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "display/TextField.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+
+#include <QImage>
 
 using namespace display;
 
@@ -151,4 +156,58 @@ TEST(TextField, BoxFormatsAndMeasures) {
     field->setBox(60, 200);
     field->setText("una casa muy grande y bonita");
     EXPECT_GT(field->numLines(), 1);
+}
+
+// A text is rasterised once and its raster reused: every change still shows, exactly as a field
+// that never drew before shows it, and a field taken off the stage gives its raster back.
+TEST(TextField, EveryChangeShowsThoughTheTextIsDrawnOnce) {
+    const auto field = [](const std::string& text) {
+        auto f = std::make_shared<TextField>();
+        f->setBox(160, 40);
+        TextFormat format;
+        format.size = 24;
+        f->setDefaultTextFormat(format);
+        f->setText(text);
+        f->setPosition(10.25, 12.5);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TextField&)> change;
+    };
+    const Case cases[] = {
+        {"new text", [](TextField& f) { f.setText("Adiós"); }},
+        {"a colour",
+         [](TextField& f) {
+             TextFormat red;
+             red.color = 0xFF0000;
+             f.setTextFormat(red);
+         }},
+        {"a tint", [](TextField& f) { f.setColorTransform(ColorTransform::tint(0x00FF00)); }},
+        {"half faded", [](TextField& f) { f.setAlpha(0.5); }},
+        {"a larger box", [](TextField& f) { f.setBox(40, 20); }},
+        {"moved by whole pixels", [](TextField& f) { f.setPosition(60.25, 70.5); }},
+        {"scaled", [](TextField& f) { f.setScale(1.5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage stage(240, 120);
+        auto shown = field("Hola");
+        stage.addChild(shown);
+        stage.renderNow();
+        c.change(*shown);
+        const QImage changed = stage.renderNow();
+
+        Stage fresh(240, 120);
+        auto drawnOnce = field("Hola");
+        c.change(*drawnOnce);
+        fresh.addChild(drawnOnce);
+        EXPECT_EQ(changed, fresh.renderNow());
+
+        stage.removeChild(*shown);
+        fresh.removeChild(*drawnOnce);
+        stage.render();
+        fresh.render();
+        EXPECT_EQ(RasterBudget::shared().used(), 0u);
+    }
 }

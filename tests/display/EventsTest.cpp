@@ -1,9 +1,13 @@
 #include "display/Shape.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
+#include "display/VectorDrawing.h"
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,6 +166,57 @@ TEST(Hits, FollowTheDrawnShape) {
         EXPECT_EQ(ring->hitTestPoint(c.p.x, c.p.y), c.want == ring.get());
     }
     EXPECT_TRUE(ring->hitTestPoint(100, 100, false));  // the bounds alone
+}
+
+// A ring with a hole, a dot beside it, and a bar longer than the finest a drawing is tested at.
+constexpr const char* RingAndDot =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='1200' height='200' viewBox='0 0 1200 200'>"
+    "<path id='ring' fill-rule='evenodd' fill='#00f' d='M0,50 a50,50 0 1,0 100,0 a50,50 0 1,0 -100,0 z "
+    "M20,50 a30,30 0 1,0 60,0 a30,30 0 1,0 -60,0 z'/>"
+    "<circle id='dot' cx='150' cy='50' r='4' fill='#f00'/>"
+    "<rect id='bar' x='0' y='150' width='1200' height='40' fill='#0f0'/></svg>";
+
+TEST(Hits, FollowTheDrawnShapeOfADrawingHoweverItIsPlaced) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("ring.svg").toStdString();
+    std::ofstream(path) << RingAndDot;
+    auto document = SvgDocument::load(path);
+    Stage stage(1600, 1200);
+    // The ring's centre at its origin, three times as large and turned a quarter.
+    auto ring = std::make_shared<VectorDrawing>(document, "ring", Point{50, 50});
+    ring->setPosition(300, 300);
+    ring->setScale(3);
+    ring->setRotation(90);
+    auto dot = std::make_shared<VectorDrawing>(document, "dot");
+    dot->setPosition(500, 0);
+    auto bar = std::make_shared<VectorDrawing>(document, "bar");
+    bar->setPosition(0, 800);
+    auto whole = std::make_shared<VectorDrawing>(document);
+    whole->setPosition(0, 1000);
+    for (const auto& drawing : {ring, dot, bar, whole}) {
+        auto holder = std::make_shared<Sprite>();
+        holder->addChild(drawing);
+        stage.addChild(holder);
+    }
+    struct Case {
+        const char* what;
+        Point p;
+        const DisplayObject* want;
+    };
+    const Case cases[] = {
+        {"on the ring", {300, 300 - 120}, stage.getChildAt(0).get()},
+        {"on the ring, turned", {300 + 120, 300}, stage.getChildAt(0).get()},
+        {"in the hole", {300, 300}, &stage},
+        {"a corner of its box", {300 - 140, 300 - 140}, &stage},
+        {"on the small dot", {650, 50}, stage.getChildAt(1).get()},
+        {"just beside it", {650, 56}, &stage},
+        {"on the long bar", {1100, 970}, stage.getChildAt(2).get()},
+        {"beside the long bar", {1100, 945}, &stage},
+        {"the whole drawing's dot", {150, 1050}, stage.getChildAt(3).get()},
+        {"between its parts", {150, 1100}, &stage},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stage.objectUnderPoint(c.p), c.want) << c.what;
 }
 
 TEST(Drag, FollowsThePointerWithinBoundsKeepingTheGrabOffset) {

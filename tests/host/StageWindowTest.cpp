@@ -6,10 +6,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPointingDevice>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <regex>
+#include <string>
 
 namespace {
 
@@ -28,12 +32,14 @@ protected:
         runFor(100);  // the first frames draw the stage
     }
 
+public:
     static void runFor(int ms) {
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
 
+protected:
     display::Stage stage;
     host::ScriptHooks hooks;
     std::unique_ptr<host::StageWindow> window;
@@ -71,6 +77,41 @@ TEST_F(StageWindowTest, TheWindowStopsWatchingTheClockWhenItGoes) {
     ASSERT_TRUE(wakeClock);
     window.reset();
     EXPECT_FALSE(wakeClock);
+}
+
+TEST(StageWindowLatency, APointerEventThatChangesThePictureIsLoggedOnceItsFrameIsOut) {
+    display::Stage stage(64, 48);
+    host::StageWindow window(stage, {}, false, true);
+    window.show();
+    auto shape = std::make_shared<display::Shape>();
+    shape->graphics().beginFill(0xFF0000);
+    shape->graphics().drawRect(0, 0, 10, 10);
+    shape->graphics().endFill();
+    stage.addChild(shape);
+    stage.stagePointerMove.subscribe([&](display::Point p) { shape->setPosition(p.x, p.y); });
+    StageWindowTest::runFor(100);
+
+    const auto move = [&](QPointF at, quint64 msAgo) {
+        QElapsedTimer clock;
+        clock.start();
+        QMouseEvent event(QEvent::MouseMove, at, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        event.setTimestamp(quint64(clock.msecsSinceReference()) - msAgo);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    testing::internal::CaptureStderr();
+    move({20, 20}, 30);
+    StageWindowTest::runFor(100);
+    move({20, 20}, 0);  // where the pointer was: nothing to show, nothing logged
+    StageWindowTest::runFor(100);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    const std::regex line("latency: ([0-9]+) ms from a pointer event to its frame");
+    std::vector<int> figures;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        figures.push_back(std::stoi((*it)[1]));
+    ASSERT_EQ(figures.size(), 1u) << log;
+    EXPECT_GE(figures[0], 30) << "counted from the event's own time";
+    EXPECT_LT(figures[0], 130);
 }
 
 }  // namespace

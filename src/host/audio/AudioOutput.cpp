@@ -2,7 +2,6 @@
 
 #include "display/LogLine.h"
 #include "host/audio/Mixer.h"
-#include "motion/Timer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +21,8 @@ namespace {
 
 // Short enough that a tap and its sound feel like one, long enough to ride out a busy frame.
 constexpr qint64 BufferMicroseconds = 60000;
-// How far the silent sink may lag behind the clock.
-constexpr double SilentStepMs = 5;
+// The longest stretch of the mix a silent sink renders (and drops) at once.
+constexpr double SilentStretchMs = 250;
 
 // The pull end of the sink: every read renders the next stretch of the mix in the device format.
 class MixerStream final : public QIODevice {
@@ -107,14 +106,11 @@ struct AudioOutput::Device {
 };
 
 AudioOutput::AudioOutput(std::shared_ptr<Mixer> mixer, bool useDevice, motion::Juggler& clock)
-    : mixer_(std::move(mixer)),
-      clock_(clock),
-      timer_(std::make_unique<motion::Timer>(SilentStepMs, clock)),
-      followedUntil_(clock.now()) {
-    timer_->tick.subscribe([this] { follow(clock_.now()); });
-    // Sounds are played on the UI thread, as the clock runs.
-    started_ = mixer_->channelStarted.subscribe([this] { resume(); });
-    timer_->start();
+    : mixer_(std::move(mixer)), clock_(clock), followedUntil_(clock.now()) {
+    advanced_ = clock_.advanced.subscribe([this] { follow(); });
+    // Sounds are played on the UI thread, as the clock runs: the channels playing are brought to
+    // the moment a new one starts, which then starts from there.
+    starting_ = mixer_->channelStarting.subscribe([this] { follow(); });
     if (useDevice) {
         openDevice();
     } else {
@@ -164,7 +160,8 @@ void AudioOutput::openDevice() {
 }
 
 AudioOutput::~AudioOutput() {
-    mixer_->channelStarted.unsubscribe(started_);
+    clock_.advanced.unsubscribe(advanced_);
+    mixer_->channelStarting.unsubscribe(starting_);
     if (!device_) return;
     QMetaObject::invokeMethod(
         device_->context,
@@ -181,19 +178,16 @@ AudioOutput::~AudioOutput() {
 
 bool AudioOutput::silent() const { return !device_ || deviceLost_; }
 
-void AudioOutput::follow(double now) {
-    // A sound card keeps its own time; only the silent sink renders (and drops) the clock's time.
-    if (silent()) mixer_->render(now - followedUntil_);
+void AudioOutput::follow() {
+    // A sound card keeps its own time; only the silent sink renders (and drops) the clock's time,
+    // from the moment the card was lost too.
+    const double now = clock_.now();
+    if (silent() && mixer_->playingCount() > 0) {
+        // A long stall of the UI thread is rendered a stretch at a time, in bounded memory.
+        for (double from = followedUntil_; from < now; from += SilentStretchMs)
+            mixer_->render(std::min(SilentStretchMs, now - from));
+    }
     followedUntil_ = now;
-    // A sound card moves the channels on by itself, and with nothing playing there is nothing to
-    // move on: the clock may rest. After the card is lost the next sound wakes the silent sink.
-    if (!silent() || mixer_->playingCount() == 0) timer_->stop();
-}
-
-void AudioOutput::resume() {
-    if (timer_->running() || !silent()) return;
-    followedUntil_ = clock_.now();
-    timer_->start();
 }
 
 }  // namespace host

@@ -5,17 +5,15 @@
 #include <atomic>
 #include <memory>
 
-namespace motion {
-class Timer;
-}
-
 namespace host {
 
 class Mixer;
 
 // Sends a mixer to the sound card. Without one (a headless run asks for none, and a machine may
-// list no output, or lose it) the sink is silent and the clock moves the channels on, so that
-// positions, loops and ends behave as if the sound were heard, in virtual time too.
+// list no output, or lose it) the sink is silent and moves the channels on by the time the clock
+// advanced, so that positions, loops and ends behave as if the sound were heard, in virtual time
+// too. It follows the clock without putting work on it: a sound playing unheard (the muted music
+// loop) does not keep an idle app awake.
 class AudioOutput {
 public:
     AudioOutput(std::shared_ptr<Mixer> mixer, bool useDevice,
@@ -30,15 +28,14 @@ private:
     struct Device;
 
     void openDevice();
-    void follow(double now);
-    // A sound plays: a silent sink follows the clock again, from now.
-    void resume();
+    // A silent sink moves the channels on to the clock's time.
+    void follow();
 
     std::shared_ptr<Mixer> mixer_;
     motion::Juggler& clock_;
-    std::unique_ptr<motion::Timer> timer_;  // the silent sink's pace
     double followedUntil_;                  // on the clock, in ms
-    signals::SubscriptionId started_ = 0;   // of the mixer's channels
+    signals::SubscriptionId advanced_ = 0;  // of the clock
+    signals::SubscriptionId starting_ = 0;  // of the mixer's channels
     std::unique_ptr<Device> device_;        // null while silent from the start
     std::atomic<bool> deviceLost_{false};
 };

@@ -37,11 +37,9 @@ std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, do
     std::shared_ptr<SoundChannel> channel(
         new SoundChannel(std::move(sound), startFrame, repeatFrame, loops, volume, pitch));
     if (channel->playing()) {
-        {
-            std::lock_guard lock(mutex_);
-            playing_.push_back(channel);
-        }
-        channelStarted.dispatch();
+        channelStarting.dispatch();
+        std::lock_guard lock(mutex_);
+        playing_.push_back(channel);
     }
     return channel;
 }

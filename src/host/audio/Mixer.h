@@ -46,8 +46,9 @@ public:
     std::vector<float> render(double ms);
 
     std::size_t playingCount() const;
-    // A channel began to play: dispatched by play(), on the thread that called it.
-    signals::Signal<> channelStarted;
+    // A channel is about to play: dispatched by play(), on the thread that called it, before the
+    // channel joins the mix.
+    signals::Signal<> channelStarting;
 
 private:
     // Turns the sum down where it would pass the ceiling; called with the lock held.

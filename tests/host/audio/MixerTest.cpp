@@ -253,5 +253,28 @@ TEST(AudioOutput, SilentSinkMovesChannelsWithTheClock) {
     EXPECT_FALSE(channel->playing());
 }
 
+TEST(AudioOutput, SilentSinkLetsTheClockRestWhileSoundsPlayUnheard) {
+    motion::Juggler clock;
+    auto mixer = std::make_shared<Mixer>(Rate);
+    AudioOutput output(mixer, false, clock);
+    auto loop = mixer->play(constant(0.5f, 1000), 0, 1000, 0);
+    EXPECT_EQ(clock.msUntilWork(), std::nullopt);
+    // A sound started within an advance starts at its moment, and the others stand there too.
+    std::shared_ptr<SoundChannel> late;
+    clock.delayedCall(0.010, [&] {
+        late = mixer->play(constant(0.5f, 1000), 0, 0, 1);
+        EXPECT_NEAR(loop->position(), 10, 0.05);
+    });
+    clock.advance(25);
+    ASSERT_TRUE(late);
+    EXPECT_NEAR(late->position(), 15, 0.05);
+    EXPECT_NEAR(loop->position(), 25, 0.05);
+    // A long stall (a rest, the app in the background) moves them on by all of it at once.
+    clock.advance(60'000);
+    EXPECT_FALSE(late->playing());
+    EXPECT_NEAR(loop->position(), 25, 0.05);
+    EXPECT_TRUE(loop->playing());
+}
+
 }  // namespace
 }  // namespace host
