@@ -1,6 +1,8 @@
 #include "host/ScriptSelector.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 namespace host {
@@ -17,6 +19,16 @@ void collect(display::DisplayObject& o, std::vector<display::DisplayObject*>& ou
     out.push_back(&o);
     if (auto* c = dynamic_cast<display::DisplayObjectContainer*>(&o))
         for (auto& child : c->children()) collect(*child, out);
+}
+
+// Digits alone and within an int: no sign, fraction, exponent or blank.
+std::optional<int> wholeNumber(const std::string& word) {
+    int value = 0;
+    const char* end = word.data() + word.size();
+    if (word.empty() || word.front() == '-') return std::nullopt;
+    const auto [stop, fault] = std::from_chars(word.data(), end, value);
+    if (fault != std::errc() || stop != end) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -37,9 +49,9 @@ std::vector<display::DisplayObject*> ScriptSelector::select(const display::Displ
     for (auto& child : root.children()) collect(*child, all);
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (s.matches(**it) && visibleOnStage(**it)) found.push_back(*it);
-    if (s.index_ > 0) {
-        if (s.index_ >= int(found.size())) return {};
-        return {found[s.index_]};
+    if (s.index_) {
+        if (*s.index_ >= int(found.size())) return {};
+        return {found[*s.index_]};
     }
     return found;
 }
@@ -48,12 +60,13 @@ bool ScriptSelector::parse(const std::string& text, std::string& error) {
     std::string body = text;
     auto hash = text.rfind('#');
     if (hash != std::string::npos) {
-        std::string n = text.substr(hash + 1);
-        if (!isScriptNumber(n)) {
-            error = "bad index in selector " + text;
+        const std::string n = text.substr(hash + 1);
+        const auto index = wholeNumber(n);
+        if (!index) {
+            error = "a selector's index takes a whole number from 0, not " + n;
             return false;
         }
-        index_ = std::stoi(n);
+        index_ = *index;
         body = text.substr(0, hash);
     }
     std::istringstream in(body);

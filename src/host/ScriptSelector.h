@@ -3,6 +3,7 @@
 #include "display/DisplayObjectContainer.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ private:
     bool matches(const display::DisplayObject& object) const;
 
     std::map<std::string, std::string> keys_;
-    int index_ = 0;
+    std::optional<int> index_;  // from 0: that one of the matches alone
 };
 
 }  // namespace host
