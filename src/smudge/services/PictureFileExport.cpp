@@ -61,8 +61,12 @@ std::string PictureFileExport::baseName(const std::string& name, const std::stri
     while (!safe.empty() && safe.front() == '.') safe = trimmed(safe.substr(1));
     if (safe.empty()) safe = NamelessPicture;
     if (canonicalDate.size() >= 8 && allDigits(canonicalDate.substr(0, 8)))
-        safe += " " + canonicalDate.substr(0, 4) + "-" + canonicalDate.substr(4, 2) + "-" +
-                canonicalDate.substr(6, 2);
+        safe.append(" ")
+            .append(canonicalDate, 0, 4)
+            .append("-")
+            .append(canonicalDate, 4, 2)
+            .append("-")
+            .append(canonicalDate, 6, 2);
     return safe;
 }
 
