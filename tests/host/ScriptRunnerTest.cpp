@@ -36,7 +36,7 @@ protected:
         button->setName("okButton");
         button->setScriptId("ok");
         button->graphics().beginFill(0x3080FF);
-        button->graphics().drawRoundRect(0, 0, 100, 40, 20, 20);
+        button->graphics().drawRect(0, 0, 100, 40);
         button->graphics().endFill();
         button->setPosition(20, 20);
         button->addEventListener(EventType::Click, [this](Event&) { ++taps; });
@@ -213,16 +213,18 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
 
 TEST_F(ScriptRunnerTest, SelectorsMatchVisibleObjectsTopmostFirst) {
     ScriptRunner runner(stage, {});
-    std::string error;
-    auto sprites = runner.select("class=Sprite", error);
+    const auto matches = [&](const std::string& selector) { return runner.select(selector).value(); };
+    auto sprites = matches("class=Sprite");
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_EQ(sprites[0], ball.get());
+    EXPECT_EQ(matches("class=Sprite#0"), std::vector<DisplayObject*>{ball.get()});
     ball->setVisible(false);
-    EXPECT_EQ(runner.select("class=Sprite", error).size(), 1u);
-    EXPECT_EQ(runner.select("class^=Spr,parent=Stage", error).size(), 1u);
-    EXPECT_TRUE(runner.select("class=Sprite#3", error).empty());
-    ball->setVisible(true);
-    EXPECT_EQ(runner.select("class=Sprite#0", error), std::vector<DisplayObject*>{ball.get()});
+    EXPECT_EQ(matches("class=Sprite").size(), 1u);
+    EXPECT_EQ(matches("class^=Spr,parent=Stage").size(), 1u);
+    EXPECT_TRUE(matches("class=Sprite#3").empty());
+    const auto refused = runner.select("class");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.reason(), "selector part without '=': class");
 }
 
 TEST_F(ScriptRunnerTest, PointsScaleToTheScreenAndAFrameUnlikeAFullRedrawFailsItsLine) {
