@@ -12,7 +12,7 @@ namespace host {
 template <class T>
 class Outcome {
 public:
-    Outcome(T value) : state_(std::move(value)) {}  // NOLINT: a value is an outcome as it stands
+    Outcome(T value) : state_(std::move(value)) {}  // implicit: a value is an outcome as it stands
     static Outcome refused(std::string reason) { return Outcome(Refusal{std::move(reason)}); }
 
     bool ok() const { return std::holds_alternative<T>(state_); }
