@@ -75,22 +75,18 @@ std::string PictureFileExport::baseName(const std::string& name, const std::stri
     return safe;
 }
 
-PictureFileExport::Outcome PictureFileExport::save(const display::BitmapData& picture,
+host::Outcome<std::string> PictureFileExport::save(const display::BitmapData& picture,
                                                    const std::string& folder, const std::string& name,
                                                    const std::string& canonicalDate) {
-    Outcome outcome;
+    using Saved = host::Outcome<std::string>;
     std::error_code made;
     std::filesystem::create_directories(folder, made);
-    if (made) {
-        outcome.error = "no folder " + folder + ": " + made.message();
-        return outcome;
-    }
+    if (made) return Saved::refused("no folder " + folder + ": " + made.message());
     std::vector<std::uint8_t> png;
     try {
         png = display::ImageCodec::encodePng(picture);
     } catch (const std::exception& e) {
-        outcome.error = e.what();
-        return outcome;
+        return Saved::refused(e.what());
     }
     const std::string base = baseName(name, canonicalDate);
     for (int n = 1; n <= MostTries; ++n) {
@@ -99,21 +95,16 @@ PictureFileExport::Outcome PictureFileExport::save(const display::BitmapData& pi
         std::error_code ignored;
         switch (writeNew(path, png)) {
             case NewFile::Written:
-                outcome.file = path.string();
-                return outcome;
+                return path.string();
             case NewFile::NotWritten:
-                outcome.error = "cannot write " + path.string();
-                return outcome;
+                return Saved::refused("cannot write " + path.string());
             case NewFile::NotMade:
                 // Anything but a name already taken ends the search.
-                if (!std::filesystem::exists(path, ignored)) {
-                    outcome.error = "cannot create " + path.string();
-                    return outcome;
-                }
+                if (!std::filesystem::exists(path, ignored))
+                    return Saved::refused("cannot create " + path.string());
         }
     }
-    outcome.error = "every name is taken for " + base;
-    return outcome;
+    return Saved::refused("every name is taken for " + base);
 }
 
 }  // namespace smudge

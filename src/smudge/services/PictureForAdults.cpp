@@ -82,13 +82,13 @@ void PictureForAdults::saveFile() {
     auto picture = loadPicture();
     if (!picture) return showProblem(ProblemDialog::UnreadablePicture);
     const auto saved = PictureFileExport::save(*picture, picturesFolder_, summary_->name, summary_->date);
-    if (!saved.file) {
-        kestrel::Log::line("Picture file not saved: " + saved.error);
+    if (!saved.ok()) {
+        kestrel::Log::line("Picture file not saved: " + saved.reason());
         showProblem(FileProblem);
         return;
     }
-    kestrel::Log::line("Picture saved as " + *saved.file);
-    tellSaved("En la carpeta Imágenes, como «" + std::filesystem::path(*saved.file).filename().string() +
+    kestrel::Log::line("Picture saved as " + saved.value());
+    tellSaved("En la carpeta Imágenes, como «" + std::filesystem::path(saved.value()).filename().string() +
               "»");
 }
 
