@@ -78,10 +78,8 @@ public:
         std::istringstream in(lines);
         for (std::string line; std::getline(in, line);) {
             if (line.empty()) continue;
-            std::string reason;
-            bool quit = false;
-            if (!runner_->runLine(line, reason, quit)) {
-                std::cerr << "bench_memory: " << line << ": " << reason << "\n";
+            if (const auto ran = runner_->runLine(line); !ran.ok) {
+                std::cerr << "bench_memory: " << line << ": " << ran.reason << "\n";
                 std::_Exit(3);
             }
         }

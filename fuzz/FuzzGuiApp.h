@@ -6,6 +6,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);
+    // Alive until the process ends, as in libFuzzer's own runs: destroyed among the statics at
+    // exit, it would leave the font engines of Qt's per-thread cache behind.
+    static auto* app = new QGuiApplication(*argc, *argv);
+    (void)app;
     return 0;
 }

@@ -62,15 +62,15 @@ void purgeCache() {
     if (error) kestrel::Log::line("Cache not purged: " + error.message());
 }
 
-// What the adult is told at start about a store that cannot be used now; empty when it can.
-std::string storeProblem(smudge::StoreHealth health) {
+// What the adult is told at start about a store that cannot be used now; none when it can.
+std::optional<std::string> storeProblem(smudge::StoreHealth health) {
     switch (health) {
         case smudge::StoreHealth::Busy:
             return text::tr("Otro programa usa los cuadros guardados. Ciérralo y vuelve a empezar");
         case smudge::StoreHealth::Unavailable:
             return text::tr("No se pueden abrir los cuadros guardados. ¿Queda sitio en el disco?");
         default:
-            return {};
+            return std::nullopt;
     }
 }
 
@@ -175,10 +175,10 @@ void Main::startUp() {
         if (key && key->key() == display::Key::Quit && !weak.expired()) kestrel::Kestrel::requestQuit();
     });
     kestrel::Kestrel::navigator()->push<smudge::IntroScreen>();
-    if (const auto problem = storeProblem(storeHealth); !problem.empty()) {
+    if (const auto problem = storeProblem(storeHealth)) {
         auto& locator = *kestrel::Kestrel::locator();
         locator.GetService<kestrel::IDialogService>()->presentDialog(
-            smudge::ProblemDialog::create(*locator.GetService<assets::Library>(), problem));
+            smudge::ProblemDialog::create(*locator.GetService<assets::Library>(), *problem));
     }
 }
 

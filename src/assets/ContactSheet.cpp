@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include <QColor>
@@ -71,7 +72,7 @@ void drawCell(display::BitmapData& sheet, const Library& library, const SheetVie
         p.setBrush(Cell);
         p.drawRoundedRect(QRectF(left, top, CellW, CellH), 12, 12);
     }
-    std::string problem;
+    std::optional<std::string> problem;  // why the class could not be drawn
     try {
         auto object = library.create(view.className);
         if (auto clip = std::dynamic_pointer_cast<display::MovieClip>(object)) clip->gotoAndStop(view.frame);
@@ -95,11 +96,11 @@ void drawCell(display::BitmapData& sheet, const Library& library, const SheetVie
     }
     QPainter p(&sheet.image());
     p.setRenderHint(QPainter::TextAntialiasing);
-    if (!problem.empty()) {
+    if (problem) {
         p.setPen(Broken);
         p.setFont(labelFont(14, false));
         p.drawText(QRectF(left + Gap, top + Gap, CellW - 2 * Gap, PictureH - 2 * Gap),
-                   Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(problem));
+                   Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(*problem));
     }
     p.setPen(Ink);
     // Long class names take a smaller type rather than being cut.

@@ -24,10 +24,6 @@ namespace {
 ListenerId nextListenerId = 0;
 }
 
-Point PointerEvent::localPoint() const {
-    return currentTarget() ? currentTarget()->globalToLocal(stagePoint_) : stagePoint_;
-}
-
 DisplayObject::DisplayObject() = default;
 DisplayObject::~DisplayObject() {
     if (mask_) mask_->maskOwner_ = nullptr;

@@ -97,17 +97,6 @@ void DisplayObjectContainer::removeChildren() {
     while (!children_.empty()) removeChildAt(numChildren() - 1);
 }
 
-void DisplayObjectContainer::setChildIndex(const DisplayObject& child, int index) {
-    int from = getChildIndex(child);
-    if (from < 0) throw std::invalid_argument("The supplied DisplayObject must be a child of the caller.");
-    if (index < 0 || index >= numChildren()) throw std::out_of_range("The supplied index is out of bounds.");
-    auto keep = children_[from];
-    keep->markDirty();
-    children_.erase(children_.begin() + from);
-    children_.insert(children_.begin() + index, keep);
-    bumpVersions();
-}
-
 void DisplayObjectContainer::swapChildren(const DisplayObject& a, const DisplayObject& b) {
     int ia = getChildIndex(a), ib = getChildIndex(b);
     if (ia < 0 || ib < 0)

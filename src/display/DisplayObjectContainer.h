@@ -35,7 +35,6 @@ public:
     std::shared_ptr<DisplayObject> removeChild(const DisplayObject& child);
     std::shared_ptr<DisplayObject> removeChildAt(int index);
     void removeChildren();
-    void setChildIndex(const DisplayObject& child, int index);
     void swapChildren(const DisplayObject& a, const DisplayObject& b);
     void swapChildrenAt(int a, int b);
 

@@ -41,7 +41,6 @@ public:
     DisplayObject* target() const { return target_; }
     DisplayObject* currentTarget() const { return currentTarget_; }
 
-    void stopPropagation() { propagationStopped_ = true; }
     void stopImmediatePropagation() {
         propagationStopped_ = true;
         immediateStopped_ = true;
@@ -65,8 +64,6 @@ public:
     double stageX() const { return stagePoint_.x; }
     double stageY() const { return stagePoint_.y; }
     Point stagePoint() const { return stagePoint_; }
-    // The pointer in the space of the object currently handling the event.
-    Point localPoint() const;
 
 private:
     Point stagePoint_;

@@ -11,18 +11,7 @@
 namespace display {
 
 struct Graphics::Command {
-    enum class Kind {
-        BeginFill,
-        EndFill,
-        LineStyle,
-        NoLine,
-        MoveTo,
-        LineTo,
-        CurveTo,
-        Rect,
-        RoundRect,
-        Ellipse
-    };
+    enum class Kind { BeginFill, EndFill, LineStyle, NoLine, MoveTo, LineTo, CurveTo, Rect, Ellipse };
     Kind kind;
     double v[6] = {0, 0, 0, 0, 0, 0};
     std::uint32_t argb = 0;
@@ -78,9 +67,6 @@ void Graphics::curveTo(double cx, double cy, double ax, double ay) {
     push({Command::Kind::CurveTo, {cx, cy, ax, ay}});
 }
 void Graphics::drawRect(double x, double y, double w, double h) { push({Command::Kind::Rect, {x, y, w, h}}); }
-void Graphics::drawRoundRect(double x, double y, double w, double h, double ew, double eh) {
-    push({Command::Kind::RoundRect, {x, y, w, h, ew, eh}});
-}
 void Graphics::drawCircle(double x, double y, double r) {
     push({Command::Kind::Ellipse, {x - r, y - r, 2 * r, 2 * r}});
 }
@@ -101,8 +87,8 @@ public:
         // Only a fill of one rectangle, after nothing but moves, is a rectangle.
         if (c.kind == Kind::Rect)
             fillRect_ = fillShapes_ == 0 ? std::optional<QRectF>(boxOf(c).normalized()) : std::nullopt;
-        if (c.kind == Kind::Rect || c.kind == Kind::RoundRect || c.kind == Kind::Ellipse ||
-            c.kind == Kind::LineTo || c.kind == Kind::CurveTo) {
+        if (c.kind == Kind::Rect || c.kind == Kind::Ellipse || c.kind == Kind::LineTo ||
+            c.kind == Kind::CurveTo) {
             if (c.kind != Kind::Rect) fillRect_.reset();
             ++fillShapes_;
         }
@@ -123,9 +109,6 @@ public:
                 return goTo({c.v[2], c.v[3]}, [&](QPainterPath& p) { p.quadTo({c.v[0], c.v[1]}, cursor_); });
             case Kind::Rect:
                 return addToBoth([&](QPainterPath& p) { p.addRect(boxOf(c)); });
-            case Kind::RoundRect:
-                return addToBoth(
-                    [&](QPainterPath& p) { p.addRoundedRect(boxOf(c), c.v[4] / 2, c.v[5] / 2); });
             case Kind::Ellipse:
                 return addToBoth([&](QPainterPath& p) { p.addEllipse(boxOf(c)); });
         }

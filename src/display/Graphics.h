@@ -33,7 +33,6 @@ public:
     void lineTo(double x, double y);
     void curveTo(double controlX, double controlY, double anchorX, double anchorY);
     void drawRect(double x, double y, double w, double h);
-    void drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH);
     void drawCircle(double x, double y, double radius);
     void drawEllipse(double x, double y, double w, double h);
 

@@ -91,16 +91,16 @@ void ScriptRunner::wait(double ms) {
     for (int i = 0; i < frames; ++i) frame();
 }
 
-std::vector<display::DisplayObject*> ScriptRunner::select(const std::string& text, std::string& error) const {
-    return ScriptSelector::select(stage_, text, error);
+Outcome<std::vector<display::DisplayObject*>> ScriptRunner::select(const std::string& text) const {
+    return ScriptSelector::select(stage_, text);
 }
 
 struct ScriptRunner::Line {
     const std::string& text;
     std::vector<std::string> words;  // the command first
-    std::string& reason;
-    bool& quit;
-    std::size_t at = 1;  // the next word to read
+    std::string reason;              // why it failed
+    bool quit = false;               // it ends the run
+    std::size_t at = 1;              // the next word to read
 
     const std::string& command() const { return words.front(); }
     bool fail(std::string why) {
@@ -185,25 +185,26 @@ bool ScriptRunner::point(Line& line, display::Point& out) const {
             !fraction(place.substr(comma + 1), down))
             return line.fail("a place in an object takes two fractions from 0 to 1, not " + place);
     }
-    auto found = select(selector, line.reason);
-    if (!line.reason.empty()) return false;
-    if (found.empty()) return line.fail("nothing matches " + selector);
-    const auto bounds = found.front()->getBounds(&stage_);
+    const auto found = select(selector);
+    if (!found.ok()) return line.fail(found.reason());
+    if (found.value().empty()) return line.fail("nothing matches " + selector);
+    const auto bounds = found.value().front()->getBounds(&stage_);
     out = {bounds.x + bounds.width * across, bounds.y + bounds.height * down};
     ++at;
     return true;
 }
 
-bool ScriptRunner::runLine(const std::string& text, std::string& reason, bool& quit) {
+ScriptRunner::Result ScriptRunner::runLine(const std::string& text) {
     if (auto first = text.find_first_not_of(" \t"); first == std::string::npos || text[first] == '#')
-        return true;
-    Line line{text, words(text), reason, quit};
-    if (line.words.empty()) return true;  // only blanks of other kinds, such as a form feed
+        return {};
+    Line line{text, words(text), {}, false};
+    if (line.words.empty()) return {};  // only blanks of other kinds, such as a form feed
     const auto& table = commands();
     auto command =
         std::find_if(table.begin(), table.end(), [&](const Command& c) { return c.name == line.command(); });
-    if (command == table.end()) return line.fail("unknown command " + line.command());
-    return (this->*command->run)(line);
+    const bool ok =
+        command == table.end() ? line.fail("unknown command " + line.command()) : (this->*command->run)(line);
+    return {ok, 0, ok ? std::string() : line.reason, line.quit};
 }
 
 bool ScriptRunner::runWait(Line& line) {
@@ -340,8 +341,10 @@ bool ScriptRunner::runTree(Line& line) {
 bool ScriptRunner::selectNamed(Line& line, std::string& selector,
                                std::vector<display::DisplayObject*>& found) const {
     if (!line.lastWord(selector, "a selector")) return false;
-    found = select(selector, line.reason);
-    return line.reason.empty();
+    auto selected = select(selector);
+    if (!selected.ok()) return line.fail(selected.reason());
+    found = std::move(selected.value());
+    return true;
 }
 
 bool ScriptRunner::runExpect(Line& line) {
@@ -398,26 +401,21 @@ ScriptRunner::Result ScriptRunner::run(std::istream& script) {
     while (std::getline(script, line)) {
         ++r.line;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string reason;
-        bool quit = false;
-        bool ok = false;
+        Result ran;
         try {
-            ok = runLine(line, reason, quit);
+            ran = runLine(line);
         } catch (const std::exception& e) {
             // A failure of the script, not of the app: no crash record is kept for it.
-            reason = std::string("error: ") + e.what();
+            ran = {false, 0, std::string("error: ") + e.what(), false};
         }
-        if (ok && stage_.checkFailure()) {
-            ok = false;
-            reason = *stage_.checkFailure();
-        }
-        if (!ok) {
+        if (ran.ok && stage_.checkFailure()) ran = {false, 0, *stage_.checkFailure(), false};
+        if (!ran.ok) {
             r.ok = false;
-            r.reason = reason;
+            r.reason = ran.reason;
             return r;
         }
         // The app itself may have asked to end, from the line just run.
-        if (quit || AppExit::requested()) {
+        if (ran.quit || AppExit::requested()) {
             r.quit = true;
             return r;
         }

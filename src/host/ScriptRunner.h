@@ -1,6 +1,7 @@
 #pragma once
 
 #include "display/Stage.h"
+#include "host/Outcome.h"
 
 #include <QRect>
 
@@ -57,14 +58,14 @@ public:
     };
     Result run(std::istream& script);
     Result runFile(const std::string& path);
-    // Runs one command; false with a reason when it fails.
-    bool runLine(const std::string& line, std::string& reason, bool& quit);
+    // Runs one command: its outcome, with no line number.
+    Result runLine(const std::string& line);
 
     // Advances virtual time by whole frames, delivering background results before each frame.
     void wait(double ms);
 
-    // The display objects a selector matches, topmost first.
-    std::vector<display::DisplayObject*> select(const std::string& selector, std::string& error) const;
+    // The display objects a selector matches, topmost first; refused when it is no selector.
+    Outcome<std::vector<display::DisplayObject*>> select(const std::string& selector) const;
 
 private:
     void frame();

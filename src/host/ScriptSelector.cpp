@@ -1,6 +1,8 @@
 #include "host/ScriptSelector.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
 namespace host {
@@ -19,6 +21,16 @@ void collect(display::DisplayObject& o, std::vector<display::DisplayObject*>& ou
         for (auto& child : c->children()) collect(*child, out);
 }
 
+// Digits alone and within an int: no sign, fraction, exponent or blank.
+std::optional<int> wholeNumber(const std::string& word) {
+    int value = 0;
+    const char* end = word.data() + word.size();
+    if (word.empty() || word.front() == '-') return std::nullopt;
+    const auto [stop, fault] = std::from_chars(word.data(), end, value);
+    if (fault != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 bool isScriptNumber(const std::string& word) {
@@ -28,54 +40,47 @@ bool isScriptNumber(const std::string& word) {
     return end && *end == 0;
 }
 
-std::vector<display::DisplayObject*> ScriptSelector::select(const display::DisplayObjectContainer& root,
-                                                            const std::string& text, std::string& error) {
-    ScriptSelector s;
+Outcome<std::vector<display::DisplayObject*>> ScriptSelector::select(
+    const display::DisplayObjectContainer& root, const std::string& text) {
+    auto parsed = parse(text);
+    if (!parsed.ok()) return Outcome<std::vector<display::DisplayObject*>>::refused(parsed.reason());
+    const ScriptSelector& s = parsed.value();
     std::vector<display::DisplayObject*> found;
-    if (!s.parse(text, error)) return found;
     std::vector<display::DisplayObject*> all;
     for (auto& child : root.children()) collect(*child, all);
     for (auto it = all.rbegin(); it != all.rend(); ++it)
         if (s.matches(**it) && visibleOnStage(**it)) found.push_back(*it);
-    if (s.index_ > 0) {
-        if (s.index_ >= int(found.size())) return {};
-        return {found[s.index_]};
+    if (s.index_) {
+        if (*s.index_ >= int(found.size())) return std::vector<display::DisplayObject*>{};
+        return std::vector<display::DisplayObject*>{found[*s.index_]};
     }
     return found;
 }
 
-bool ScriptSelector::parse(const std::string& text, std::string& error) {
+Outcome<ScriptSelector> ScriptSelector::parse(const std::string& text) {
+    using Parsed = Outcome<ScriptSelector>;
+    ScriptSelector s;
     std::string body = text;
     auto hash = text.rfind('#');
     if (hash != std::string::npos) {
-        std::string n = text.substr(hash + 1);
-        if (!isScriptNumber(n)) {
-            error = "bad index in selector " + text;
-            return false;
-        }
-        index_ = std::stoi(n);
+        const std::string n = text.substr(hash + 1);
+        const auto index = wholeNumber(n);
+        if (!index) return Parsed::refused("a selector's index takes a whole number from 0, not " + n);
+        s.index_ = *index;
         body = text.substr(0, hash);
     }
     std::istringstream in(body);
     for (std::string part; std::getline(in, part, ',');) {
         auto eq = part.find('=');
-        if (eq == std::string::npos) {
-            error = "selector part without '=': " + part;
-            return false;
-        }
+        if (eq == std::string::npos) return Parsed::refused("selector part without '=': " + part);
         std::string key = part.substr(0, eq);
         if (key != "name" && key != "id" && key != "class" && key != "class^" && key != "parent" &&
-            key != "under") {
-            error = "unknown selector key " + key;
-            return false;
-        }
-        keys_[key] = part.substr(eq + 1);
+            key != "under")
+            return Parsed::refused("unknown selector key " + key);
+        s.keys_[key] = part.substr(eq + 1);
     }
-    if (keys_.empty()) {
-        error = "empty selector";
-        return false;
-    }
-    return true;
+    if (s.keys_.empty()) return Parsed::refused("empty selector");
+    return s;
 }
 
 bool ScriptSelector::matches(const display::DisplayObject& o) const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "display/DisplayObjectContainer.h"
+#include "host/Outcome.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,16 +19,16 @@ bool isScriptNumber(const std::string& word);
 class ScriptSelector {
 public:
     // The visible objects below `root` that `text` matches, topmost first, or the N-th of them
-    // alone; none, with `error` set, when `text` is no selector.
-    static std::vector<display::DisplayObject*> select(const display::DisplayObjectContainer& root,
-                                                       const std::string& text, std::string& error);
+    // alone; refused with the reason when `text` is no selector.
+    static Outcome<std::vector<display::DisplayObject*>> select(const display::DisplayObjectContainer& root,
+                                                                const std::string& text);
 
 private:
-    bool parse(const std::string& text, std::string& error);
+    static Outcome<ScriptSelector> parse(const std::string& text);
     bool matches(const display::DisplayObject& object) const;
 
     std::map<std::string, std::string> keys_;
-    int index_ = 0;
+    std::optional<int> index_;  // from 0: that one of the matches alone
 };
 
 }  // namespace host

@@ -61,14 +61,6 @@ TEST_F(EventsTest, CaptureTargetAndBubbleInOrder) {
                                                "outer:pointerDown:inner"}));
 }
 
-TEST_F(EventsTest, StopPropagationKeepsTheEventFromAncestors) {
-    log(outer, EventType::PointerDown);
-    inner->addEventListener(EventType::PointerDown, [](Event& e) { e.stopPropagation(); });
-    log(inner, EventType::PointerDown);  // same object: still hears it
-    stage.pointerDown({20, 20});
-    EXPECT_EQ(heard, (std::vector<std::string>{"inner:pointerDown:inner"}));
-}
-
 TEST_F(EventsTest, StopImmediatePropagationSilencesLaterListeners) {
     inner->addEventListener(EventType::PointerDown, [](Event& e) { e.stopImmediatePropagation(); });
     log(inner, EventType::PointerDown);

@@ -99,7 +99,9 @@ TEST(Redraw, EachKindOfChangeRedrawsOnlyWhereItWasAndIsAndMatchesAFullRedraw) {
          23 * 23},
         {"child added", [](Scene& s) { s.root->addChild(box(0x000000, 100, 100, 10, 10)); }, 13 * 13},
         {"child removed", [](Scene& s) { s.root->removeChild(*s.square); }, 23 * 23},
-        {"child raised", [](Scene& s) { s.root->setChildIndex(*s.square, 0); }, 23 * 23},
+        // the square and the last background stripe, 50 x 200
+        {"children swapped", [](Scene& s) { s.root->swapChildren(*s.square, *s.root->getChildAt(5)); },
+         23 * 23 + 53 * 203},
         {"bitmap draw",
          [](Scene& s) {
              s.pixels->fillRect({2, 2, 3, 3}, 0xFFFFFF00);

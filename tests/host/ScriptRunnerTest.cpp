@@ -36,7 +36,7 @@ protected:
         button->setName("okButton");
         button->setScriptId("ok");
         button->graphics().beginFill(0x3080FF);
-        button->graphics().drawRoundRect(0, 0, 100, 40, 20, 20);
+        button->graphics().drawRect(0, 0, 100, 40);
         button->graphics().endFill();
         button->setPosition(20, 20);
         button->addEventListener(EventType::Click, [this](Event&) { ++taps; });
@@ -191,7 +191,13 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
         {"hold 10 10 1e999\n", 1, "hold takes from 0 to 3600000 ms, not 1e999"},
         {"drag 0 0 10 10 3600001\n", 1, "drag takes from 0 to 3600000 ms, not 3600001"},
         {"tap inf 10\n", 1, "a point takes finite numbers, not inf 10"},
-        {"tap name=ball#99999999999\n", 1, "error: stoi"},
+        {"tap name=ball#99999999999\n", 1, "a selector's index takes a whole number from 0, not 99999999999"},
+        {"tap name=ball#-1\n", 1, "a selector's index takes a whole number from 0, not -1"},
+        {"tap name=ball#0.9\n", 1, "a selector's index takes a whole number from 0, not 0.9"},
+        {"tap name=ball#1e-9\n", 1, "a selector's index takes a whole number from 0, not 1e-9"},
+        {"tap name=ball#nan\n", 1, "a selector's index takes a whole number from 0, not nan"},
+        {"tap name=ball#+1\n", 1, "a selector's index takes a whole number from 0, not +1"},
+        {"tap name=ball#\n", 1, "a selector's index takes a whole number from 0, not "},
         {"tap name=ball@1.5,0\n", 1, "a place in an object takes two fractions from 0 to 1, not 1.5,0"},
         {"tap name=ball@half\n", 1, "a place in an object takes two fractions from 0 to 1, not half"},
         {"tap name=ghost@0,0\n", 1, "nothing matches name=ghost"},
@@ -207,14 +213,18 @@ TEST_F(ScriptRunnerTest, FailuresNameTheLineAndTheReason) {
 
 TEST_F(ScriptRunnerTest, SelectorsMatchVisibleObjectsTopmostFirst) {
     ScriptRunner runner(stage, {});
-    std::string error;
-    auto sprites = runner.select("class=Sprite", error);
+    const auto matches = [&](const std::string& selector) { return runner.select(selector).value(); };
+    auto sprites = matches("class=Sprite");
     ASSERT_EQ(sprites.size(), 2u);
     EXPECT_EQ(sprites[0], ball.get());
+    EXPECT_EQ(matches("class=Sprite#0"), std::vector<DisplayObject*>{ball.get()});
     ball->setVisible(false);
-    EXPECT_EQ(runner.select("class=Sprite", error).size(), 1u);
-    EXPECT_EQ(runner.select("class^=Spr,parent=Stage", error).size(), 1u);
-    EXPECT_TRUE(runner.select("class=Sprite#3", error).empty());
+    EXPECT_EQ(matches("class=Sprite").size(), 1u);
+    EXPECT_EQ(matches("class^=Spr,parent=Stage").size(), 1u);
+    EXPECT_TRUE(matches("class=Sprite#3").empty());
+    const auto refused = runner.select("class");
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.reason(), "selector part without '=': class");
 }
 
 TEST_F(ScriptRunnerTest, PointsScaleToTheScreenAndAFrameUnlikeAFullRedrawFailsItsLine) {

@@ -11,8 +11,10 @@ namespace {
 TEST(SignalTest, DispatchesToEverySubscriberInOrderWithTheArguments) {
     signals::Signal<int, std::string> signal;
     std::vector<std::string> calls;
-    signal.subscribe([&](int n, std::string s) { calls.push_back("a" + std::to_string(n) + s); });
-    signal.subscribe([&](int n, std::string s) { calls.push_back("b" + std::to_string(n) + s); });
+    signal.subscribe(
+        [&](int n, std::string s) { calls.push_back(std::string("a").append(std::to_string(n)).append(s)); });
+    signal.subscribe(
+        [&](int n, std::string s) { calls.push_back(std::string("b").append(std::to_string(n)).append(s)); });
     signal.dispatch(7, "x");
     EXPECT_EQ(calls, (std::vector<std::string>{"a7x", "b7x"}));
 }

@@ -12,17 +12,14 @@ Sound::Sound(std::vector<float> samples, int channels, int sampleRate)
       sampleRate_(std::max(sampleRate, 1)),
       frames_(static_cast<std::int64_t>(samples_.size()) / channels_) {}
 
-std::shared_ptr<const Sound> Sound::load(const std::string& path, std::string& error) {
+Outcome<std::shared_ptr<const Sound>> Sound::load(const std::string& path) {
+    using Loaded = Outcome<std::shared_ptr<const Sound>>;
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        error = sf_strerror(nullptr);
-        return nullptr;
-    }
+    if (!file) return Loaded::refused(sf_strerror(nullptr));
     if (info.channels < 1 || info.samplerate < 1) {
         sf_close(file);
-        error = "no audio in the file";
-        return nullptr;
+        return Loaded::refused("no audio in the file");
     }
     // The frame count in the header is only a hint for some formats: read until the decoder stops.
     std::vector<float> samples;
@@ -33,10 +30,9 @@ std::shared_ptr<const Sound> Sound::load(const std::string& path, std::string& e
         if (got <= 0) break;
         samples.insert(samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
     }
-    int status = sf_error(file);
-    if (status != SF_ERR_NO_ERROR) error = sf_error_number(status);
+    const int status = sf_error(file);
     sf_close(file);
-    if (status != SF_ERR_NO_ERROR) return nullptr;
+    if (status != SF_ERR_NO_ERROR) return Loaded::refused(sf_error_number(status));
     return std::shared_ptr<const Sound>(new Sound(std::move(samples), info.channels, info.samplerate));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/Outcome.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,8 +12,8 @@ namespace host {
 // A sound decoded once into PCM and then shared, unchanged, by every playback of it.
 class Sound {
 public:
-    // Decodes a WAV or Ogg Vorbis file. On failure returns null and says why in `error`.
-    static std::shared_ptr<const Sound> load(const std::string& path, std::string& error);
+    // Decodes a WAV or Ogg Vorbis file, or says why it cannot.
+    static Outcome<std::shared_ptr<const Sound>> load(const std::string& path);
     // A sound made by the caller; `samples` interleaves `channels` values per frame.
     static std::shared_ptr<const Sound> fromSamples(std::vector<float> samples, int channels, int sampleRate);
 

@@ -14,7 +14,7 @@ HostMediaPlatform::HostMediaPlatform(Settings settings) : settings_(std::move(se
         std::string name = "Synthetic " + cameraPositionName(position) + " camera";
         int same = 1;
         for (const auto& other : synthetic_) same += other.position == position;
-        if (same > 1) name += " " + std::to_string(same);
+        if (same > 1) name.append(" ").append(std::to_string(same));
         synthetic_.push_back({name, position});
     }
 }

@@ -100,14 +100,14 @@ bool SoundManager::add(std::shared_ptr<const host::Sound> sound, const std::stri
 
 std::shared_ptr<const host::Sound> SoundManager::load(const std::string& path, const std::string& what) {
     if (auto it = decoded_.find(path); it != decoded_.end()) return it->second;
-    std::string error;
-    auto sound = host::Sound::load(path, error);
-    if (!sound) {
-        display::LogLine::of(ErrorLabel, "No se ha podido cargar el sonido: ", what, " (", error, ")");
+    auto loaded = host::Sound::load(path);
+    if (!loaded.ok()) {
+        display::LogLine::of(ErrorLabel, "No se ha podido cargar el sonido: ", what, " (", loaded.reason(),
+                             ")");
         return silence();
     }
-    decoded_[path] = sound;
-    return sound;
+    decoded_[path] = loaded.value();
+    return loaded.value();
 }
 
 void SoundManager::AddSoundToGroup(const std::string& key, const std::string& group) {

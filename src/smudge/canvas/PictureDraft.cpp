@@ -196,9 +196,7 @@ void PictureDraft::start(Round round) {
         // The job holds the draft until it ends, so a round finishes after the screen has gone.
         job->completed.subscribeOnce([self = shared_from_this()] { self->fileEnded({}); });
         job->onError.subscribeOnce(
-            [self = shared_from_this()](WriteOutcome::Kind kind, const std::string& text) {
-                self->fileEnded({kind, text});
-            });
+            [self = shared_from_this()](const WriteOutcome& outcome) { self->fileEnded(outcome); });
         queue->enqueue(job);
     }
 }
@@ -219,9 +217,8 @@ void PictureDraft::writeManifest() {
         std::make_shared<FileStreamAsyncWritter>(BitmapDataUtil::filePath(Constants::DraftFolder, manifest_),
                                                  DraftFolder::manifestBytes(writing_->picture));
     job->completed.subscribeOnce([self = shared_from_this()] { self->roundEnded({}); });
-    job->onError.subscribeOnce([self = shared_from_this()](WriteOutcome::Kind kind, const std::string& text) {
-        self->roundEnded({kind, text});
-    });
+    job->onError.subscribeOnce(
+        [self = shared_from_this()](const WriteOutcome& outcome) { self->roundEnded(outcome); });
     queue->enqueue(job);
 }
 

@@ -32,9 +32,7 @@ void SnapshotCommit::start(FileStreamAsyncWritterQueue& queue, Done done) {
         // The job holds this save until it ends; a job dropped unwritten lets it go silently.
         job->completed.subscribeOnce([self = shared_from_this()] { self->fileEnded({}); });
         job->onError.subscribeOnce(
-            [self = shared_from_this()](WriteOutcome::Kind kind, const std::string& text) {
-                self->fileEnded({kind, text.empty() ? "the file could not be written" : text});
-            });
+            [self = shared_from_this()](const WriteOutcome& outcome) { self->fileEnded(outcome); });
         queue.enqueue(job);
     }
 }

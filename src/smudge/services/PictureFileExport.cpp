@@ -35,17 +35,22 @@ bool allDigits(const std::string& text) {
     return true;
 }
 
-// Writes the bytes to a file that must not exist yet: false, writing nothing, when it does.
-bool writeNew(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
+enum class NewFile {
+    Written,
+    NotMade,     // the name is taken, or the file cannot be made there
+    NotWritten,  // made, but the bytes did not all reach it: it is removed again
+};
+
+// Writes the bytes to a file that must not exist yet, writing nothing when it does.
+NewFile writeNew(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wbx"), std::fclose);
-    if (!out) return false;
+    if (!out) return NewFile::NotMade;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.get()) == bytes.size();
     const bool closed = std::fclose(out.release()) == 0;
-    if (written && closed) return true;
-    error = "cannot write " + file.string();
+    if (written && closed) return NewFile::Written;
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
-    return false;
+    return NewFile::NotWritten;
 }
 
 }  // namespace
@@ -61,43 +66,45 @@ std::string PictureFileExport::baseName(const std::string& name, const std::stri
     while (!safe.empty() && safe.front() == '.') safe = trimmed(safe.substr(1));
     if (safe.empty()) safe = NamelessPicture;
     if (canonicalDate.size() >= 8 && allDigits(canonicalDate.substr(0, 8)))
-        safe += " " + canonicalDate.substr(0, 4) + "-" + canonicalDate.substr(4, 2) + "-" +
-                canonicalDate.substr(6, 2);
+        safe.append(" ")
+            .append(canonicalDate, 0, 4)
+            .append("-")
+            .append(canonicalDate, 4, 2)
+            .append("-")
+            .append(canonicalDate, 6, 2);
     return safe;
 }
 
-PictureFileExport::Outcome PictureFileExport::save(const display::BitmapData& picture,
+host::Outcome<std::string> PictureFileExport::save(const display::BitmapData& picture,
                                                    const std::string& folder, const std::string& name,
                                                    const std::string& canonicalDate) {
-    Outcome outcome;
+    using Saved = host::Outcome<std::string>;
     std::error_code made;
     std::filesystem::create_directories(folder, made);
-    if (made) {
-        outcome.error = "no folder " + folder + ": " + made.message();
-        return outcome;
-    }
+    if (made) return Saved::refused("no folder " + folder + ": " + made.message());
     std::vector<std::uint8_t> png;
     try {
         png = display::ImageCodec::encodePng(picture);
     } catch (const std::exception& e) {
-        outcome.error = e.what();
-        return outcome;
+        return Saved::refused(e.what());
     }
     const std::string base = baseName(name, canonicalDate);
-    for (int n = 1; n <= MostTries && outcome.error.empty(); ++n) {
+    for (int n = 1; n <= MostTries; ++n) {
         const std::string file = n == 1 ? base + ".png" : base + " (" + std::to_string(n) + ").png";
         const auto path = std::filesystem::path(folder) / file;
-        if (writeNew(path, png, outcome.error)) {
-            outcome.file = path.string();
-            return outcome;
-        }
         std::error_code ignored;
-        // Anything but a name already taken ends the search.
-        if (outcome.error.empty() && !std::filesystem::exists(path, ignored))
-            outcome.error = "cannot create " + path.string();
+        switch (writeNew(path, png)) {
+            case NewFile::Written:
+                return path.string();
+            case NewFile::NotWritten:
+                return Saved::refused("cannot write " + path.string());
+            case NewFile::NotMade:
+                // Anything but a name already taken ends the search.
+                if (!std::filesystem::exists(path, ignored))
+                    return Saved::refused("cannot create " + path.string());
+        }
     }
-    if (outcome.error.empty()) outcome.error = "every name is taken for " + base;
-    return outcome;
+    return Saved::refused("every name is taken for " + base);
 }
 
 }  // namespace smudge

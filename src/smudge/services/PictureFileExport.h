@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "host/Outcome.h"
+
 #include <string>
 
 namespace display {
@@ -13,20 +14,15 @@ namespace smudge {
 // (Pictures), named after the picture and the day it was made, never over another file.
 class PictureFileExport {
 public:
-    struct Outcome {
-        std::optional<std::string> file;  // the file's path once written
-        std::string error;                // why not, for the log
-    };
-
     // "Mi cara 2026-12-25": the name made safe for a file name (no folder separators nor
     // control characters, not hidden, at most 60 bytes, "Cuadro" when nothing is left), then
     // the day of the canonical date when it has one.
     static std::string baseName(const std::string& name, const std::string& canonicalDate);
 
     // Writes "<base>.png", or "<base> (2).png" and so on when the name is taken; the folder is
-    // made when missing.
-    static Outcome save(const display::BitmapData& picture, const std::string& folder,
-                        const std::string& name, const std::string& canonicalDate);
+    // made when missing. The file's path, or why there is none, for the log.
+    static host::Outcome<std::string> save(const display::BitmapData& picture, const std::string& folder,
+                                           const std::string& name, const std::string& canonicalDate);
 };
 
 }  // namespace smudge

@@ -83,15 +83,15 @@ void PictureForAdults::saveFile() {
     auto picture = loadPicture();
     if (!picture) return showProblem(ProblemDialog::UnreadablePicture);
     const auto saved = PictureFileExport::save(*picture, picturesFolder_, summary_->name, summary_->date);
-    if (!saved.file) {
-        kestrel::Log::line("Picture file not saved: " + saved.error);
+    if (!saved.ok()) {
+        kestrel::Log::line("Picture file not saved: " + saved.reason());
         showProblem(FileProblem);
         return;
     }
-    kestrel::Log::line("Picture saved as " + *saved.file);
+    kestrel::Log::line("Picture saved as " + saved.value());
     // TRANSLATORS: %1 is the saved file's name, such as "Mi cara 2026-12-25.png".
     tellSaved(text::fill(text::tr("En la carpeta Imágenes, como «%1»"),
-                         {std::filesystem::path(*saved.file).filename().string()}));
+                         {std::filesystem::path(saved.value()).filename().string()}));
 }
 
 void PictureForAdults::showProblem(const char* message) {

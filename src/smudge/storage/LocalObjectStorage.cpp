@@ -25,6 +25,12 @@ constexpr const char* Schema = "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMAR
 // What opening found; only Damaged lets the file be moved aside.
 enum class Finding { Whole, ReadOnly, Busy, Unavailable, Damaged };
 
+// How a store file stood when opened, and SQLite's words for it.
+struct Examination {
+    Finding finding;
+    std::string why;
+};
+
 Finding findingOf(int code) {
     switch (code) {
         case SQLITE_CORRUPT:
@@ -42,28 +48,18 @@ Finding findingOf(int code) {
 
 // Reads every page and takes the write lock without writing a byte, so that a full disk passes
 // and a lock another process holds is waited for.
-Finding examine(const SqliteDatabase& db, std::string& why) {
-    why = db.errorMessage();
-    if (!db.isOpen()) return findingOf(db.errorCode());
+Examination examine(const SqliteDatabase& db) {
+    const auto refusal = [&db] { return Examination{findingOf(db.errorCode()), db.errorMessage()}; };
+    if (!db.isOpen()) return refusal();
     {
         SqliteDatabase::Statement check(db, "PRAGMA quick_check");
-        const int rc = check.step();
-        if (rc != SQLITE_ROW) {
-            why = db.errorMessage();
-            return findingOf(db.errorCode());
-        }
-        if (check.columnText(0) != "ok") {
-            why = check.columnText(0);
-            return Finding::Damaged;
-        }
+        if (check.step() != SQLITE_ROW) return refusal();
+        if (check.columnText(0) != "ok") return {Finding::Damaged, check.columnText(0)};
     }
-    if (db.isReadOnly()) return Finding::ReadOnly;
-    if (!db.exec("BEGIN IMMEDIATE")) {
-        why = db.errorMessage();
-        return findingOf(db.errorCode());
-    }
+    if (db.isReadOnly()) return {Finding::ReadOnly, db.errorMessage()};
+    if (!db.exec("BEGIN IMMEDIATE")) return refusal();
     db.exec("ROLLBACK");
-    return Finding::Whole;
+    return {Finding::Whole, {}};
 }
 
 // Whether a process other than this one holds one of SQLite's locks on the file: its journal,
@@ -153,8 +149,8 @@ std::unique_ptr<SqliteDatabase> LocalObjectStorage::open() const {
 
 std::unique_ptr<SqliteDatabase> LocalObjectStorage::openExamined() {
     auto db = open();
-    std::string why;
-    switch (examine(*db, why)) {
+    const auto [finding, why] = examine(*db);
+    switch (finding) {
         case Finding::Whole:
             health_ = StoreHealth::Whole;
             return db;

@@ -19,7 +19,7 @@ void FileStreamAsyncWritter::start(AsyncFileStream& stream) {
         if (outcome.written()) {
             job->completed.dispatch();
         } else {
-            job->onError.dispatch(outcome.kind, outcome.text);
+            job->onError.dispatch(outcome);
         }
     };
     if (makeBytes_) {

@@ -35,7 +35,7 @@ public:
     void dispose() override;
 
     signals::Signal<> completed;
-    signals::Signal<WriteOutcome::Kind, std::string> onError;  // never Written; the text for the log
+    signals::Signal<const WriteOutcome&> onError;  // never Written
 
 private:
     std::filesystem::path file_;

@@ -41,10 +41,9 @@ std::map<std::string, fs::path> soundClasses() {
 }
 
 std::shared_ptr<const Sound> decode(const fs::path& path) {
-    std::string error;
-    auto sound = Sound::load(path.string(), error);
-    EXPECT_NE(sound, nullptr) << path << ": " << error;
-    return sound;
+    auto loaded = Sound::load(path.string());
+    EXPECT_TRUE(loaded.ok()) << path << ": " << loaded.reason();
+    return loaded.ok() ? loaded.value() : nullptr;
 }
 
 float peak(const Sound& sound, std::int64_t from, std::int64_t to) {

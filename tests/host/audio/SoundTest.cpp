@@ -53,9 +53,9 @@ TEST_F(SoundFiles, DecodesWavAndOggVorbis) {
         {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
     };
     for (const auto& c : cases) {
-        std::string error;
-        auto sound = Sound::load(write(c.name, c.format), error);
-        ASSERT_NE(sound, nullptr) << c.name << ": " << error;
+        auto loaded = Sound::load(write(c.name, c.format));
+        ASSERT_TRUE(loaded.ok()) << c.name << ": " << loaded.reason();
+        const auto& sound = loaded.value();
         EXPECT_EQ(sound->sampleRate(), 22050) << c.name;
         EXPECT_EQ(sound->channels(), 2) << c.name;
         EXPECT_NEAR(sound->durationMs(), 500, 1) << c.name;
@@ -73,9 +73,9 @@ TEST_F(SoundFiles, UnreadableFilesGiveNoSoundAndAReason) {
     auto truncated = (dir_ / "empty.wav").string();
     std::ofstream{truncated};
     for (const auto& path : {garbage, truncated, (dir_ / "missing.wav").string()}) {
-        std::string error;
-        EXPECT_EQ(Sound::load(path, error), nullptr) << path;
-        EXPECT_FALSE(error.empty()) << path;
+        auto loaded = Sound::load(path);
+        ASSERT_FALSE(loaded.ok()) << path;
+        EXPECT_FALSE(loaded.reason().empty()) << path;
     }
 }
 

@@ -324,6 +324,11 @@ TEST_F(AppStartTest, ASecondAppOnTheSameFolderTouchesNothingAndTheFolderIsFreeOn
     ASSERT_TRUE(held);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ::kill(first, SIGSTOP);
+    // The signal is only sent when kill returns: a write under way may still land until the
+    // process is reported stopped.
+    int stopped = 0;
+    ASSERT_EQ(::waitpid(first, &stopped, WUNTRACED), first);
+    ASSERT_TRUE(WIFSTOPPED(stopped));
     const auto before = folderState();
 
     std::string log;

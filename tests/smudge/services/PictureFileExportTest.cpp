@@ -32,9 +32,9 @@ TEST_F(PictureFileExportTest, APictureBecomesAPngFileThatOpensAsThePicture) {
     picture.fillRect({0, 0, 20, 30}, 0xFFFF5865);
 
     const auto first = PictureFileExport::save(picture, folder.string(), "Mi cara", "20261225093007");
-    ASSERT_TRUE(first.file) << first.error;
-    EXPECT_EQ(std::filesystem::path(*first.file).filename(), "Mi cara 2026-12-25.png");
-    auto opened = display::ImageCodec::decode(bytesOf(*first.file));
+    ASSERT_TRUE(first.ok()) << first.reason();
+    EXPECT_EQ(std::filesystem::path(first.value()).filename(), "Mi cara 2026-12-25.png");
+    auto opened = display::ImageCodec::decode(bytesOf(first.value()));
     ASSERT_TRUE(opened);
     ASSERT_EQ(opened->width(), 40);
     ASSERT_EQ(opened->height(), 30);
@@ -42,15 +42,15 @@ TEST_F(PictureFileExportTest, APictureBecomesAPngFileThatOpensAsThePicture) {
     EXPECT_EQ(opened->getPixel(35, 25), 0x3D5A80u);
 
     // The same picture again, and another of the same name and day: nothing is written over.
-    const auto firstBytes = bytesOf(*first.file);
+    const auto firstBytes = bytesOf(first.value());
     display::BitmapData other(10, 10, false, 0xFF000000);
     const auto second = PictureFileExport::save(picture, folder.string(), "Mi cara", "20261225120000");
     const auto third = PictureFileExport::save(other, folder.string(), "Mi cara", "20261225180000");
-    ASSERT_TRUE(second.file && third.file);
-    EXPECT_EQ(std::filesystem::path(*second.file).filename(), "Mi cara 2026-12-25 (2).png");
-    EXPECT_EQ(std::filesystem::path(*third.file).filename(), "Mi cara 2026-12-25 (3).png");
-    EXPECT_EQ(bytesOf(*first.file), firstBytes);
-    EXPECT_EQ(display::ImageCodec::decode(bytesOf(*third.file))->width(), 10);
+    ASSERT_TRUE(second.ok() && third.ok());
+    EXPECT_EQ(std::filesystem::path(second.value()).filename(), "Mi cara 2026-12-25 (2).png");
+    EXPECT_EQ(std::filesystem::path(third.value()).filename(), "Mi cara 2026-12-25 (3).png");
+    EXPECT_EQ(bytesOf(first.value()), firstBytes);
+    EXPECT_EQ(display::ImageCodec::decode(bytesOf(third.value()))->width(), 10);
 }
 
 TEST_F(PictureFileExportTest, ANameBecomesASafeReadableFileName) {
@@ -75,8 +75,8 @@ TEST_F(PictureFileExportTest, AFolderThatCannotBeMadeIsAFailureWithNoFile) {
     std::filesystem::create_directories(folder.parent_path());
     std::ofstream(folder.string()) << "a file where the folder should be";
     const auto saved = PictureFileExport::save(display::BitmapData(4, 4), (folder / "sub").string(), "x", "");
-    EXPECT_FALSE(saved.file);
-    EXPECT_FALSE(saved.error.empty());
+    ASSERT_FALSE(saved.ok());
+    EXPECT_FALSE(saved.reason().empty());
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ public:
     static std::string field(const QJsonObject& form, const char* name) {
         const auto values = form["fields"].toObject()[name].toArray();
         return values.size() == 1 ? values[0].toString().toStdString()
-                                  : "<" + std::to_string(values.size()) + ">";
+                                  : std::string("<").append(std::to_string(values.size())).append(">");
     }
 
     // A port on this computer that refuses connections: bound a moment ago and closed again.

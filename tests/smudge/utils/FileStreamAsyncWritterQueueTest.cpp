@@ -45,7 +45,7 @@ TEST_F(FileStreamAsyncWritterQueueTest, WritesQueuedJobsOneAfterAnotherInOrder) 
             events.push_back(seen);
         });
         queued->onError.subscribe(
-            [&](WriteOutcome::Kind, std::string text) { events.push_back("error " + text); });
+            [&](const WriteOutcome& outcome) { events.push_back("error " + outcome.text); });
         jobs.push_back(queued);
     }
     EXPECT_TRUE(queue_->processing()) << "a job enqueued on an idle queue starts at once";
@@ -82,10 +82,10 @@ TEST_F(FileStreamAsyncWritterQueueTest, AJobThatCannotBeWrittenEndsWithAnErrorAn
         std::vector<std::string> events;
         auto bad = queue_->enqueue(job(c.target, Bytes(10, 7)));
         bad->completed.subscribe([&] { events.push_back("bad completed"); });
-        bad->onError.subscribe([&](WriteOutcome::Kind kind, std::string text) {
-            events.push_back(kind == WriteOutcome::Kind::IoError ? "bad io error"
-                                                                 : "bad, but not an io error");
-            EXPECT_FALSE(text.empty());
+        bad->onError.subscribe([&](const WriteOutcome& outcome) {
+            events.push_back(outcome.kind == WriteOutcome::Kind::IoError ? "bad io error"
+                                                                         : "bad, but not an io error");
+            EXPECT_FALSE(outcome.text.empty());
         });
         auto good = queue_->enqueue(job(dir_ / "good.ba", Bytes(10, 8)));
         good->completed.subscribe([&] { events.push_back("good completed"); });

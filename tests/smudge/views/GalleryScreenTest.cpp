@@ -52,16 +52,20 @@ TEST_F(GalleryScreenTest, SlotsStandInPagesOfFourByThree) {
     // Phone: scale 0.625, margin 31.25, thumbnails 161 x 93.974 (canvas 699 x 408), toolbar 40.
     const double tabletRow = 194.0 * 658 / 863;
     const double phoneRow = 161.0 * 408 / 699;
+    const DeviceSetup tablet;
+    DeviceSetup phone;
+    phone.width = 800;
+    phone.height = 480;
+    phone.dpi = 160;
     const std::vector<Case> cases{
-        {{},
+        {tablet,
          {{0, 50, 110},
           {3, 782, 110},
           {4, 50, 160 + tabletRow},
           {11, 782, 60 + 150 + 2 * tabletRow},
           {12, 1024 + 50, 110},
           {23, 1024 + 782, 60 + 150 + 2 * tabletRow}}},
-        {{.width = 800, .height = 480, .dpi = 160},
-         {{0, 31.25, 71.25}, {5, 62.5 + 161, 40 + 62.5 + phoneRow}, {12, 800 + 31.25, 71.25}}},
+        {phone, {{0, 31.25, 71.25}, {5, 62.5 + 161, 40 + 62.5 + phoneRow}, {12, 800 + 31.25, 71.25}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.device.width);

@@ -62,6 +62,9 @@ public:
     }
 
     void TearDown() override {
+        // The screens and services go while Qt's application lives: a network client destroyed
+        // after it, at the program's exit, leaves the objects of Qt's HTTP thread behind.
+        kestrel::Kestrel::shutDown();
         for (const auto& name : registered_) ScreenRegistry::remove(name);
         motion::Juggler::main().reset();
         host::DeviceFacts::set(previousFacts_);

@@ -38,9 +38,9 @@ void CachedPatch::queueWrite() {
     write->completed.subscribeOnce([weak = weak_from_this()] {
         if (auto kept = weak.lock()) kept->patch_.reset();
     });
-    write->onError.subscribeOnce([](WriteOutcome::Kind, const std::string& text) {
+    write->onError.subscribeOnce([](const WriteOutcome& outcome) {
         // The pixels stay in memory: the step still works.
-        kestrel::Log::line("Undo copy not written: " + text);
+        kestrel::Log::line("Undo copy not written: " + outcome.text);
     });
     write_ = write;
 }
