@@ -176,7 +176,9 @@ def _grown(contours, by):
     # counter of an "e" does): cut the plane into faces by the contours and keep the wound ones.
     faces = polygonize(unary_union([LineString(c + c[:1]) for c in contours]))
     solid = unary_union([f for f in faces if _winding(contours, *f.representative_point().coords[0])])
-    grown = solid.buffer(by, join_style=JOIN_STYLE.round)
+    # Only the points that keep the outline within a fiftieth of a unit of itself stay: the rest
+    # would only lengthen the file that the app reads at start-up.
+    grown = solid.buffer(by, join_style=JOIN_STYLE.round).simplify(0.02)
     return "".join(_rings_d(p) for p in getattr(grown, "geoms", [grown]))
 
 
