@@ -11,7 +11,7 @@ import math
 
 from art_library_svg import (BLOOM, Box, COLLAGE, CREAM, GREEN, P, POSTER, SHADE, SKY, SPLATTER, SUN, WHITE,
                              circle, circle_d, ellipse_d, fmt, path, petals_d, rect, rounded_poly, rrect_d,
-                             blob_d, text, txt)
+                             blob_d, text_shape, txt)
 
 ART = "art/chrome"
 BAR_H = 60
@@ -50,8 +50,10 @@ def title(w):
     x = 86
     for ch, adv, colour, rot in letters:
         cx = x + adv / 2
-        parts.append(text(cx, 43, ch, 44, "#2E2622", stroke="#2E2622", sw=7, rotate=rot))
-        parts.append(text(cx, 43, ch, 44, colour, rotate=rot))
+        # Grown by 1.54: the outline 3.08 wide these letters have always shown (drawn as text, their
+        # stroke of 7 was scaled with the font's size, 44 / 100).
+        parts.append(text_shape(cx, 43, ch, 44, "#2E2622", rotate=rot, grow=1.54))
+        parts.append(text_shape(cx, 43, ch, 44, colour, rotate=rot))
         x += adv + 2
     child = w.svg(f"{ART}/title.svg", box, parts, "SmudgeryTitle")
     return {"kind": "panel", "children": [child]}

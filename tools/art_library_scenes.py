@@ -9,7 +9,7 @@ import math
 
 from art_library_svg import (BLOOM, Box, COLLAGE, FREE, GREEN, INK, OUT, PAPER, POSTER, PURPLE, SHADE, SKY, SOFT,
                              SPLATTER, STAGE, SUN, WHITE, blob_d, circle, path, petals_d, rect, rounded_poly,
-                             star_d, text, txt)
+                             star_d, text_shape, txt)
 
 ART = "art/scenes"
 
@@ -87,8 +87,10 @@ def intro(w):
     for i, (ch, adv, colour) in enumerate(letters):
         cx = x + adv / 2
         rot = (-5, 4, -3, 5, -4, 3)[i]
-        glyphs.append(text(cx, 56, ch, 170, OUT, stroke=OUT, sw=18, rotate=rot))
-        glyphs.append(text(cx, 56, ch, 170, colour, rotate=rot))
+        # Grown by 15.3: the outline 30.6 wide these letters have always shown (drawn as text, their
+        # stroke of 18 was scaled with the font's size, 170 / 100).
+        glyphs.append(text_shape(cx, 56, ch, 170, OUT, rotate=rot, grow=15.3))
+        glyphs.append(text_shape(cx, 56, ch, 170, colour, rotate=rot))
         x += adv
     word = w.svg(f"{ART}/intro/wordmark.svg", Box(-320, -110, 640, 220), glyphs, "IntroOrvane wordmark")
     parts.append(("word", word))
@@ -97,7 +99,7 @@ def intro(w):
              fill=SUN, stroke=OUT, sw=4)], "IntroOrvane brush stroke")
     parts.append(("swoosh", swoosh))
     sub = w.svg(f"{ART}/intro/presents.svg", Box(-180, -36, 360, 72), [
-        text(0, 20, "presenta", 56, SOFT, weight="normal")], "IntroOrvane presents")
+        text_shape(0, 20, "presenta", 56, SOFT, weight="normal")], "IntroOrvane presents")
     parts.append(("presents", sub))
     sparkles = []
     for i in range(3):

@@ -3,12 +3,21 @@
 Every drawing is written as a whole SVG document whose viewBox is the box the drawing stands in,
 so the asset library knows its bounds exactly (they are the viewBox) and the manifest can place it
 by numbers chosen here. Only what Qt's SVG Tiny renderer draws is used: paths, rects, circles,
-ellipses, solid fills and strokes, opacity and text.
+ellipses, solid fills and strokes and opacity. Lettering is written as the outlines of the glyphs
+of Andika (fonts-sil-andika, read with python3-fonttools; python3-shapely grows them into outlines),
+so no drawing depends on the fonts of the machine that shows it.
 """
 
 import math
 import os
 import random
+
+from fontTools.pens.basePen import BasePen
+from fontTools.pens.svgPathPen import SVGPathPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.ttLib import TTFont
+from shapely.geometry import JOIN_STYLE, LineString
+from shapely.ops import polygonize, unary_union
 
 # The palette of the whole app.
 COLLAGE = "#FF5865"
@@ -73,11 +82,104 @@ def circle(cx, cy, r, **paint):
     return f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" {_paint(**paint)}/>'
 
 
-def text(x, y, s, size, fill, weight="bold", anchor="middle", stroke=None, sw=None, rotate=0):
+ANDIKA = {"bold": "/usr/share/fonts/truetype/andika/Andika-Bold.ttf",
+          "normal": "/usr/share/fonts/truetype/andika/Andika-Regular.ttf"}
+_fonts = {}
+
+
+def _font(weight):
+    if weight not in _fonts:
+        _fonts[weight] = TTFont(ANDIKA[weight])
+    return _fonts[weight]
+
+
+class _PolygonPen(BasePen):
+    """Records a glyph's contours as polygons, its curves cut into short straight pieces."""
+
+    STEPS = 12  # pieces a curve: at 170 px they stay within a small fraction of a pixel of it
+
+    def __init__(self, glyphs):
+        super().__init__(glyphs)
+        self.contours = []
+
+    def _moveTo(self, p):
+        self.contours.append([p])
+
+    def _lineTo(self, p):
+        self.contours[-1].append(p)
+
+    def _qCurveToOne(self, c, p):
+        (x0, y0), (cx, cy), (x1, y1) = self._getCurrentPoint(), c, p
+        for i in range(1, self.STEPS + 1):
+            t = i / self.STEPS
+            u = 1 - t
+            self.contours[-1].append((u * u * x0 + 2 * u * t * cx + t * t * x1,
+                                      u * u * y0 + 2 * u * t * cy + t * t * y1))
+
+    def _curveToOne(self, c1, c2, p):
+        (x0, y0), (ax, ay), (bx, by), (x1, y1) = self._getCurrentPoint(), c1, c2, p
+        for i in range(1, self.STEPS + 1):
+            t = i / self.STEPS
+            u = 1 - t
+            self.contours[-1].append((u ** 3 * x0 + 3 * u * u * t * ax + 3 * u * t * t * bx + t ** 3 * x1,
+                                      u ** 3 * y0 + 3 * u * u * t * ay + 3 * u * t * t * by + t ** 3 * y1))
+
+
+def _rings_d(polygon):
+    d = []
+    for ring in [polygon.exterior, *polygon.interiors]:
+        pts = list(ring.coords)[:-1]
+        d.append("M" + "L".join(f"{fmt(x)} {fmt(y)}" for x, y in pts) + "Z")
+    return "".join(d)
+
+
+def text_shape(x, y, s, size, fill, weight="bold", anchor="middle", rotate=0, grow=0):
+    """The text s as the outlines of Andika's glyphs, its baseline at y, anchored at x as SVG's
+    text-anchor does, the letters set by their advances (no kerning); grown by `grow` it is the
+    letters with a round outline 2 * grow wide, in one colour.
+
+    A renderer lays a text element out and strokes its outline again on every draw; a path it only
+    fills, so the outline is made here, once: the glyphs grown by half its width."""
+    font = _font(weight)
+    glyphs = font.getGlyphSet()
+    cmap = font.getBestCmap()
+    k = size / font["head"].unitsPerEm
+    names = [cmap[ord(ch)] for ch in s]
+    width = sum(glyphs[n].width for n in names) * k
+    pen_x = x - {"start": 0, "middle": width / 2, "end": width}[anchor]
     t = f' transform="rotate({fmt(rotate)} {fmt(x)} {fmt(y)})"' if rotate else ""
-    st = f' stroke="{stroke}" stroke-width="{fmt(sw)}" stroke-linejoin="round"' if stroke else ""
-    return (f'<text x="{fmt(x)}" y="{fmt(y)}" font-family="Andika" font-size="{fmt(size)}" '
-            f'font-weight="{weight}" text-anchor="{anchor}" fill="{fill}"{st}{t}>{s}</text>')
+    pen = _PolygonPen(glyphs) if grow else SVGPathPen(glyphs, ntos=fmt)
+    for n in names:
+        glyphs[n].draw(TransformPen(pen, (k, 0, 0, -k, pen_x, y)))
+        pen_x += glyphs[n].width * k
+    if grow:
+        # The grown letters are one shape whose rings never cross, so even-odd fills it whole.
+        return f'<path d="{_grown(pen.contours, grow)}" fill="{fill}" fill-rule="evenodd"{t}/>'
+    return f'<path d="{pen.getCommands()}" fill="{fill}"{t}/>'
+
+
+def _winding(contours, x, y):
+    """How many times the contours turn around the point (x, y)."""
+    turns = 0
+    for c in contours:
+        for (x0, y0), (x1, y1) in zip(c, c[1:] + c[:1]):
+            side = (x1 - x0) * (y - y0) - (x - x0) * (y1 - y0)
+            if y0 <= y < y1 and side > 0:
+                turns += 1
+            elif y1 <= y < y0 and side < 0:
+                turns -= 1
+    return turns
+
+
+def _grown(contours, by):
+    # A glyph is filled where its contours wind around a point (a contour may cross itself, as the
+    # counter of an "e" does): cut the plane into faces by the contours and keep the wound ones.
+    faces = polygonize(unary_union([LineString(c + c[:1]) for c in contours]))
+    solid = unary_union([f for f in faces if _winding(contours, *f.representative_point().coords[0])])
+    # Only the points that keep the outline within a fiftieth of a unit of itself stay: the rest
+    # would only lengthen the file that the app reads at start-up.
+    grown = solid.buffer(by, join_style=JOIN_STYLE.round).simplify(0.02)
+    return "".join(_rings_d(p) for p in getattr(grown, "geoms", [grown]))
 
 
 def P(*pts, close=True):
