@@ -1,6 +1,7 @@
 #include "smudge/services/PictureFileExport.h"
 
 #include "display/ImageCodec.h"
+#include "text/Translation.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +13,8 @@ namespace {
 
 constexpr std::size_t LongestName = 60;  // bytes
 constexpr int MostTries = 1000;
-constexpr const char* NamelessPicture = "Cuadro";
+// TRANSLATORS: the file name of a saved picture that has no name, before its date ("Cuadro 2026-12-25.png").
+constexpr const char* NamelessPicture = text::trNoop("Cuadro");
 
 // Cut at a byte limit without splitting a UTF-8 character.
 std::string cutUtf8(std::string text, std::size_t limit) {
@@ -64,7 +66,7 @@ std::string PictureFileExport::baseName(const std::string& name, const std::stri
     safe = trimmed(cutUtf8(trimmed(safe), LongestName));
     // A leading dot would hide the file.
     while (!safe.empty() && safe.front() == '.') safe = trimmed(safe.substr(1));
-    if (safe.empty()) safe = NamelessPicture;
+    if (safe.empty()) safe = text::tr(NamelessPicture);
     if (canonicalDate.size() >= 8 && allDigits(canonicalDate.substr(0, 8)))
         safe.append(" ")
             .append(canonicalDate, 0, 4)
