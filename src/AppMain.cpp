@@ -17,6 +17,7 @@
 #include "host/PicturePrinter.h"
 #include "host/TerminationSignal.h"
 #include "host/media/HostMediaPlatform.h"
+#include "host/UserFolders.h"
 #include "kestrel/Kestrel.h"
 #include "kestrel/media/SoundManager.h"
 #include "motion/Juggler.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     // A full application, so the photo library can open the system's file chooser.
     QApplication app(argc, argv);
     // A headless run without a data folder works in a fresh one, gone at the end: a script never
-    // touches the real gallery.
+    // touches the real gallery, nor the Pictures folder with what it saves for adults.
     std::optional<QTemporaryDir> scratchData;
     if (options.headless && !options.dataDir) {
         scratchData.emplace(QDir::tempPath() + "/smudge-headless-XXXXXX");
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         options.dataDir = scratchData->path().toStdString();
+        host::UserFolders::keepPicturesIn(*options.dataDir + "/pictures");
     }
 
     try {

@@ -5,6 +5,8 @@
 # names the screens whose views the first property must have received, in that order; a line
 # "# flags: --cameras front,back" adds flags to the app's command line, and so does the list EXTRA.
 # With LANGUAGE the run must speak it (EXTRA asks for it): a run that falls back to Spanish fails.
+# With SCRATCH the app is given no data folder, as a person runs a script by hand: it must then
+# leave the Pictures folder empty, whatever the script saves.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} flags ENCODING UTF-8 REGEX "^# flags:")
@@ -13,7 +15,11 @@ separate_arguments(flags UNIX_COMMAND "${flags}")
 # The settings a script changes (sound) and the files it saves for adults (the Pictures folder
 # that the config folder's user-dirs.dirs names) go to its own folders, never the user's.
 file(WRITE ${WORK}/config/user-dirs.dirs "XDG_PICTURES_DIR=\"${WORK}/pictures\"\n")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${APP} --headless --script ${SCRIPT} --data-dir ${WORK}/data --analytics-log ${WORK}/hits.jsonl
+set(data --data-dir ${WORK}/data)
+if(SCRATCH)
+    set(data "")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_CONFIG_HOME=${WORK}/config ${APP} --headless --script ${SCRIPT} ${data} --analytics-log ${WORK}/hits.jsonl
                         ${flags} ${EXTRA}
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result
                 ERROR_VARIABLE log ECHO_ERROR_VARIABLE)
@@ -22,6 +28,14 @@ if(NOT result EQUAL 0)
 endif()
 if(LANGUAGE AND NOT log MATCHES "Language ${LANGUAGE} from --language")
     message(FATAL_ERROR "${SCRIPT}: the app did not speak ${LANGUAGE}")
+endif()
+
+if(SCRATCH)
+    file(GLOB_RECURSE saved "${WORK}/pictures/*")
+    if(saved)
+        message(FATAL_ERROR "${SCRIPT}: a run without a data folder saved into the Pictures folder: ${saved}")
+    endif()
+    return()
 endif()
 
 file(STRINGS ${SCRIPT} files ENCODING UTF-8 REGEX "^# files:")
