@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -69,10 +70,19 @@ int JpegCheck::scans(const std::string& text) {
         i += 2 + ((std::size_t(bytes[i + 2]) << 8) | bytes[i + 3]);
         if (marker != StartOfScan) continue;
         ++found;
-        // The coded data runs to the next marker that is neither a stuffed zero nor a restart.
-        while (i + 1 < size &&
-               !(bytes[i] == 0xFF && bytes[i + 1] != 0x00 && !(bytes[i + 1] >= 0xD0 && bytes[i + 1] <= 0xD7)))
+        // The coded data runs to the next marker that is neither a stuffed zero nor a restart. A
+        // picture is mostly coded data, so it is searched for its 0xFF bytes, not read one at a time.
+        while (i + 1 < size) {
+            const auto* mark = static_cast<const unsigned char*>(std::memchr(bytes + i, 0xFF, size - 1 - i));
+            if (!mark) {
+                i = size - 1;
+                break;
+            }
+            i = std::size_t(mark - bytes);
+            const unsigned char next = bytes[i + 1];
+            if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7)) break;
             ++i;
+        }
     }
     return found;
 }
