@@ -257,3 +257,23 @@ def wait_until(condition, seconds=10):
             return True
         time.sleep(0.05)
     return condition()
+
+
+def resident_mb(pid, field="VmRSS:"):
+    """The process's resident memory now, or with VmHWM: at its peak."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(field):
+                return int(line.split()[1]) / 1024
+    return 0
+
+
+def slow_readers(server, count):
+    """Connections that will take an answer only a few bytes at a time."""
+    readers = []
+    for _ in range(count):
+        s = socket.socket()
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        s.connect(("127.0.0.1", server.port))
+        readers.append(s)
+    return readers

@@ -24,18 +24,10 @@ import unittest
 import urllib.request
 
 import share_support
-from share_support import FORM, PICTURE, Server, exchange, get, python_post, statuses, upload_body
+from share_support import (FORM, PICTURE, Server, exchange, get, python_post, resident_mb, slow_readers, statuses,
+                           upload_body)
 
 POLICY = b"GET /Policy.html HTTP/1.1\r\nHost: x\r\n\r\n"
-
-
-def resident_mb(pid, field="VmRSS:"):
-    """The process's resident memory now, or with VmHWM: at its peak."""
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith(field):
-                return int(line.split()[1]) / 1024
-    return 0
 
 
 def padded_picture(size):
@@ -201,17 +193,6 @@ class MemoryTest(unittest.TestCase):
             finally:
                 for s in readers:
                     s.close()
-
-
-def slow_readers(server, count):
-    """Connections that will take an answer only a few bytes at a time."""
-    readers = []
-    for _ in range(count):
-        s = socket.socket()
-        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-        s.connect(("127.0.0.1", server.port))
-        readers.append(s)
-    return readers
 
 
 class DeadlineTest(unittest.TestCase):

@@ -9,7 +9,6 @@ Usage: test_postgres.py PATH_TO_SMUDGE_SHARE_SERVER
 """
 
 import os
-import socket
 import subprocess
 import sys
 import threading
@@ -17,15 +16,7 @@ import time
 import unittest
 
 import share_support
-from share_support import PICTURE, Postgres, Server, get, python_post, upload_body
-
-
-def resident_mb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) / 1024
-    return 0
+from share_support import PICTURE, Postgres, Server, get, python_post, resident_mb, slow_readers, upload_body
 
 
 @unittest.skipUnless(os.path.exists(os.path.join(Postgres.BIN, "initdb")), "PostgreSQL 15 is not installed")
@@ -126,13 +117,8 @@ class TwoServersTest(unittest.TestCase):
         with Server("--database", self.database.url, "--uploads-per-minute", "0", "--read-timeout", "60") as server:
             status, address = python_post(server.upload_url, upload_body(data=big))
             self.assertEqual(status, 200, address)
-            readers = []
+            readers = slow_readers(server, 64)
             try:
-                for _ in range(64):
-                    s = socket.socket()
-                    s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-                    s.connect(("127.0.0.1", server.port))
-                    readers.append(s)
                 before = resident_mb(server.process.pid)
                 for s in readers:
                     s.sendall(b"GET " + address[address.index("/p/"):].encode() + b".jpg HTTP/1.1\r\nHost: x\r\n\r\n")
